@@ -1,0 +1,150 @@
+#include "Script/Core/DragNShoot.h"
+
+#include "Script/Core/Line.h"
+#include "Script/Core/Manage.h"
+
+#include "platform/Inspect.h"
+#include "platform/Object.h"
+#include "platform/Ui.h"
+
+#include <cmath>
+
+namespace game {
+
+game::Manage* DragNShoot::state() const {
+    plat::Object* o = Manage.get();
+    return o ? o->find<game::Manage>() : nullptr;
+}
+
+void DragNShoot::OnCreated() { Manage = game::Manage::Instance; }
+
+void DragNShoot::OnFirstFrame() {
+    if (plat::Object* bow = Bow.get()) BowAnim = bow->handle();
+    if (plat::Object* player = world().find("Player")) PlayerAnim = player->handle();
+    if (plat::Camera* cam = world().mainCamera()) Cam = cam->object().handle();
+    tl = object().handle();
+    if (game::Manage* m = state()) {
+        m->SelectLevel = false;
+        m->shotpoint = ShotPoint;
+    }
+}
+
+plat::Vec2 DragNShoot::pointerWorld() const {
+    plat::Camera* cam = Cam.get();
+    plat::Vec2 screen = world().pointer().screen;
+    return cam ? cam->screenToWorld(screen, world().screenSize()) : world().screenToWorld(screen);
+}
+
+void DragNShoot::setPlayer(int code) {
+    if (plat::Animator* a = PlayerAnim.get()) a->setParameter("Player", code);
+}
+
+void DragNShoot::setBow(int code) {
+    if (plat::Animator* a = BowAnim.get()) a->setParameter("Bow", code);
+}
+
+void DragNShoot::OnFrame() {
+    game::Manage* m = state();
+    if (!m) return;
+    Line* line = tl.get();
+    const plat::PointerState& pointer = world().pointer();
+
+    if (m->Win) {
+        Click = false;
+        RunBow = false;
+        if (line) line->EndLine();
+        setPlayer(0);
+        return;
+    }
+
+    if (plat::Object* sprite = ThreeShotSprite.get()) sprite->setShown(m->Three);
+
+    if (m->hit) {
+        Click = false;
+        RunBow = false;
+        if (line) line->EndLine();
+        if (HitNumber == 2) setPlayer(4);
+        else if (HitNumber == 1) setPlayer(3);
+        else if (HitNumber == 0) setPlayer(2);
+        HitTimer += world().time().dt;
+        if (HitTimer >= 0.5f) m->hit = false;
+        return;
+    }
+
+    if (RunBow) {
+        setPlayer(1);
+        if (plat::Object* bow = Bow.get()) bow->setShown(true);
+        setBow(Click ? 0 : 1);
+    }
+    if (!RunBow && !Click) {
+        if (plat::Object* bow = Bow.get()) bow->setShown(false);
+        setPlayer(0);
+    }
+
+    if (pointer.pressed) {
+        plat::Vec2 p = pointerWorld();
+        startPoint = {p.x, p.y, 0.0f};
+        if (p.y > -3.4f && !world().ui().selected()) {
+            Click = true;
+            RunBow = true;
+            force = {0.0f, 0.0f};
+            startPoint.z = 15.0f;
+            m->Drag = true;
+        }
+    }
+
+    if (pointer.held && Click && !m->Win) {
+        plat::Vec2 p = pointerWorld();
+        if (line) line->RenderLine(startPoint, {p.x, p.y, 15.0f});
+    }
+
+    if (pointer.released && !m->hit && Click && !m->Win) {
+        setBow(1);
+        plat::Vec2 p = pointerWorld();
+        endPoint = {p.x, p.y, 15.0f};
+        if (line) line->EndLine();
+        m->newArrow();
+        m->Drag = false;
+        StartRoutine(idel());
+        Click = false;
+    }
+
+    if (Click) {
+        plat::Vec2 p = pointerWorld();
+        endPoint = {p.x, p.y, 15.0f};
+        plat::Vec2 v{startPoint.x - p.x, startPoint.y - p.y};
+        if (v.x < minPower.x) v.x = minPower.x;
+        else if (v.x > maxPower.x) v.x = maxPower.x;
+        if (v.y < minPower.y) v.y = minPower.y;
+        else if (v.y > maxPower.y) v.y = maxPower.y;
+        if (v.y > 1.5f && v.x < 0.5f) v.x += 1.0f;
+        force = {std::abs(v.x), std::abs(v.y)};
+        m->force = force;
+    }
+}
+
+plat::Routine DragNShoot::idel() {
+    co_await plat::Wait{0.4};
+    if (!Click) RunBow = false;
+}
+
+void DragNShoot::exposeFields() {
+    plat::FieldTable& t = plat::FieldTable::global();
+    auto view = [&](const char* name, auto get) {
+        t.add("DragNShoot", name, [get](plat::World& w) -> plat::Value {
+            DragNShoot* d = plat::firstLive<DragNShoot>(w);
+            return d ? plat::toValue(get(*d)) : plat::Value{};
+        });
+    };
+    view("Click", [](const DragNShoot& d) { return d.Click; });
+    view("RunBow", [](const DragNShoot& d) { return d.RunBow; });
+    view("force", [](const DragNShoot& d) { return d.force; });
+    view("HitNumber", [](const DragNShoot& d) { return d.HitNumber; });
+    view("HitTimer", [](const DragNShoot& d) { return d.HitTimer; });
+    view("startPoint", [](const DragNShoot& d) { return d.startPoint; });
+    view("endPoint", [](const DragNShoot& d) { return d.endPoint; });
+    view("minPower", [](const DragNShoot& d) { return d.minPower; });
+    view("maxPower", [](const DragNShoot& d) { return d.maxPower; });
+}
+
+} // namespace game

@@ -1,0 +1,162 @@
+#include "Script/Core/Manage.h"
+
+#include "Script/Managers/AudioManager.h"
+
+#include "platform/Inspect.h"
+#include "platform/Object.h"
+#include "platform/SettingsStore.h"
+
+namespace game {
+
+plat::ObjectHandle Manage::Instance;
+
+Manage* Manage::live() {
+    plat::Object* o = Instance.get();
+    return o ? o->find<Manage>() : nullptr;
+}
+
+void Manage::OnCreated() {
+    if (Instance.alive()) {
+        duplicate_ = true;
+        world().remove(object().handle());
+        setEnabled(false);
+        return;
+    }
+    Instance = object().handle();
+    world().preserve(object().handle());
+}
+
+void Manage::OnFirstFrame() {
+    if (duplicate_) return;
+    ResumeGame = false;
+    StartRoutine(Logo());
+    plat::SettingsStore& store = world().store();
+    NumberOfThreeArrows = store.get("NumberOfThreeArrows", NumberOfThreeArrows);
+    NumberOfShield = store.get("NumberOfShield", NumberOfShield);
+    NumberOfShootings = store.get("NumberOfShootings", NumberOfShootings);
+    NumberOfLife = store.get("NumberOfLife", NumberOfLife);
+    Lock = store.get("Lock", Lock);
+    Coin = store.get("Coin", Coin);
+    if (Lock == 0) Lock = 1;
+    Level = Lock < 40 ? Lock : 40;
+}
+
+void Manage::OnFrame() {
+    // The intense-shooting emitter: one arrow every 0.2 s while it lasts; a loss stops it, a win does not.
+    if (!Shoting || Lose) return;
+    Timer += world().time().dt;
+    if (Timer < 0.2f) return;
+    if (Arrow.size() > 1) {
+        if (plat::Object* at = IntenseShootingPosition.get()) {
+            plat::Vec3 p = at->position();
+            float r = world().random().realIn(-2.0f, 2.0f);
+            world().create(Arrow[1], {p.x + r, p.y, p.z});
+        }
+    }
+    Timer = 0.0f;
+}
+
+plat::Routine Manage::Logo() {
+    co_await plat::Wait{3.0};
+    world().loadScene("Play");
+}
+
+plat::Routine Manage::Playnow() {
+    co_await plat::Wait{0.55};
+    if (AudioManager* audio = AudioManager::live()) audio->PlayHeadShot();
+}
+
+void Manage::PlayHeadShot() { StartRoutine(Playnow()); }
+
+void Manage::SaveScore() {
+    plat::SettingsStore& store = world().store();
+    store.set("NumberOfThreeArrows", NumberOfThreeArrows);
+    store.set("NumberOfShield", NumberOfShield);
+    store.set("NumberOfShootings", NumberOfShootings);
+    store.set("NumberOfLife", NumberOfLife);
+    store.set("Coin", Coin);
+}
+
+void Manage::defend() {
+    if (plat::Object* s = Shield.get()) s->setShown(true);
+}
+
+void Manage::NoDefense() {
+    if (plat::Object* s = Shield.get()) s->setShown(false);
+}
+
+void Manage::newArrow() {
+    plat::Object* at = shotpoint.get();
+    plat::Vec3 p = at ? at->position() : plat::Vec3{};
+    const std::size_t entry = Three ? 2 : 0;
+    if (Arrow.size() > entry) {
+        plat::ObjectHandle arrow = world().create(Arrow[entry], p);
+        if (plat::Object* a = arrow.get()) a->setEulerAngles({0.0f, 0.0f, AngleZ});
+    }
+    if (!Three) {
+        if (Count > 0) Count = 0;
+    } else {
+        Count += 1;
+        if (Count >= 3) Three = false;
+    }
+}
+
+void Manage::exposeFields() {
+    using plat::exposeField;
+    Manage* (*live)(plat::World&) = [](plat::World&) { return Manage::live(); };
+    exposeField("Manage", "Level", &Manage::Level, live);
+    exposeField("Manage", "force", &Manage::force, live);
+    exposeField("Manage", "Life", &Manage::Life, live);
+    exposeField("Manage", "Drag", &Manage::Drag, live);
+    exposeField("Manage", "AngleZ", &Manage::AngleZ, live);
+    exposeField("Manage", "EnemyBowAngleZ", &Manage::EnemyBowAngleZ, live);
+    exposeField("Manage", "hit", &Manage::hit, live);
+    exposeField("Manage", "Enemy", &Manage::Enemy, live);
+    exposeField("Manage", "Score", &Manage::Score, live);
+    exposeField("Manage", "ResumeGame", &Manage::ResumeGame, live);
+    exposeField("Manage", "Lose", &Manage::Lose, live);
+    exposeField("Manage", "EnemyForceX", &Manage::EnemyForceX, live);
+    exposeField("Manage", "EnemyForceY", &Manage::EnemyForceY, live);
+    exposeField("Manage", "Shoting", &Manage::Shoting, live);
+    exposeField("Manage", "Three", &Manage::Three, live);
+    exposeField("Manage", "Coin", &Manage::Coin, live);
+    exposeField("Manage", "NumberOfThreeArrows", &Manage::NumberOfThreeArrows, live);
+    exposeField("Manage", "NumberOfShield", &Manage::NumberOfShield, live);
+    exposeField("Manage", "NumberOfShootings", &Manage::NumberOfShootings, live);
+    exposeField("Manage", "NumberOfLife", &Manage::NumberOfLife, live);
+    exposeField("Manage", "Win", &Manage::Win, live);
+    exposeField("Manage", "Sound", &Manage::Sound, live);
+    exposeField("Manage", "Lock", &Manage::Lock, live);
+    exposeField("Manage", "SelectLevel", &Manage::SelectLevel, live);
+    plat::FieldTable& t = plat::FieldTable::global();
+    auto handleField = [&](const char* name, plat::ObjectHandle Manage::*m) {
+        t.add("Manage", name, [m](plat::World&) -> plat::Value {
+            Manage* g = Manage::live();
+            if (!g) return {};
+            plat::Object* o = (g->*m).get();
+            return o ? plat::Value{o->name()} : plat::Value{};
+        });
+    };
+    handleField("Shield", &Manage::Shield);
+    handleField("shotpoint", &Manage::shotpoint);
+    handleField("Enemyshotpoint", &Manage::Enemyshotpoint);
+    handleField("rewardTextAnim", &Manage::rewardTextAnim);
+    handleField("AgainMenu", &Manage::AgainMenu);
+    handleField("IntenseShootingPosition", &Manage::IntenseShootingPosition);
+    handleField("WinMenu", &Manage::WinMenu);
+    auto counter = [&](const char* name, std::int32_t (Manage::*get)() const) {
+        t.add("Manage", name, [get](plat::World&) -> plat::Value {
+            Manage* g = Manage::live();
+            return g ? plat::Value{static_cast<std::int64_t>((g->*get)())} : plat::Value{};
+        });
+    };
+    counter("Count", &Manage::count);
+    counter("gameOverCount", &Manage::gameOverCounter);
+    counter("gameWinCount", &Manage::gameWinCounter);
+    t.add("Manage", "Timer", [](plat::World&) -> plat::Value {
+        Manage* g = Manage::live();
+        return g ? plat::Value{static_cast<double>(g->timer())} : plat::Value{};
+    });
+}
+
+} // namespace game

@@ -1,0 +1,169 @@
+#include "headless/Runner.h"
+
+#include "headless/Evaluate.h"
+#include "headless/Screenshot.h"
+
+#include "platform/Audio.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/SettingsStore.h"
+#include "platform/SimulatedAdNetwork.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "scenes/Game.h"
+
+#include <cmath>
+#include <ostream>
+
+namespace sim {
+
+namespace {
+plat::AdFill fillOf(AdMode m) {
+    switch (m) {
+    case AdMode::Empty: return plat::AdFill::Empty;
+    case AdMode::Failing: return plat::AdFill::Failing;
+    case AdMode::Ready: break;
+    }
+    return plat::AdFill::Ready;
+}
+} // namespace
+
+struct Runner::Impl {
+    RunOptions options;
+    std::ostream& out;
+    std::ostream& err;
+    plat::Log log;
+    plat::SettingsStore store;
+    plat::RecordingAudio audio;
+    plat::SimulatedAdNetwork ads;
+    plat::World world;
+    plat::PointerSample pointer;
+    Observations seen;
+
+    Impl(const RunOptions& o, std::ostream& outStream, std::ostream& errStream)
+        : options(o), out(outStream), err(errStream), log(),
+          store(o.dataDir / plat::SettingsStore::kFileName, &log),
+          ads(plat::AdNetworkSettings{fillOf(o.ads), 0.0, true, 2}),
+          world(plat::Services{&store, &audio, &ads, &log}, o.seed) {
+        log.setEchoToStderr(false);
+        world.setScreenSize({static_cast<float>(o.screenWidth), static_cast<float>(o.screenHeight)});
+        game::install(world);
+    }
+
+    void frame() {
+        world.setPointer(pointer);
+        ads.advanceFrame();
+        world.frame(static_cast<float>(options.dt));
+        collect();
+    }
+    void collect() {
+        for (auto& e : audio.takeEffects()) seen.sounds.push_back(std::move(e));
+        for (auto& l : log.takeLines()) seen.log.push_back(std::move(l));
+    }
+    long long framesFor(double seconds) const { return std::llround(seconds / options.dt); }
+
+    bool fail(const Command& c, const plat::Value& actual) {
+        err << "line " << c.line << ": expected " << c.expr.source << ' ' << opName(c.op) << ' '
+            << c.expectedSource << ", actual " << plat::formatValue(actual) << '\n';
+        return false;
+    }
+
+    // Runs one command; false when an expectation failed.
+    bool execute(const Command& c) {
+        switch (c.kind) {
+        case Command::Kind::Store: return true; // applied before the first frame
+        case Command::Kind::Frames:
+            for (long long i = 0; i < c.integer; ++i) frame();
+            return true;
+        case Command::Kind::Seconds:
+            for (long long i = 0, n = framesFor(c.number); i < n; ++i) frame();
+            return true;
+        case Command::Kind::Press:
+        case Command::Kind::Move:
+            pointer.down = c.kind == Command::Kind::Press || pointer.down;
+            pointer.screen = world.worldToScreen({static_cast<float>(c.x), static_cast<float>(c.y)});
+            frame();
+            return true;
+        case Command::Kind::Release:
+            pointer.down = false;
+            frame();
+            return true;
+        case Command::Kind::Click: {
+            plat::Object* o = world.find(c.text);
+            auto* rect = o ? o->find<plat::UiRect>() : nullptr;
+            if (!rect) {
+                err << "line " << c.line << ": no shown button named \"" << c.text << "\"\n";
+                return false;
+            }
+            plat::Vec2 at = rect->rect(world.screenSize()).center();
+            pointer = {true, at};
+            frame();
+            pointer = {false, at};
+            frame();
+            return true;
+        }
+        case Command::Kind::TimeScale: world.setTimeScale(static_cast<float>(c.number)); return true;
+        case Command::Kind::Print: {
+            collect();
+            plat::Value v = evaluate(c.expr, world, store, audio, ads, seen);
+            out << c.expr.source << " = " << plat::formatValue(v) << '\n';
+            if (c.expr.kind == Expr::Kind::Sounds) seen.sounds.clear();
+            if (c.expr.kind == Expr::Kind::Log) seen.log.clear();
+            return true;
+        }
+        case Command::Kind::Expect: {
+            collect();
+            plat::Value v = evaluate(c.expr, world, store, audio, ads, seen);
+            return holds(v, c.op, c.expected) || fail(c, v);
+        }
+        case Command::Kind::Until: {
+            long long limit = framesFor(c.number);
+            for (long long i = 0;; ++i) {
+                collect();
+                plat::Value v = evaluate(c.expr, world, store, audio, ads, seen);
+                if (holds(v, c.op, c.expected)) return true;
+                if (i >= limit) return fail(c, v);
+                frame();
+            }
+        }
+        case Command::Kind::AdClose: ads.userClose(); return true;
+        case Command::Kind::AdFinish: ads.userWatchToEnd(); return true;
+        case Command::Kind::Screenshot: {
+            int w = c.width ? c.width : options.screenWidth;
+            int h = c.height ? c.height : options.screenHeight;
+            std::string error;
+            if (!writeScreenshot(world, c.text, w, h, &error)) {
+                err << "line " << c.line << ": " << error << '\n';
+                return false;
+            }
+            return true;
+        }
+        }
+        return true;
+    }
+};
+
+Runner::Runner(const RunOptions& options, std::ostream& out, std::ostream& err)
+    : impl_(std::make_unique<Impl>(options, out, err)) {}
+
+Runner::~Runner() = default;
+
+plat::World& Runner::world() { return impl_->world; }
+
+void Runner::step() { impl_->frame(); }
+
+int Runner::run(const std::vector<Command>& commands) {
+    Impl& s = *impl_;
+    for (const Command& c : commands)
+        if (c.kind == Command::Kind::Store) s.store.set(c.text, static_cast<std::int32_t>(c.integer));
+    s.store.flush();
+    if (!s.world.loadSceneNow(game::kStartScene)) {
+        s.err << "the start scene could not be opened\n";
+        return 1;
+    }
+    for (const Command& c : commands)
+        if (!s.execute(c)) return 1;
+    return 0;
+}
+
+} // namespace sim

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "headless/Script.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+class World;
+}
+
+namespace sim {
+
+enum class AdMode { Ready, Empty, Failing };
+
+struct RunOptions {
+    std::uint64_t seed = 1;
+    double dt = 1.0 / 60.0;
+    std::filesystem::path dataDir; // the settings store's folder
+    AdMode ads = AdMode::Ready;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+};
+
+// Runs the real game headless at a fixed frame time, driven by a parsed script.
+class Runner {
+public:
+    Runner(const RunOptions& options, std::ostream& out, std::ostream& err);
+    ~Runner();
+
+    // Puts the store commands into the store, opens the start scene and runs the rest.
+    // 0 when every expectation held, 1 at the first that did not.
+    int run(const std::vector<Command>& commands);
+
+    plat::World& world();
+    // One frame with the runner's pointer state.
+    void step();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace sim

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Inspect.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// What a script line can ask to read.
+struct Expr {
+    enum class Kind { Scene, Store, Exists, Shown, Text, CountTag, CountName, TimeScale, Sounds, Music, Log, Ad,
+                      Position, Frame, Time, Field };
+    Kind kind = Kind::Scene;
+    std::string arg;   // key, name, tag or class
+    std::string field; // for Field
+    std::string source; // as written, for messages
+};
+
+enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Near, Has };
+
+struct Command {
+    enum class Kind { Store, Frames, Seconds, Press, Move, Release, Click, TimeScale, Print, Expect, Until,
+                      AdClose, AdFinish, Screenshot };
+    Kind kind = Kind::Frames;
+    int line = 0;
+    std::string text;          // key, button name, file
+    long long integer = 0;     // store value, frame count
+    double number = 0;         // seconds, time scale, until's limit
+    double x = 0, y = 0;       // pointer position in world units
+    int width = 0, height = 0; // screenshot size, 0 for the default
+    Expr expr;
+    Op op = Op::Eq;
+    plat::Value expected;
+    std::string expectedSource;
+};
+
+struct ParseError {
+    int line;
+    std::string message;
+};
+
+// Checks the whole script before anything runs: a bad line is reported, and nothing is run.
+// `knowsField` answers whether Class.field is exposed.
+struct ParseResult {
+    std::vector<Command> commands;
+    std::optional<ParseError> error;
+};
+ParseResult parseScript(std::istream& in, const plat::FieldTable& fields);
+
+// A value written as the runner prints it: "text", none, true/false, integers, reals, (x, y).
+std::optional<plat::Value> parseValue(const std::string& text);
+
+const char* opName(Op op);
+
+} // namespace sim

@@ -1,0 +1,111 @@
+// longshot-sim: the real game with no window and no sound, at a fixed frame time, from a script.
+
+#include "headless/Runner.h"
+#include "headless/Script.h"
+#include "headless/TempDir.h"
+#include "platform/Inspect.h"
+#include "platform/World.h"
+#include "scenes/Game.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+const char* kUsage =
+    "usage: longshot-sim [--seed N] [--dt SECONDS] [--data-dir DIR] [--ads ready|empty|failing] SCRIPT\n"
+    "  SCRIPT is a file of commands, or - for standard input.\n";
+
+int usageError(const std::string& message) {
+    std::cerr << "longshot-sim: " << message << '\n' << kUsage;
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    sim::RunOptions options;
+    std::string scriptPath;
+    bool haveDataDir = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string_view flag) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)flag;
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--seed") {
+            const char* v = value(arg);
+            if (!v) return usageError("--seed needs a number");
+            std::string_view s(v);
+            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), options.seed);
+            if (ec != std::errc() || p != s.data() + s.size()) return usageError("--seed needs a whole number, not \"" + std::string(s) + "\"");
+        } else if (arg == "--dt") {
+            const char* v = value(arg);
+            if (!v) return usageError("--dt needs a number of seconds");
+            std::string_view s(v);
+            double dt = 0;
+            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), dt);
+            if (ec != std::errc() || p != s.data() + s.size() || !(dt > 0.0) || dt > 1.0 / 15.0)
+                return usageError("--dt must be a number of seconds above 0 and at most 1/15, not \"" + std::string(s) + "\"");
+            options.dt = dt;
+        } else if (arg == "--data-dir") {
+            const char* v = value(arg);
+            if (!v || !*v) return usageError("--data-dir needs a folder");
+            options.dataDir = v;
+            haveDataDir = true;
+        } else if (arg == "--ads") {
+            const char* v = value(arg);
+            std::string_view s = v ? v : "";
+            if (s == "ready") options.ads = sim::AdMode::Ready;
+            else if (s == "empty") options.ads = sim::AdMode::Empty;
+            else if (s == "failing") options.ads = sim::AdMode::Failing;
+            else return usageError("--ads must be ready, empty or failing");
+        } else if (arg.size() > 1 && arg[0] == '-' ) {
+            return usageError("unknown flag \"" + std::string(arg) + "\"");
+        } else {
+            if (!scriptPath.empty()) return usageError("only one script, please");
+            scriptPath = arg;
+        }
+    }
+    if (scriptPath.empty()) return usageError("no script given");
+
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (scriptPath != "-") {
+        file.open(scriptPath);
+        if (!file) return usageError("cannot read the script \"" + scriptPath + "\"");
+        in = &file;
+    }
+
+    // Fields are registered with the game; parse against them so a bad Class.field fails early.
+    {
+        plat::World probe;
+        game::install(probe);
+    }
+    sim::ParseResult parsed = sim::parseScript(*in, plat::FieldTable::global());
+    if (parsed.error) {
+        std::cerr << "line " << parsed.error->line << ": " << parsed.error->message << '\n';
+        return 2;
+    }
+
+    sim::TempDir temp;
+    if (!haveDataDir) {
+        std::string error;
+        if (!temp.create("longshot-sim", &error)) {
+            std::cerr << "longshot-sim: " << error << '\n';
+            return 2;
+        }
+        options.dataDir = temp.path();
+    }
+    sim::Runner runner(options, std::cout, std::cerr);
+    return runner.run(parsed.commands);
+}

@@ -1,0 +1,89 @@
+#include "platform/Animator.h"
+
+#include "platform/Object.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+void Animator::setParameter(std::string_view name, int value) {
+    for (Param& p : params_)
+        if (p.name == name) {
+            p.value = value;
+            return;
+        }
+    params_.push_back({std::string(name), value});
+}
+
+int Animator::parameter(std::string_view name) const {
+    for (const Param& p : params_)
+        if (p.name == name) return p.value;
+    return 0;
+}
+
+const ClipPtr& Animator::pick() const {
+    for (const State& s : states)
+        if (parameter(s.parameter) == s.value) return s.clip;
+    return idle;
+}
+
+Animator::Part* Animator::partFor(const std::string& name) {
+    for (auto& [n, part] : parts_)
+        if (n == name) return part.object.get() ? &part : nullptr;
+    Object* o = name.empty() ? &object() : object().findChild(name);
+    if (!o) return nullptr;
+    parts_.push_back({name, {o->handle(), o->localPosition(), o->localRotation(), o->localScale()}});
+    return &parts_.back().second;
+}
+
+void Animator::advance(float dt) {
+    const ClipPtr& want = pick();
+    if (want != current_) {
+        current_ = want;
+        time_ = 0.0f;
+    } else {
+        time_ += dt * speed;
+    }
+    pose();
+}
+
+void Animator::activeChanged(bool nowActive) {
+    if (nowActive) time_ = 0.0f;
+}
+
+namespace {
+Keyframe sample(const std::vector<Keyframe>& keys, float t) {
+    if (keys.empty()) return {};
+    if (t <= keys.front().time) return keys.front();
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (t > keys[i].time) continue;
+        const Keyframe& a = keys[i - 1];
+        const Keyframe& b = keys[i];
+        float span = b.time - a.time;
+        float u = span > 0.0f ? (t - a.time) / span : 1.0f;
+        // Ease in and out so poses settle rather than snap.
+        u = u * u * (3.0f - 2.0f * u);
+        return {t, a.offset + (b.offset - a.offset) * u, a.rotation + (b.rotation - a.rotation) * u,
+                a.scale + (b.scale - a.scale) * u};
+    }
+    return keys.back();
+}
+} // namespace
+
+void Animator::pose() {
+    if (!current_) return;
+    float t = time_;
+    if (current_->length > 0.0f) t = current_->loop ? std::fmod(time_, current_->length) : std::min(time_, current_->length);
+    for (const AnimationTrack& track : current_->tracks) {
+        Part* part = partFor(track.part);
+        if (!part) continue;
+        Object* o = part->object.get();
+        Keyframe k = sample(track.keys, t);
+        o->setLocalPosition({part->restPosition.x + k.offset.x, part->restPosition.y + k.offset.y, part->restPosition.z});
+        o->setLocalRotation(part->restRotation + k.rotation);
+        o->setLocalScale({part->restScale.x * k.scale.x, part->restScale.y * k.scale.y, part->restScale.z});
+    }
+}
+
+} // namespace plat

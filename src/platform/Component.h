@@ -1,0 +1,42 @@
+#pragma once
+
+namespace plat {
+
+class Object;
+class World;
+
+// Anything attached to an object: behaviours, bodies, colliders, renderers, widgets, channels.
+// A component lives exactly as long as its object, so its owner reference never dangles.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    Object& object() const { return *owner_; }
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+
+    // Enabled, and its object shown together with all its parents.
+    bool active() const;
+
+protected:
+    // Called by the engine whenever active() flips; engine parts (colliders, channels) react here.
+    virtual void activeChanged(bool /*nowActive*/) {}
+    // Called when the object's world pose or scale was set from outside (bodies follow, colliders rescale).
+    virtual void poseChanged() {}
+    // The engine's own per-frame animation (animators, trails, particles), after the routines.
+    virtual void advance(float /*dt*/) {}
+
+private:
+    friend class Object;
+    friend class World;
+    Object* owner_ = nullptr;
+    bool enabled_ = true;
+    bool wasActive_ = false;
+};
+
+} // namespace plat

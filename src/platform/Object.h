@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// A thing in a scene: a name, a tag, a shown flag, a pose relative to its parent, and components.
+// The world owns every object; keep an ObjectHandle to refer to one across frames.
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    World& world() const { return *world_; }
+    ObjectHandle handle() const { return handle_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string_view name) { name_ = name; }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string_view tag) { tag_ = tag; }
+
+    // Its own flag; shown() also needs every parent shown.
+    bool shownSelf() const { return shownSelf_; }
+    bool shown() const;
+    void setShown(bool shown);
+
+    // Pose relative to the parent (the world when there is none). Rotation in degrees about the
+    // axis facing the viewer, counter-clockwise, 0 pointing right.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p);
+    float localRotation() const { return localRotation_; }
+    void setLocalRotation(float degrees);
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s);
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    float rotation() const;
+    void setRotation(float degrees);
+    Vec3 worldScale() const;
+    // (0, 0, rotation) with the angle reported in [0, 360).
+    Vec3 eulerAngles() const { return {0.0f, 0.0f, wrapDegrees(rotation())}; }
+    void setEulerAngles(Vec3 degrees) { setRotation(degrees.z); }
+    // The local x axis in world space, and turning the object so that axis points along dir.
+    Vec2 right() const { return rotated({1.0f, 0.0f}, rotation()); }
+    void setRight(Vec2 dir);
+    // Maps a point from this object's local space into the world.
+    Vec2 toWorld(Vec2 local) const;
+
+    ObjectHandle parent() const { return parent_; }
+    // Keeps the world pose: the local pose is recomputed against the new parent.
+    void setParent(ObjectHandle parent);
+    const std::vector<ObjectHandle>& children() const { return children_; }
+    // The first child of that name, searched depth-first.
+    Object* findChild(std::string_view name) const;
+
+    template <class T, class... Args> T& add(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        attach(std::move(component));
+        return ref;
+    }
+    template <class T> T* find() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // Searches this object and then its children, depth-first.
+    template <class T> T* findInTree() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool preserved() const { return preserved_; }
+    bool removalRequested() const { return removalRequested_; }
+
+private:
+    friend class World;
+    Object(World& world, ObjectHandle handle, std::string_view name);
+    void attach(std::unique_ptr<Component> component);
+    void poseChanged();
+
+    World* world_;
+    ObjectHandle handle_;
+    std::string name_;
+    std::string tag_;
+    bool shownSelf_ = true;
+    bool preserved_ = false;
+    bool removalRequested_ = false;
+    bool built_ = false;   // creation callbacks may run
+    bool removed_ = false; // the removal took effect; only the slot still holds it
+    Vec3 localPosition_{};
+    float localRotation_ = 0.0f;
+    Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    ObjectHandle parent_;
+    std::vector<ObjectHandle> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T> T* Object::findInTree() const {
+    if (T* t = find<T>()) return t;
+    for (ObjectHandle child : children_)
+        if (Object* c = child.get())
+            if (T* t = c->findInTree<T>()) return t;
+    return nullptr;
+}
+
+template <class T> T* Ref<T>::get() const {
+    Object* o = object_.get();
+    return o ? o->find<T>() : nullptr;
+}
+
+} // namespace plat

@@ -1,0 +1,510 @@
+#include "platform/Physics.h"
+
+#include "platform/Behaviour.h"
+#include "platform/Object.h"
+#include "platform/World.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+namespace {
+
+b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+b2BodyType toB2(BodyType t) {
+    switch (t) {
+    case BodyType::Static: return b2_staticBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Dynamic: break;
+    }
+    return b2_dynamicBody;
+}
+
+Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+// The world pose of the body's object, for bodies that follow their object.
+b2Transform objectPose(const Object& o) {
+    b2Transform t;
+    t.Set(toB2(o.position().xy()), o.rotation() * kDegToRad);
+    return t;
+}
+
+} // namespace
+
+// ---- Body --------------------------------------------------------------------------------------
+
+Body::~Body() {
+    world().physics().cancel(this);
+    destroyNative();
+}
+
+void Body::setType(BodyType type) {
+    type_ = type;
+    if (body_) body_->SetType(toB2(type));
+}
+
+Vec2 Body::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) : pendingVelocity_; }
+
+void Body::setVelocity(Vec2 v) {
+    pendingVelocity_ = v;
+    if (body_) body_->SetLinearVelocity(toB2(v));
+}
+
+float Body::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * kRadToDeg : pendingAngular_;
+}
+
+void Body::setAngularVelocity(float degreesPerSecond) {
+    pendingAngular_ = degreesPerSecond;
+    if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+}
+
+void Body::addImpulse(Vec2 impulse) {
+    if (type_ != BodyType::Dynamic) return;
+    if (!body_) {
+        // Not in the world yet: keep it as the starting velocity, with a unit mass as a guess.
+        pendingVelocity_ += impulse;
+        return;
+    }
+    body_->ApplyLinearImpulseToCenter(toB2(impulse), true);
+}
+
+float Body::mass() const { return body_ ? body_->GetMass() : 0.0f; }
+
+void Body::activeChanged(bool nowActive) {
+    if (nowActive) {
+        world().physics().requestCreate(this);
+        return;
+    }
+    world().physics().cancel(this);
+    if (body_) {
+        pendingVelocity_ = fromB2(body_->GetLinearVelocity());
+        pendingAngular_ = body_->GetAngularVelocity() * kRadToDeg;
+        destroyNative();
+    }
+}
+
+void Body::createNative() {
+    if (body_) return;
+    PhysicsWorld& pw = world().physics();
+    b2BodyDef def;
+    def.type = toB2(type_);
+    def.position = toB2(object().position().xy());
+    def.angle = object().rotation() * kDegToRad;
+    def.linearVelocity = toB2(pendingVelocity_);
+    def.angularVelocity = pendingAngular_ * kDegToRad;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+    body_ = pw.native().CreateBody(&def);
+    applySettings();
+    // Colliders on this object and below that were waiting (or standing alone) join this body.
+    auto join = [](Object& o, auto& self) -> void {
+        for (const auto& c : o.components())
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->active() && (!col->attachedTo_ || col->ownStatic_)) {
+                col->detach();
+                col->attach();
+            }
+        for (ObjectHandle h : o.children())
+            if (Object* child = h.get(); child && !child->find<Body>()) self(*child, self);
+    };
+    join(object(), join);
+}
+
+void Body::destroyNative() {
+    if (!body_) return;
+    b2Body* dying = body_;
+    // Colliders lose their fixtures with the body; let them forget it first.
+    auto leave = [dying](Object& o, auto& self) -> void {
+        for (const auto& c : o.components())
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->attachedTo_ == dying) col->detach();
+        for (ObjectHandle h : o.children())
+            if (Object* child = h.get()) self(*child, self);
+    };
+    leave(object(), leave);
+    body_ = nullptr;
+    world().physics().native().DestroyBody(dying);
+}
+
+void Body::applySettings() {
+    if (!body_) return;
+    body_->SetGravityScale(gravityScale);
+    body_->SetFixedRotation(fixedRotation);
+    body_->SetBullet(bullet);
+    body_->SetLinearDamping(linearDamping);
+    body_->SetAngularDamping(angularDamping);
+}
+
+void Body::poseChanged() {
+    if (syncing_ || !body_) return;
+    body_->SetTransform(toB2(object().position().xy()), object().rotation() * kDegToRad);
+    body_->SetAwake(true);
+}
+
+void Body::writeObjectPose() {
+    syncing_ = true;
+    object().setPosition({fromB2(body_->GetPosition()), object().position().z});
+    object().setRotation(body_->GetAngle() * kRadToDeg);
+    syncing_ = false;
+}
+
+// ---- Colliders ---------------------------------------------------------------------------------
+
+Collider::Collider() : id_(0) {}
+
+Collider::~Collider() {
+    world().physics().cancel(this);
+    detach();
+}
+
+Body* Collider::findBody() const {
+    for (const Object* o = &object(); o; o = o->parent().get())
+        if (auto* b = o->find<Body>(); b && b->active()) return b;
+    return nullptr;
+}
+
+void Collider::activeChanged(bool nowActive) {
+    if (nowActive) {
+        world().physics().requestAttach(this);
+    } else {
+        world().physics().cancel(this);
+        detach();
+    }
+}
+
+void Collider::poseChanged() {
+    if (!attachedTo_) return;
+    Vec3 s = object().worldScale();
+    if (s == builtScale_ && !ownStatic_) return;
+    if (ownStatic_ && s == builtScale_) {
+        ownStatic_->SetTransform(toB2(object().position().xy()), object().rotation() * kDegToRad);
+        return;
+    }
+    rebuild();
+}
+
+void Collider::rebuild() {
+    if (!attachedTo_) return;
+    detach();
+    attach();
+}
+
+void Collider::attach() {
+    if (attachedTo_) return;
+    PhysicsWorld& pw = world().physics();
+    if (id_ == 0) id_ = pw.nextColliderId();
+    Body* body = findBody();
+    b2Body* target = body ? body->native() : nullptr;
+    Vec2 origin;
+    float angle = 0.0f;
+    if (!target) {
+        // Nothing above carries a body yet: stand still on a static body of our own.
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = toB2(object().position().xy());
+        def.angle = object().rotation() * kDegToRad;
+        ownStatic_ = pw.native().CreateBody(&def);
+        target = ownStatic_;
+    } else if (&body->object() != &object()) {
+        // A child collider of a body: placed in the body's frame.
+        const Object& bo = body->object();
+        Vec3 bs = bo.worldScale();
+        Vec2 d = rotated(object().position().xy() - bo.position().xy(), -bo.rotation());
+        origin = d;
+        angle = (object().rotation() - bo.rotation()) * kDegToRad;
+        (void)bs;
+    }
+    Vec3 s = object().worldScale();
+    builtScale_ = s;
+    attachedTo_ = target;
+    makeFixtures(*target, origin, angle, {s.x, s.y});
+}
+
+void Collider::detach() {
+    if (!attachedTo_) return;
+    // The owning world may already be tearing down; fixtures then go with the bodies.
+    PhysicsWorld& pw = world().physics();
+    if (ownStatic_) {
+        pw.native().DestroyBody(ownStatic_);
+        ownStatic_ = nullptr;
+    } else {
+        for (b2Fixture* f : fixtures_) attachedTo_->DestroyFixture(f);
+    }
+    fixtures_.clear();
+    attachedTo_ = nullptr;
+    pw.fixturesRemoved(id_);
+}
+
+void Collider::addFixture(b2Body& body, const void* shape) {
+    PhysicsWorld& pw = world().physics();
+    b2FixtureDef def;
+    def.shape = static_cast<const b2Shape*>(shape);
+    def.density = density;
+    def.friction = friction;
+    def.restitution = restitution;
+    def.isSensor = sensor;
+    int l = std::clamp(layer, 0, PhysicsWorld::kMaxLayers - 1);
+    def.filter.categoryBits = static_cast<std::uint16_t>(1u << l);
+    def.filter.maskBits = pw.maskOf(l);
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+    fixtures_.push_back(body.CreateFixture(&def));
+}
+
+void BoxCollider::makeFixtures(b2Body& body, Vec2 origin, float angle, Vec2 scale) {
+    Vec2 half{std::abs(size.x * scale.x) * 0.5f, std::abs(size.y * scale.y) * 0.5f};
+    if (half.x < 1e-4f || half.y < 1e-4f) return; // a collapsed box (scale 0) touches nothing
+    Vec2 centre = origin + rotated({offset.x * scale.x, offset.y * scale.y}, angle * kRadToDeg);
+    b2PolygonShape shape;
+    shape.SetAsBox(half.x, half.y, toB2(centre), angle);
+    addFixture(body, &shape);
+}
+
+void CapsuleCollider::makeFixtures(b2Body& body, Vec2 origin, float angle, Vec2 scale) {
+    Vec2 full{std::abs(size.x * scale.x), std::abs(size.y * scale.y)};
+    if (full.x < 1e-4f || full.y < 1e-4f) return;
+    Vec2 centre = origin + rotated({offset.x * scale.x, offset.y * scale.y}, angle * kRadToDeg);
+    const bool vertical = full.y >= full.x;
+    const float radius = (vertical ? full.x : full.y) * 0.5f;
+    const float straight = (vertical ? full.y : full.x) - 2.0f * radius;
+    Vec2 axis = rotated(vertical ? Vec2{0, 1} : Vec2{1, 0}, angle * kRadToDeg);
+    if (straight > 1e-4f) {
+        b2PolygonShape box;
+        Vec2 half = vertical ? Vec2{radius, straight * 0.5f} : Vec2{straight * 0.5f, radius};
+        box.SetAsBox(half.x, half.y, toB2(centre), angle);
+        addFixture(body, &box);
+    }
+    for (float sign : {1.0f, -1.0f}) {
+        b2CircleShape circle;
+        circle.m_radius = radius;
+        circle.m_p = toB2(centre + axis * (sign * std::max(0.0f, straight) * 0.5f));
+        addFixture(body, &circle);
+    }
+}
+
+// ---- The physics world -------------------------------------------------------------------------
+
+class PhysicsWorld::Listener : public b2ContactListener {
+public:
+    explicit Listener(PhysicsWorld& pw) : pw_(pw) {}
+    void BeginContact(b2Contact* contact) override {
+        b2WorldManifold m;
+        contact->GetWorldManifold(&m);
+        Vec2 point = contact->GetManifold()->pointCount > 0 ? fromB2(m.points[0])
+                                                             : fromB2(contact->GetFixtureA()->GetBody()->GetPosition());
+        pw_.began(contact->GetFixtureA(), contact->GetFixtureB(), point, fromB2(m.normal));
+    }
+    void EndContact(b2Contact* contact) override { pw_.ended(contact->GetFixtureA(), contact->GetFixtureB()); }
+
+private:
+    PhysicsWorld& pw_;
+};
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : owner_(world), world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      listener_(std::make_unique<Listener>(*this)) {
+    world_->SetContactListener(listener_.get());
+    masks_.fill(0xFFFF);
+    layerNames_.push_back("Default");
+    events_.reserve(256);
+    touching_.reserve(512);
+    pendingBodies_.reserve(128);
+    pendingColliders_.reserve(128);
+}
+
+PhysicsWorld::~PhysicsWorld() { world_->SetContactListener(nullptr); }
+
+Vec2 PhysicsWorld::gravity() const { return fromB2(world_->GetGravity()); }
+void PhysicsWorld::setGravity(Vec2 g) { world_->SetGravity(toB2(g)); }
+
+int PhysicsWorld::layer(std::string_view name) {
+    for (std::size_t i = 0; i < layerNames_.size(); ++i)
+        if (layerNames_[i] == name) return static_cast<int>(i);
+    if (layerNames_.size() >= static_cast<std::size_t>(kMaxLayers)) return 0;
+    layerNames_.emplace_back(name);
+    return static_cast<int>(layerNames_.size() - 1);
+}
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= kMaxLayers || b >= kMaxLayers) return;
+    auto set = [&](int x, int y) {
+        if (collide)
+            masks_[x] = static_cast<std::uint16_t>(masks_[x] | (1u << y));
+        else
+            masks_[x] = static_cast<std::uint16_t>(masks_[x] & ~(1u << y));
+    };
+    set(a, b);
+    set(b, a);
+    refilter();
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || b < 0 || a >= kMaxLayers || b >= kMaxLayers) return false;
+    return (masks_[a] & (1u << b)) != 0;
+}
+
+std::uint16_t PhysicsWorld::maskOf(int layer) const { return masks_[std::clamp(layer, 0, kMaxLayers - 1)]; }
+
+void PhysicsWorld::refilter() {
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2Filter filter = f->GetFilterData();
+            int l = 0;
+            while (l < kMaxLayers && !(filter.categoryBits & (1u << l))) ++l;
+            filter.maskBits = maskOf(l);
+            f->SetFilterData(filter);
+        }
+}
+
+void PhysicsWorld::requestCreate(Body* body) {
+    if (std::find(pendingBodies_.begin(), pendingBodies_.end(), body) == pendingBodies_.end())
+        pendingBodies_.push_back(body);
+}
+
+void PhysicsWorld::requestAttach(Collider* collider) {
+    if (std::find(pendingColliders_.begin(), pendingColliders_.end(), collider) == pendingColliders_.end())
+        pendingColliders_.push_back(collider);
+}
+
+void PhysicsWorld::cancel(const Body* body) { std::erase(pendingBodies_, body); }
+void PhysicsWorld::cancel(const Collider* collider) { std::erase(pendingColliders_, collider); }
+
+void PhysicsWorld::flushPending() {
+    // Bodies first, so that colliders find the body they belong to.
+    for (std::size_t i = 0; i < pendingBodies_.size(); ++i)
+        if (pendingBodies_[i]->active()) pendingBodies_[i]->createNative();
+    pendingBodies_.clear();
+    for (std::size_t i = 0; i < pendingColliders_.size(); ++i)
+        if (pendingColliders_[i]->active()) pendingColliders_[i]->attach();
+    pendingColliders_.clear();
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        if (auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer)) body->applySettings();
+}
+
+void PhysicsWorld::advance(float dt) {
+    flushPending();
+    steps_ = 0;
+    if (dt <= 0.0f) return;
+    accumulator_ += dt;
+    while (accumulator_ >= kStep * 0.999f && steps_ < kMaxStepsPerFrame) {
+        accumulator_ -= kStep;
+        syncFollowers();
+        world_->Step(kStep, 8, 3);
+        ++steps_;
+        syncDynamics();
+        dispatch();
+    }
+    if (steps_ == kMaxStepsPerFrame) accumulator_ = std::min(accumulator_, kStep);
+    accumulator_ = std::max(accumulator_, 0.0f);
+}
+
+void PhysicsWorld::syncFollowers() {
+    // Kinematic and static bodies follow their objects, so a kinematic child moves with its parent.
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_dynamicBody) continue;
+        auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer);
+        if (!body) continue;
+        b2Transform want = objectPose(body->object());
+        const b2Transform& have = b->GetTransform();
+        if (want.p.x != have.p.x || want.p.y != have.p.y || want.q.s != have.q.s || want.q.c != have.q.c)
+            b->SetTransform(want.p, want.q.GetAngle());
+    }
+}
+
+void PhysicsWorld::syncDynamics() {
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() != b2_dynamicBody || !b->IsAwake()) continue;
+        if (auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer)) body->writeObjectPose();
+    }
+}
+
+void PhysicsWorld::began(b2Fixture* fa, b2Fixture* fb, Vec2 point, Vec2 normal) {
+    Collider* a = colliderOf(fa);
+    Collider* b = colliderOf(fb);
+    if (!a || !b || a == b) return;
+    // A collider of several fixtures touches another once, however many of its parts meet it.
+    std::uint64_t key = pairKey(a->id(), b->id());
+    for (Touch& t : touching_)
+        if (t.pair == key) {
+            ++t.fixtures;
+            return;
+        }
+    touching_.push_back({key, 1});
+    Vec2 va = fromB2(fa->GetBody()->GetLinearVelocity());
+    Vec2 vb = fromB2(fb->GetBody()->GetLinearVelocity());
+    events_.push_back({a->object().handle(), b->object().handle(), a->id(), b->id(), a->sensor || b->sensor, point,
+                       normal, vb - va});
+}
+
+void PhysicsWorld::ended(b2Fixture* fa, b2Fixture* fb) {
+    Collider* a = colliderOf(fa);
+    Collider* b = colliderOf(fb);
+    if (!a || !b) return;
+    std::uint64_t key = pairKey(a->id(), b->id());
+    for (std::size_t i = 0; i < touching_.size(); ++i)
+        if (touching_[i].pair == key) {
+            if (--touching_[i].fixtures <= 0) {
+                touching_[i] = touching_.back();
+                touching_.pop_back();
+            }
+            return;
+        }
+}
+
+void PhysicsWorld::fixturesRemoved(std::uint32_t colliderId) {
+    std::erase_if(touching_, [&](const Touch& t) {
+        return static_cast<std::uint32_t>(t.pair >> 32) == colliderId ||
+               static_cast<std::uint32_t>(t.pair & 0xFFFFFFFFu) == colliderId;
+    });
+}
+
+namespace {
+
+// The live, active collider with that id on that object; a collider switched off meanwhile is silent.
+Collider* liveCollider(ObjectHandle h, std::uint32_t id) {
+    Object* o = h.get();
+    if (!o) return nullptr;
+    for (const auto& c : o->components())
+        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->id() == id)
+            return col->active() ? col : nullptr;
+    return nullptr;
+}
+
+template <class F> void toBehaviours(ObjectHandle h, F&& f) {
+    Object* o = h.get();
+    if (!o) return;
+    const std::size_t n = o->components().size();
+    for (std::size_t i = 0; i < n && i < o->components().size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(o->components()[i].get()); b && b->active()) f(*b);
+}
+
+} // namespace
+
+void PhysicsWorld::dispatch() {
+    // Events were collected during the step, when Box2D forbids changes; now behaviours may
+    // create and remove freely. Index loop: callbacks never add events, but stay safe anyway.
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        Event e = events_[i];
+        if (!liveCollider(e.a, e.colliderA) || !liveCollider(e.b, e.colliderB)) continue;
+        if (e.trigger) {
+            toBehaviours(e.a, [&](Behaviour& b) { b.OnTriggerEntry({e.b}); });
+            if (!liveCollider(e.a, e.colliderA) || !liveCollider(e.b, e.colliderB)) continue;
+            toBehaviours(e.b, [&](Behaviour& b) { b.OnTriggerEntry({e.a}); });
+        } else {
+            toBehaviours(e.a, [&](Behaviour& b) { b.OnContactBegin({e.b, e.point, e.normal, e.relVelocity}); });
+            if (!liveCollider(e.a, e.colliderA) || !liveCollider(e.b, e.colliderB)) continue;
+            toBehaviours(e.b, [&](Behaviour& b) { b.OnContactBegin({e.a, e.point, -e.normal, -e.relVelocity}); });
+        }
+    }
+    events_.clear();
+    (void)owner_;
+}
+
+} // namespace plat

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+class Log;
+
+// Persistent whole-number settings by key, kept in a small text file ("key=value" lines). Changes
+// stay in memory until flush(), which the engine calls once at the end of each frame, so a burst of
+// changes costs one write. Writes are atomic (temporary file, then rename), a damaged file loads what
+// it can and is kept aside before it is replaced, and no failure throws. Main thread only.
+// An empty file path keeps the values in memory only.
+class SettingsStore {
+  public:
+    static constexpr const char* kFileName = "settings.txt";
+
+    explicit SettingsStore(std::filesystem::path file, Log* log = nullptr);
+    // Writes what is still unwritten, so changes made after the last frame are not lost.
+    ~SettingsStore() { flush(); }
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    std::int32_t get(std::string_view key, std::int32_t fallback) const;
+    bool has(std::string_view key) const;
+    // Keys may hold only letters, digits and "_.-"; any other key is refused with an error line.
+    void set(std::string_view key, std::int32_t value);
+
+    // Writes the file if anything changed since the last successful write. False if the write
+    // failed; the values stay in memory and the next flush tries again.
+    bool flush();
+
+    // What the file on disk holds for the key, ignoring any store's unwritten changes.
+    static std::optional<std::int32_t> readFromDisk(const std::filesystem::path& file, std::string_view key);
+
+    // $XDG_DATA_HOME/longshot when that is an absolute path, else $HOME/.local/share/longshot.
+    static std::filesystem::path defaultDataDir();
+
+    static bool validKey(std::string_view key);
+
+    const std::filesystem::path& file() const { return file_; }
+
+  private:
+    void load();
+    bool writeFile(const std::string& contents, std::string& why);
+    bool keepDamagedCopy(std::string& why);
+    void reportWriteFailure(const std::string& why);
+
+    std::filesystem::path file_;
+    Log* log_ = nullptr;
+    std::map<std::string, std::int32_t, std::less<>> values_;
+    bool dirty_ = false;
+    bool damaged_ = false; // what is on disk could not be read in full
+    bool writeFailReported_ = false;
+};
+
+} // namespace plat

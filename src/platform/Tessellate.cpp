@@ -1,0 +1,402 @@
+#include "platform/Tessellate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace plat {
+
+namespace {
+
+constexpr float kMiterLimit = 4.0f;  // longer mitres are bevelled
+constexpr float kMinStep = 0.05f;    // pixels; closer stroke points are merged
+constexpr int kMaxSegments = 512;
+
+float dist2(Vec2 a, Vec2 b) { return (a - b).dot(a - b); }
+Vec2 perp(Vec2 d) { return {-d.y, d.x}; }
+Vec2 turned(Vec2 v, float radians) {
+    float c = std::cos(radians), s = std::sin(radians);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+bool insideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c, float orient) {
+    return (b - a).cross(p - a) * orient >= 0.0f && (c - b).cross(p - b) * orient >= 0.0f &&
+           (a - c).cross(p - c) * orient >= 0.0f;
+}
+
+} // namespace
+
+// ---- Affine -------------------------------------------------------------------------------------
+
+float Affine::maxScale() const {
+    float a = ex.dot(ex) + ey.dot(ey);
+    float det = ex.cross(ey);
+    float disc = std::sqrt(std::max(a * a - 4.0f * det * det, 0.0f));
+    return std::sqrt((a + disc) * 0.5f);
+}
+
+float Affine::meanScale() const { return std::sqrt(std::fabs(ex.cross(ey))); }
+
+Affine Affine::then(const Affine& outer) const {
+    return {outer.applyVector(ex), outer.applyVector(ey), outer.apply(origin)};
+}
+
+// ---- Curves -------------------------------------------------------------------------------------
+
+int Tessellator::circleSegments(float screenRadius) const {
+    float tol = std::max(tolerance, 0.01f);
+    if (!(screenRadius > tol * 4.0f)) return 8;
+    // Each chord's bulge (sagitta) stays under the tolerance.
+    float step = 2.0f * std::acos(1.0f - tol / screenRadius);
+    int n = static_cast<int>(std::ceil(2.0f * kPi / step));
+    n = (n + 3) / 4 * 4;
+    return std::clamp(n, 8, kMaxSegments);
+}
+
+void Tessellator::appendArc(Vec2 centre, float radius, float fromDeg, float toDeg, int segments) {
+    for (int j = 0; j <= segments; ++j) {
+        float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(j) / static_cast<float>(segments)) * kDegToRad;
+        local_.push_back(centre + Vec2{std::cos(a), std::sin(a)} * radius);
+    }
+}
+
+void Tessellator::transformed(std::span<const Vec2> local, const Affine& toScreen) {
+    screen_.clear();
+    for (Vec2 p : local) screen_.push_back(toScreen.apply(p));
+}
+
+void Tessellator::roundedBoxOutlinePoints(Vec2 centre, Vec2 size, float cornerRadius, float screenScale) {
+    local_.clear();
+    Vec2 h{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
+    float r = std::clamp(cornerRadius, 0.0f, std::min(h.x, h.y));
+    if (r * screenScale < 0.5f) {
+        local_.push_back(centre + Vec2{h.x, -h.y});
+        local_.push_back(centre + Vec2{h.x, h.y});
+        local_.push_back(centre + Vec2{-h.x, h.y});
+        local_.push_back(centre + Vec2{-h.x, -h.y});
+        return;
+    }
+    int q = std::max(1, circleSegments(r * screenScale) / 4);
+    Vec2 in{h.x - r, h.y - r};
+    appendArc(centre + Vec2{in.x, -in.y}, r, -90.0f, 0.0f, q);
+    appendArc(centre + Vec2{in.x, in.y}, r, 0.0f, 90.0f, q);
+    appendArc(centre + Vec2{-in.x, in.y}, r, 90.0f, 180.0f, q);
+    appendArc(centre + Vec2{-in.x, -in.y}, r, 180.0f, 270.0f, q);
+}
+
+// ---- Fills --------------------------------------------------------------------------------------
+
+void Tessellator::shape(DrawList& out, const Shape& s, const Affine& toScreen, Color tint) {
+    Rgba8 c = toRgba8(multiply(s.color, tint));
+    if (c.a == 0) return;
+    switch (s.kind) {
+    case Shape::Kind::Polygon: polygon(out, s.points, toScreen, c); break;
+    case Shape::Kind::Circle: circle(out, s.center, s.radius, toScreen, c); break;
+    case Shape::Kind::Capsule: capsule(out, s.a, s.b, s.radius, toScreen, c); break;
+    case Shape::Kind::RoundedBox: roundedBox(out, s.center, s.size, s.radius, toScreen, c); break;
+    }
+}
+
+void Tessellator::polygon(DrawList& out, std::span<const Vec2> points, const Affine& toScreen, Rgba8 c) {
+    transformed(points, toScreen);
+    fillOutline(out, screen_, c);
+}
+
+void Tessellator::circle(DrawList& out, Vec2 centre, float radius, const Affine& toScreen, Rgba8 c) {
+    if (!(radius > 0.0f)) return;
+    int n = circleSegments(radius * toScreen.maxScale());
+    local_.clear();
+    for (int i = 0; i < n; ++i) {
+        float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+        local_.push_back(centre + Vec2{std::cos(a), std::sin(a)} * radius);
+    }
+    transformed(local_, toScreen);
+    fillOutline(out, screen_, c);
+}
+
+void Tessellator::capsule(DrawList& out, Vec2 a, Vec2 b, float radius, const Affine& toScreen, Rgba8 c) {
+    if (!(radius > 0.0f)) return;
+    Vec2 d = b - a;
+    if (d.length() < 1e-6f) return circle(out, a, radius, toScreen, c);
+    float along = directionDegrees(d);
+    int half = std::max(2, circleSegments(radius * toScreen.maxScale()) / 2);
+    local_.clear();
+    appendArc(b, radius, along - 90.0f, along + 90.0f, half);
+    appendArc(a, radius, along + 90.0f, along + 270.0f, half);
+    transformed(local_, toScreen);
+    fillOutline(out, screen_, c);
+}
+
+void Tessellator::roundedBox(DrawList& out, Vec2 centre, Vec2 size, float cornerRadius, const Affine& toScreen,
+                             Rgba8 c) {
+    roundedBoxOutlinePoints(centre, size, cornerRadius, toScreen.maxScale());
+    transformed(local_, toScreen);
+    fillOutline(out, screen_, c);
+}
+
+void Tessellator::roundedBoxOutline(DrawList& out, Vec2 centre, Vec2 size, float cornerRadius, float width,
+                                    const Affine& toScreen, Rgba8 c) {
+    if (!(width > 0.0f)) return;
+    Vec2 s{std::fabs(size.x), std::fabs(size.y)};
+    if (width * 2.0f >= std::min(s.x, s.y)) return roundedBox(out, centre, s, cornerRadius, toScreen, c);
+    // The line runs along the middle of the border so its outer edge meets the box's edge.
+    roundedBoxOutlinePoints(centre, s - Vec2{width, width}, cornerRadius - width * 0.5f, toScreen.maxScale());
+    strokeLocal_.clear();
+    for (Vec2 p : local_) strokeLocal_.push_back({p, width, c});
+    stroke(out, strokeLocal_, toScreen, LineJoin::Miter, true);
+}
+
+void Tessellator::fillOutline(DrawList& out, std::span<const Vec2> screenPoints, Rgba8 c) {
+    clean_.clear();
+    for (Vec2 p : screenPoints) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        if (clean_.empty() || dist2(p, clean_.back()) > 1e-8f) clean_.push_back(p);
+    }
+    while (clean_.size() > 1 && dist2(clean_.front(), clean_.back()) <= 1e-8f) clean_.pop_back();
+    std::size_t n = clean_.size();
+    if (n < 3) return;
+
+    float area2 = 0.0f, perimeter = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) {
+        Vec2 a = clean_[i], b = clean_[(i + 1) % n];
+        area2 += a.cross(b);
+        perimeter += (b - a).length();
+    }
+    if (std::fabs(area2) < 1e-6f) return;
+    float orient = area2 > 0.0f ? 1.0f : -1.0f;
+
+    bool convex = true;
+    for (std::size_t i = 0; i < n && convex; ++i) {
+        Vec2 a = clean_[i], b = clean_[(i + 1) % n], d = clean_[(i + 2) % n];
+        if ((b - a).cross(d - b) * orient < -1e-6f * (b - a).length() * (d - b).length()) convex = false;
+    }
+
+    // A rim no wider than the shape's inradius, so tiny shapes do not turn inside out.
+    float f = std::min(feather, std::fabs(area2) / perimeter);
+    std::uint32_t base = out.nextIndex();
+    if (!(f > 0.0f)) {
+        for (Vec2 p : clean_) out.addVertex(p, c);
+    } else {
+        Rgba8 clear = c;
+        clear.a = 0;
+        // Inner ring first (base .. base+n-1), then the outer ring.
+        for (int pass = 0; pass < 2; ++pass) {
+            float side = pass == 0 ? -0.5f * f : 0.5f * f;
+            for (std::size_t i = 0; i < n; ++i) {
+                Vec2 prev = clean_[(i + n - 1) % n], p = clean_[i], next = clean_[(i + 1) % n];
+                Vec2 e0 = (p - prev).normalized(), e1 = (next - p).normalized();
+                Vec2 n0 = Vec2{e0.y, -e0.x} * orient, n1 = Vec2{e1.y, -e1.x} * orient;
+                Vec2 m = n0 + n1;
+                Vec2 offset = n0;
+                if (m.length() > 1e-3f) {
+                    m = m.normalized();
+                    offset = m * (1.0f / std::max(m.dot(n0), 1.0f / kMiterLimit));
+                }
+                out.addVertex(p + offset * side, pass == 0 ? c : clear);
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            auto a = static_cast<std::uint32_t>(i), b = static_cast<std::uint32_t>((i + 1) % n);
+            auto m = static_cast<std::uint32_t>(n);
+            out.addQuad(base + a, base + m + a, base + m + b, base + b);
+        }
+    }
+    if (convex) {
+        for (std::uint32_t i = 1; i + 1 < n; ++i) out.addTriangle(base, base + i, base + i + 1);
+    } else {
+        earClip(out, base, orient);
+    }
+}
+
+void Tessellator::earClip(DrawList& out, std::uint32_t base, float orient) {
+    ring_.resize(clean_.size());
+    std::iota(ring_.begin(), ring_.end(), 0u);
+    while (ring_.size() > 3) {
+        std::size_t m = ring_.size();
+        bool clipped = false;
+        for (std::size_t i = 0; i < m && !clipped; ++i) {
+            std::uint32_t ia = ring_[(i + m - 1) % m], ib = ring_[i], ic = ring_[(i + 1) % m];
+            Vec2 a = clean_[ia], b = clean_[ib], c = clean_[ic];
+            float cr = (b - a).cross(c - b) * orient;
+            if (std::fabs(cr) <= 1e-6f * (b - a).length() * (c - b).length()) {
+                // A straight run: the middle point adds no area.
+                ring_.erase(ring_.begin() + static_cast<std::ptrdiff_t>(i));
+                clipped = true;
+                break;
+            }
+            if (cr < 0.0f) continue;
+            bool blocked = false;
+            for (std::uint32_t k : ring_) {
+                if (k == ia || k == ib || k == ic) continue;
+                Vec2 p = clean_[k];
+                if (p == a || p == b || p == c) continue;
+                if (insideTriangle(p, a, b, c, orient)) {
+                    blocked = true;
+                    break;
+                }
+            }
+            if (blocked) continue;
+            out.addTriangle(base + ia, base + ib, base + ic);
+            ring_.erase(ring_.begin() + static_cast<std::ptrdiff_t>(i));
+            clipped = true;
+        }
+        if (!clipped) {
+            // Not a simple outline after all: fan what is left rather than drop it.
+            for (std::size_t k = 1; k + 1 < ring_.size(); ++k)
+                out.addTriangle(base + ring_[0], base + ring_[k], base + ring_[k + 1]);
+            return;
+        }
+    }
+    if (ring_.size() == 3) out.addTriangle(base + ring_[0], base + ring_[1], base + ring_[2]);
+}
+
+// ---- Strokes ------------------------------------------------------------------------------------
+
+void Tessellator::polyline(DrawList& out, std::span<const Vec2> points, float width, const Affine& toScreen,
+                           Rgba8 c, LineJoin join) {
+    strokeLocal_.clear();
+    for (Vec2 p : points) strokeLocal_.push_back({p, width, c});
+    stroke(out, strokeLocal_, toScreen, join, false);
+}
+
+void Tessellator::dots(DrawList& out, std::span<const Vec2> points, float radius, const Affine& toScreen,
+                       Rgba8 c) {
+    for (Vec2 p : points) circle(out, p, radius, toScreen, c);
+}
+
+// A stroke is a strip of stations: cross-sections with a left and a right edge (and, with a rim,
+// a faded edge beyond each). Joins and round caps are runs of stations that share the centre.
+void Tessellator::bridge(DrawList& out, std::uint32_t from, std::uint32_t to) const {
+    if (feather > 0.0f) {
+        for (std::uint32_t k = 0; k < 3; ++k) out.addQuad(from + k, from + k + 1, to + k + 1, to + k);
+    } else {
+        out.addQuad(from, from + 1, to + 1, to);
+    }
+}
+
+void Tessellator::emitStation(DrawList& out, std::size_t point, Vec2 left, Vec2 right, bool& connect) {
+    const StrokePoint& s = strokeScreen_[point];
+    float half = s.width * 0.5f;
+    Rgba8 c = s.color;
+    float body = half;
+    if (feather > 0.0f) {
+        body = std::max(half - feather * 0.5f, 0.0f);
+        // Hairlines keep their weight by fading rather than thinning below a pixel.
+        if (half * 2.0f < feather)
+            c.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(c.a) * half * 2.0f / feather));
+    }
+    std::uint32_t i = out.nextIndex();
+    if (feather > 0.0f) {
+        Rgba8 clear = c;
+        clear.a = 0;
+        out.addVertex(s.at + left * (body + feather), clear);
+        out.addVertex(s.at + left * body, c);
+        out.addVertex(s.at + right * body, c);
+        out.addVertex(s.at + right * (body + feather), clear);
+    } else {
+        out.addVertex(s.at + left * body, c);
+        out.addVertex(s.at + right * body, c);
+    }
+    if (connect) bridge(out, lastStation_, i);
+    lastStation_ = i;
+    connect = true;
+}
+
+void Tessellator::capStations(DrawList& out, std::size_t i, Vec2 dir, bool start, LineJoin join, bool& connect) {
+    Vec2 n = perp(dir);
+    if (join == LineJoin::Miter) return emitStation(out, i, n, -n, connect);
+    float half = strokeScreen_[i].width * 0.5f;
+    int k = std::max(1, circleSegments(half) / 4);
+    for (int j = 0; j <= k; ++j) {
+        float t = static_cast<float>(j) / static_cast<float>(k);
+        float theta = (start ? 1.0f - t : t) * kPi * 0.5f;
+        float c = std::cos(theta), s = std::sin(theta) * (start ? -1.0f : 1.0f);
+        emitStation(out, i, n * c + dir * s, -n * c + dir * s, connect);
+    }
+}
+
+void Tessellator::joinStations(DrawList& out, std::size_t i, std::size_t prev, std::size_t next, LineJoin join,
+                               bool& connect) {
+    Vec2 p = strokeScreen_[i].at;
+    Vec2 toPrev = p - strokeScreen_[prev].at, toNext = strokeScreen_[next].at - p;
+    float lenA = toPrev.length(), lenB = toNext.length();
+    Vec2 da = toPrev / lenA, db = toNext / lenB;
+    Vec2 na = perp(da), nb = perp(db);
+    float turn = da.cross(db), along = da.dot(db);
+    float half = std::max(strokeScreen_[i].width * 0.5f, 0.5f);
+
+    Vec2 m = na + nb;
+    if (std::fabs(turn) < 1e-4f && along > 0.0f) return emitStation(out, i, na, -na, connect);
+    float s = 0.0f; // mitre length per unit half width; 0 for a full reversal
+    if (m.length() > 1e-4f) {
+        m = m.normalized();
+        s = 1.0f / std::max(m.dot(na), 1e-4f);
+    } else {
+        m = na;
+    }
+    // The inner corner may not reach past either neighbouring segment.
+    float inner = std::min(s, std::min(lenA, lenB) / half);
+    bool turnsLeft = turn > 0.0f;
+    if (join == LineJoin::Miter && s <= kMiterLimit) {
+        Vec2 l = m * (turnsLeft ? inner : s), r = -m * (turnsLeft ? s : inner);
+        return emitStation(out, i, l, r, connect);
+    }
+    // The outer edge sweeps from one segment's side to the next; the inner edge stays put.
+    Vec2 innerSpread = turnsLeft ? m * inner : -m * inner;
+    Vec2 from = turnsLeft ? -na : na, to = turnsLeft ? -nb : nb;
+    float sweep = std::atan2(from.cross(to), from.dot(to));
+    int steps = 1;
+    if (join == LineJoin::Round) {
+        float step = 2.0f * kPi / static_cast<float>(circleSegments(half));
+        steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / step)), 1, 64);
+    }
+    for (int j = 0; j <= steps; ++j) {
+        Vec2 outer = turned(from, sweep * static_cast<float>(j) / static_cast<float>(steps));
+        if (turnsLeft)
+            emitStation(out, i, innerSpread, outer, connect);
+        else
+            emitStation(out, i, outer, innerSpread, connect);
+    }
+}
+
+void Tessellator::stroke(DrawList& out, std::span<const StrokePoint> points, const Affine& toScreen, LineJoin join,
+                         bool closed) {
+    float scale = toScreen.meanScale();
+    strokeScreen_.clear();
+    for (const StrokePoint& p : points) {
+        StrokePoint s{toScreen.apply(p.at), p.width * scale, p.color};
+        if (!std::isfinite(s.at.x) || !std::isfinite(s.at.y) || !(s.width > 0.0f)) continue;
+        if (!strokeScreen_.empty() && dist2(s.at, strokeScreen_.back().at) < kMinStep * kMinStep) {
+            strokeScreen_.back().width = std::max(strokeScreen_.back().width, s.width);
+            continue;
+        }
+        strokeScreen_.push_back(s);
+    }
+    if (closed && strokeScreen_.size() > 1 &&
+        dist2(strokeScreen_.front().at, strokeScreen_.back().at) < kMinStep * kMinStep)
+        strokeScreen_.pop_back();
+    std::size_t n = strokeScreen_.size();
+    if (n == 0) return;
+    if (n == 1) {
+        if (join == LineJoin::Round) {
+            StrokePoint s = strokeScreen_[0];
+            circle(out, s.at, s.width * 0.5f, Affine{}, s.color);
+        }
+        return;
+    }
+    if (n < 3) closed = false;
+
+    bool connect = false;
+    if (!closed) {
+        capStations(out, 0, (strokeScreen_[1].at - strokeScreen_[0].at).normalized(), true, join, connect);
+        for (std::size_t i = 1; i + 1 < n; ++i) joinStations(out, i, i - 1, i + 1, join, connect);
+        capStations(out, n - 1, (strokeScreen_[n - 1].at - strokeScreen_[n - 2].at).normalized(), false, join,
+                    connect);
+        return;
+    }
+    std::uint32_t first = out.nextIndex();
+    for (std::size_t i = 0; i < n; ++i) joinStations(out, i, (i + n - 1) % n, (i + 1) % n, join, connect);
+    bridge(out, lastStation_, first);
+}
+
+} // namespace plat

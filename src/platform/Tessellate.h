@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/DrawList.h"
+#include "platform/Math.h"
+#include "platform/Shapes.h"
+
+#include <span>
+#include <vector>
+
+namespace plat {
+
+// Maps local units to screen pixels: a linear part (the images of the local axes) and an offset.
+struct Affine {
+    Vec2 ex{1.0f, 0.0f};
+    Vec2 ey{0.0f, 1.0f};
+    Vec2 origin{};
+
+    Vec2 apply(Vec2 p) const { return origin + ex * p.x + ey * p.y; }
+    Vec2 applyVector(Vec2 v) const { return ex * v.x + ey * v.y; }
+    // The most a length can grow, and the growth of a typical length (square root of the area scale).
+    float maxScale() const;
+    float meanScale() const;
+    // This map, then `outer`.
+    Affine then(const Affine& outer) const;
+};
+
+enum class LineJoin {
+    Round, // round joins and round caps
+    Miter, // mitred joins (bevelled when very sharp) and flat caps
+};
+
+struct StrokePoint {
+    Vec2 at;
+    float width; // full width, in the same units as `at`
+    Rgba8 color;
+};
+
+// Turns shapes into triangles. Edges get a thin soft rim (`feather` pixels wide, half inside the
+// outline and half outside) that stands in for anti-aliasing. Holds scratch space, so reuse one.
+class Tessellator {
+public:
+    float feather = 1.0f;    // pixels; 0 for hard edges
+    float tolerance = 0.2f;  // pixels a curve may stray from its chords
+
+    void shape(DrawList& out, const Shape& s, const Affine& toScreen, Color tint = {});
+
+    // A simple outline in either winding; concave ones are ear-clipped.
+    void polygon(DrawList& out, std::span<const Vec2> points, const Affine& toScreen, Rgba8 c);
+    void circle(DrawList& out, Vec2 centre, float radius, const Affine& toScreen, Rgba8 c);
+    void capsule(DrawList& out, Vec2 a, Vec2 b, float radius, const Affine& toScreen, Rgba8 c);
+    void roundedBox(DrawList& out, Vec2 centre, Vec2 size, float cornerRadius, const Affine& toScreen, Rgba8 c);
+    // A border `width` thick just inside the edge of a rounded box.
+    void roundedBoxOutline(DrawList& out, Vec2 centre, Vec2 size, float cornerRadius, float width,
+                           const Affine& toScreen, Rgba8 c);
+
+    void polyline(DrawList& out, std::span<const Vec2> points, float width, const Affine& toScreen, Rgba8 c,
+                  LineJoin join = LineJoin::Round);
+    // A line whose width and colour vary along it (widths in local units).
+    void stroke(DrawList& out, std::span<const StrokePoint> points, const Affine& toScreen, LineJoin join,
+                bool closed = false);
+    void dots(DrawList& out, std::span<const Vec2> points, float radius, const Affine& toScreen, Rgba8 c);
+
+    // Fills a simple outline given in screen pixels, either winding.
+    void fillOutline(DrawList& out, std::span<const Vec2> screenPoints, Rgba8 c);
+
+    // Chords for a full circle of this radius in pixels: more for bigger circles, a multiple of 4.
+    int circleSegments(float screenRadius) const;
+
+private:
+    void transformed(std::span<const Vec2> local, const Affine& toScreen);
+    void appendArc(Vec2 centre, float radius, float fromDeg, float toDeg, int segments);
+    void roundedBoxOutlinePoints(Vec2 centre, Vec2 size, float cornerRadius, float screenScale);
+    void emitStation(DrawList& out, std::size_t point, Vec2 left, Vec2 right, bool& connect);
+    void bridge(DrawList& out, std::uint32_t from, std::uint32_t to) const;
+    void joinStations(DrawList& out, std::size_t i, std::size_t prev, std::size_t next, LineJoin join,
+                      bool& connect);
+    void capStations(DrawList& out, std::size_t i, Vec2 dir, bool start, LineJoin join, bool& connect);
+    void earClip(DrawList& out, std::uint32_t base, float orient);
+
+    std::vector<Vec2> local_;
+    std::vector<Vec2> screen_;
+    std::vector<Vec2> clean_;
+    std::vector<std::uint32_t> ring_;
+    std::vector<StrokePoint> strokeLocal_;
+    std::vector<StrokePoint> strokeScreen_;
+    std::uint32_t lastStation_ = 0;
+};
+
+} // namespace plat

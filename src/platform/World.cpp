@@ -1,0 +1,433 @@
+#include "platform/World.h"
+
+#include "platform/Audio.h"
+#include "platform/Behaviour.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/Object.h"
+#include "platform/Physics.h"
+#include "platform/SettingsStore.h"
+#include "platform/Ui.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace plat {
+
+namespace {
+std::vector<World*>& worldRegistry() {
+    static std::vector<World*> worlds(1, nullptr); // id 0 never names a world
+    return worlds;
+}
+} // namespace
+
+Object* ObjectHandle::get() const {
+    World* w = World::byId(world_);
+    return w ? w->get(*this) : nullptr;
+}
+
+World* World::byId(std::uint32_t id) {
+    auto& worlds = worldRegistry();
+    return id < worlds.size() ? worlds[id] : nullptr;
+}
+
+struct World::BuildScope {
+    World& w;
+    explicit BuildScope(World& world) : w(world) { w.beginBuild(); }
+    ~BuildScope() { w.endBuild(); }
+};
+
+World::World(Services services, std::uint64_t seed)
+    : services_(services), random_(seed), effectsRandom_(seed ^ 0x9e3779b97f4a7c15ULL) {
+    auto& worlds = worldRegistry();
+    id_ = static_cast<std::uint32_t>(worlds.size());
+    worlds.push_back(this);
+    slots_.reserve(1024);
+    order_.reserve(1024);
+    behaviours_.reserve(1024);
+    pendingCreated_.reserve(256);
+    pendingRemoval_.reserve(256);
+    if (!services_.log) {
+        ownLog_ = std::make_unique<Log>();
+        services_.log = ownLog_.get();
+    }
+    mainQueue_ = std::make_unique<MainThreadQueue>();
+    physics_ = std::make_unique<PhysicsWorld>(*this);
+    ui_ = std::make_unique<UiSystem>(*this);
+}
+
+World::~World() {
+    routines_.clear();
+    // Objects go without callbacks: the game is over, nothing may run any more.
+    order_.clear();
+    behaviours_.clear();
+    for (Slot& s : slots_) s.object.reset();
+    physics_.reset();
+    worldRegistry()[id_] = nullptr;
+}
+
+// ---- The frame ---------------------------------------------------------------------------------
+//
+// One frame, in this order:
+//  0. Callbacks handed over from other threads (advertising) run, in the order they were posted.
+//  1. Input: the pointer sample becomes this frame's press / hold / release; the UI event system
+//     hit-tests a press against shown widgets (top-most first) and fires a button's handler on a
+//     release over the same button.
+//  2. Physics advances by the scaled dt in fixed sub-steps (none at time scale 0); after each
+//     sub-step, contact-begin and trigger-entry events go to the behaviours of both objects.
+//  3. First-frame set-ups of every active behaviour that has not had one, in creation order.
+//  4. Frame steps of every active behaviour, in creation order.
+//  5. Timed routines whose wait is over resume, in the order they were started; then the engine's
+//     own animation (animators, trails, particles) advances by dt.
+//  6. End of frame: requested removals take effect (children with their parent, routines with
+//     their owner), then a requested scene load; the settings store writes its changes, if any.
+// Objects created during steps 2-5 get their set-up in step 3 of the next frame.
+void World::frame(float realDt) {
+    if (!(realDt > 0.0f)) realDt = 0.0f;
+    realDt = std::min(realDt, FrameTime::kMaxRealDt);
+    time_.realDt = realDt;
+    time_.dt = realDt * time_.scale;
+    time_.gameTime += time_.dt;
+    ++time_.frame;
+    routines_.setClock(time_.gameTime, time_.frame);
+
+    mainQueue_->drain();
+
+    pointer_.pressed = pendingPointer_.down && !pointerWasDown_;
+    pointer_.released = !pendingPointer_.down && pointerWasDown_;
+    pointer_.held = pendingPointer_.down;
+    pointer_.screen = pendingPointer_.screen;
+    pointerWasDown_ = pendingPointer_.down;
+    ui_->processPointer(pointer_);
+
+    physics_->advance(time_.dt);
+
+    runFirstFrames();
+    runFrameSteps();
+
+    routines_.resumeDue(time_.gameTime, time_.frame);
+    for (Object* o : order_)
+        for (const auto& c : o->components())
+            if (c->active()) c->advance(time_.dt);
+
+    processRemovals();
+    if (sceneLoadPending_) applySceneLoad();
+    if (services_.store) services_.store->flush();
+}
+
+void World::setTimeScale(float scale) { time_.scale = std::max(0.0f, scale); }
+
+void World::runFirstFrames() {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || b->firstFrameDone_ || !b->created_ || !b->active()) continue;
+        b->firstFrameDone_ = true;
+        b->OnFirstFrame();
+    }
+}
+
+void World::runFrameSteps() {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->firstFrameDone_ || !b->active()) continue;
+        b->OnFrame();
+    }
+}
+
+// ---- Scenes and templates ----------------------------------------------------------------------
+
+void World::registerScene(std::string_view name, SceneBuilder builder) {
+    for (Scene& s : scenes_)
+        if (s.name == name) {
+            s.build = std::move(builder);
+            return;
+        }
+    scenes_.push_back({std::string(name), std::move(builder)});
+}
+
+bool World::hasScene(std::string_view name) const {
+    return std::any_of(scenes_.begin(), scenes_.end(), [&](const Scene& s) { return s.name == name; });
+}
+
+TemplateRef World::registerTemplate(std::string_view name, TemplateBuilder builder) {
+    for (std::size_t i = 0; i < templates_.size(); ++i)
+        if (templates_[i].name == name) {
+            templates_[i].build = std::move(builder);
+            return TemplateRef(static_cast<int>(i));
+        }
+    templates_.push_back({std::string(name), std::move(builder)});
+    return TemplateRef(static_cast<int>(templates_.size() - 1));
+}
+
+TemplateRef World::templateNamed(std::string_view name) const {
+    for (std::size_t i = 0; i < templates_.size(); ++i)
+        if (templates_[i].name == name) return TemplateRef(static_cast<int>(i));
+    return {};
+}
+
+const std::string& World::templateName(TemplateRef t) const {
+    static const std::string none;
+    return t.valid() && static_cast<std::size_t>(t.index_) < templates_.size() ? templates_[t.index_].name : none;
+}
+
+void World::loadScene(std::string_view name) {
+    pendingScene_ = name;
+    sceneLoadPending_ = true;
+}
+
+bool World::loadSceneNow(std::string_view name) {
+    if (!hasScene(name)) {
+        log().error("no scene named \"" + std::string(name) + "\"");
+        return false;
+    }
+    pendingScene_ = name;
+    applySceneLoad();
+    return true;
+}
+
+void World::applySceneLoad() {
+    sceneLoadPending_ = false;
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const Scene& s) { return s.name == pendingScene_; });
+    if (it == scenes_.end()) {
+        log().error("no scene named \"" + pendingScene_ + "\"; the current scene stays");
+        return;
+    }
+    for (Object* o : order_)
+        if (!o->parent_.get() && !o->preserved_) remove(o->handle());
+    processRemovals();
+    activeScene_ = pendingScene_;
+    cameraCache_ = {};
+    ui_->sceneChanged();
+    BuildScope scope(*this);
+    it->build(*this);
+}
+
+// ---- Objects -----------------------------------------------------------------------------------
+
+void World::beginBuild() { ++buildDepth_; }
+
+void World::endBuild() {
+    if (--buildDepth_ == 0) runCreationCallbacks();
+}
+
+Object& World::spawn(std::string_view name, ObjectHandle parent) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    ObjectHandle h(id_, index, slot.generation);
+    slot.object.reset(new Object(*this, h, name));
+    Object& o = *slot.object;
+    order_.push_back(&o);
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(h);
+    }
+    pendingCreated_.push_back(&o);
+    if (buildDepth_ == 0 && !flushingCreated_) {
+        // Outside a build the object is complete only once its caller adds components; those calls
+        // refresh activation themselves, so the creation callbacks run as they are attached.
+        runCreationCallbacks();
+    }
+    return o;
+}
+
+ObjectHandle World::create(TemplateRef t, Vec3 position) { return create(t, position, {}); }
+
+ObjectHandle World::create(TemplateRef t, Vec3 position, ObjectHandle parent) {
+    if (!t.valid() || static_cast<std::size_t>(t.index_) >= templates_.size()) return {};
+    BuildScope scope(*this);
+    const Template& tpl = templates_[t.index_];
+    Object& root = spawn(tpl.name, parent);
+    tpl.build(root);
+    root.setRotation(0.0f);
+    root.setPosition(position);
+    return root.handle();
+}
+
+void World::runCreationCallbacks() {
+    if (flushingCreated_) return;
+    flushingCreated_ = true;
+    // Callbacks may create more objects; they join the end of this list.
+    for (std::size_t i = 0; i < pendingCreated_.size(); ++i) {
+        Object* o = pendingCreated_[i];
+        o->built_ = true;
+    }
+    for (std::size_t i = 0; i < pendingCreated_.size(); ++i) {
+        Object* o = pendingCreated_[i];
+        o->built_ = true;
+        if (!o->removed_) refreshActivation(*o);
+    }
+    pendingCreated_.clear();
+    flushingCreated_ = false;
+}
+
+void World::componentAttached(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    Object& o = c.object();
+    if (o.built_) refreshActivation(o);
+}
+
+void World::refreshActivation(Object& root) {
+    if (!root.built_ || root.removed_) return;
+    const bool shown = root.shown();
+    for (std::size_t i = 0; i < root.components_.size(); ++i) {
+        Component& c = *root.components_[i];
+        auto* b = dynamic_cast<Behaviour*>(&c);
+        if (b && shown && !b->created_) {
+            b->created_ = true;
+            b->OnCreated();
+        }
+        const bool now = c.enabled_ && shown && !root.removed_;
+        if (now == c.wasActive_) continue;
+        c.wasActive_ = now;
+        c.activeChanged(now);
+        if (b) now ? b->OnEnabled() : b->OnDisabled();
+    }
+    for (std::size_t i = 0; i < root.children_.size(); ++i)
+        if (Object* child = root.children_[i].get()) refreshActivation(*child);
+}
+
+void World::remove(ObjectHandle h) {
+    Object* o = get(h);
+    if (!o || o->removalRequested_) return;
+    o->removalRequested_ = true;
+    pendingRemoval_.push_back(h);
+}
+
+void World::preserve(ObjectHandle h) {
+    Object* o = get(h);
+    if (!o) return;
+    // Only a root can outlive its scene; a child is detached first, keeping its pose.
+    if (o->parent_.get()) o->setParent({});
+    o->preserved_ = true;
+}
+
+Object* World::get(ObjectHandle h) const {
+    if (h.world_ != id_ || h.index_ >= slots_.size()) return nullptr;
+    const Slot& s = slots_[h.index_];
+    if (s.generation != h.generation_ || !s.object || s.object->removed_) return nullptr;
+    return s.object.get();
+}
+
+void World::processRemovals() {
+    // Disable callbacks may ask for more removals; keep going until none are left.
+    for (std::size_t i = 0; i < pendingRemoval_.size(); ++i) {
+        Object* o = get(pendingRemoval_[i]);
+        if (!o) continue;
+        o->removed_ = true; // "still exists" turns false now
+        o->shownSelf_ = false;
+        // Tell the subtree it is going, while every object in it is still reachable.
+        for (std::size_t c = 0; c < o->components_.size(); ++c) {
+            Component& comp = *o->components_[c];
+            if (!comp.wasActive_) continue;
+            comp.wasActive_ = false;
+            comp.activeChanged(false);
+            if (auto* b = dynamic_cast<Behaviour*>(&comp)) b->OnDisabled();
+        }
+        for (ObjectHandle child : o->children_) remove(child);
+    }
+    if (pendingRemoval_.empty()) return;
+    for (ObjectHandle h : pendingRemoval_) {
+        if (h.index_ >= slots_.size()) continue;
+        Slot& s = slots_[h.index_];
+        if (s.generation != h.generation_ || !s.object) continue;
+        Object* o = s.object.get();
+        routines_.endOwnedBy(h);
+        if (Object* p = o->parent_.get()) std::erase(p->children_, h);
+        for (const auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+        std::erase(order_, o);
+        std::erase(pendingCreated_, o);
+        s.object.reset();
+        ++s.generation;
+        freeSlots_.push_back(h.index_);
+    }
+    pendingRemoval_.clear();
+    std::erase(behaviours_, nullptr);
+}
+
+Object* World::find(std::string_view name) const {
+    for (Object* o : order_)
+        if (o->name_ == name && o->shown()) return o;
+    return nullptr;
+}
+
+Object* World::findAny(std::string_view name) const {
+    for (Object* o : order_)
+        if (o->name_ == name) return o;
+    return nullptr;
+}
+
+Object* World::findWithTag(std::string_view tag) const {
+    for (Object* o : order_)
+        if (o->tag_ == tag && o->shown()) return o;
+    return nullptr;
+}
+
+int World::countWithTag(std::string_view tag) const {
+    return static_cast<int>(std::count_if(order_.begin(), order_.end(), [&](Object* o) { return o->tag_ == tag; }));
+}
+
+int World::countNamed(std::string_view name) const {
+    return static_cast<int>(std::count_if(order_.begin(), order_.end(), [&](Object* o) { return o->name_ == name; }));
+}
+
+// ---- Chance, input, camera ---------------------------------------------------------------------
+
+void World::reseed(std::uint64_t seed) {
+    random_.reseed(seed);
+    effectsRandom_.reseed(seed ^ 0x9e3779b97f4a7c15ULL);
+}
+
+void World::setScreenSize(Vec2 pixels) {
+    if (pixels.x >= 1.0f && pixels.y >= 1.0f) screenSize_ = pixels;
+}
+
+Camera* World::mainCamera() const {
+    if (Object* o = cameraCache_.get())
+        if (auto* c = o->find<Camera>(); c && c->active()) return c;
+    for (Object* o : order_)
+        if (auto* c = o->find<Camera>(); c && c->active()) {
+            cameraCache_ = o->handle();
+            return c;
+        }
+    return nullptr;
+}
+
+Vec2 World::screenToWorld(Vec2 screen) const {
+    Camera* c = mainCamera();
+    return c ? c->screenToWorld(screen, screenSize_) : screen;
+}
+
+Vec2 World::worldToScreen(Vec2 world) const {
+    Camera* c = mainCamera();
+    return c ? c->worldToScreen(world, screenSize_) : world;
+}
+
+// ---- Services ----------------------------------------------------------------------------------
+
+SettingsStore& World::store() {
+    if (services_.store) return *services_.store;
+    if (!ownStore_) ownStore_ = std::make_unique<SettingsStore>(std::filesystem::path{}, services_.log);
+    return *ownStore_;
+}
+
+AudioOutput& World::audio() {
+    if (services_.audio) return *services_.audio;
+    if (!ownAudio_) ownAudio_ = std::make_unique<SilentAudio>();
+    return *ownAudio_;
+}
+
+Log& World::log() { return *services_.log; }
+
+} // namespace plat

@@ -1,0 +1,201 @@
+#pragma once
+
+#include "platform/Handle.h"
+#include "platform/Input.h"
+#include "platform/Math.h"
+#include "platform/Random.h"
+#include "platform/Routine.h"
+#include "platform/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+class Behaviour;
+class Camera;
+class Component;
+class Object;
+class PhysicsWorld;
+class UiSystem;
+class SettingsStore;
+class AudioOutput;
+class AdSdk;
+class Log;
+class MainThreadQueue;
+
+// A named builder that makes a copy of a template: it fills in the root object it is given.
+using TemplateBuilder = std::function<void(Object& root)>;
+// A named builder that fills the world with a scene's objects.
+using SceneBuilder = std::function<void(World& world)>;
+
+// Names a registered template; what a template field of a behaviour holds.
+class TemplateRef {
+public:
+    TemplateRef() = default;
+    bool valid() const { return index_ >= 0; }
+    explicit operator bool() const { return valid(); }
+    bool operator==(const TemplateRef&) const = default;
+
+private:
+    friend class World;
+    explicit TemplateRef(int index) : index_(index) {}
+    int index_ = -1;
+};
+
+// The services at the boundary, owned by the front end; any may be left out.
+struct Services {
+    SettingsStore* store = nullptr;
+    AudioOutput* audio = nullptr;
+    AdSdk* ads = nullptr;
+    Log* log = nullptr;
+};
+
+// The scene and everything that runs it: objects, behaviours, routines, time, chance, physics,
+// pointer input, UI and the services. One per running game (tests make their own).
+class World {
+public:
+    explicit World(Services services = {}, std::uint64_t seed = 1);
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // ---- The frame -------------------------------------------------------------------------
+    void frame(float realDt);
+    const FrameTime& time() const { return time_; }
+    float timeScale() const { return time_.scale; }
+    void setTimeScale(float scale);
+
+    // ---- Scenes and templates ---------------------------------------------------------------
+    void registerScene(std::string_view name, SceneBuilder builder);
+    TemplateRef registerTemplate(std::string_view name, TemplateBuilder builder);
+    TemplateRef templateNamed(std::string_view name) const;
+    const std::string& templateName(TemplateRef t) const;
+    // Replaces the current scene at the end of this frame.
+    void loadScene(std::string_view name);
+    // Replaces the current scene at once; for starting a program, not for use inside a frame.
+    bool loadSceneNow(std::string_view name);
+    const std::string& activeScene() const { return activeScene_; }
+    bool hasScene(std::string_view name) const;
+
+    // ---- Objects -----------------------------------------------------------------------------
+    // Makes a bare object (scene builders, template builders, tests). Its behaviours get their
+    // creation callbacks once the outermost build in progress ends, or at once outside a build.
+    Object& spawn(std::string_view name, ObjectHandle parent = {});
+    // A copy of a template at a world position with no rotation.
+    ObjectHandle create(TemplateRef t, Vec3 position);
+    ObjectHandle create(TemplateRef t, Vec3 position, ObjectHandle parent);
+    // Takes effect at the end of the frame, with the object's children.
+    void remove(ObjectHandle h);
+    // The object (a root) survives scene loads.
+    void preserve(ObjectHandle h);
+    Object* get(ObjectHandle h) const;
+    // The first shown object of that name, in creation order.
+    Object* find(std::string_view name) const;
+    // Like find, hidden objects included.
+    Object* findAny(std::string_view name) const;
+    Object* findWithTag(std::string_view tag) const;
+    int countWithTag(std::string_view tag) const;
+    int countNamed(std::string_view name) const;
+    std::size_t objectCount() const { return order_.size(); }
+    // Objects in creation order; for front ends and tools that read the scene.
+    template <class F> void forEachObject(F&& f) const {
+        for (Object* o : order_) f(*o);
+    }
+
+    // ---- Chance, input, camera ----------------------------------------------------------------
+    Random& random() { return random_; }
+    // A second source for looks only (particles), so visuals never shift gameplay draws.
+    Random& effectsRandom() { return effectsRandom_; }
+    void reseed(std::uint64_t seed);
+
+    // The front end reports the pointer before each frame; it becomes this frame's state.
+    void setPointer(PointerSample sample) { pendingPointer_ = sample; }
+    const PointerState& pointer() const { return pointer_; }
+    void setScreenSize(Vec2 pixels);
+    Vec2 screenSize() const { return screenSize_; }
+    Camera* mainCamera() const;
+    Vec2 screenToWorld(Vec2 screen) const;
+    Vec2 worldToScreen(Vec2 world) const;
+
+    PhysicsWorld& physics() { return *physics_; }
+    UiSystem& ui() { return *ui_; }
+    const UiSystem& ui() const { return *ui_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // ---- Services -----------------------------------------------------------------------------
+    SettingsStore& store();
+    AudioOutput& audio();
+    AdSdk* ads() const { return services_.ads; }
+    Log& log();
+    MainThreadQueue& mainQueue() { return *mainQueue_; }
+
+    // ---- Engine internals used by objects and components ---------------------------------------
+    void componentAttached(Component& c);
+    void refreshActivation(Object& root);
+    std::uint32_t id() const { return id_; }
+    static World* byId(std::uint32_t id);
+
+private:
+    struct Slot {
+        std::unique_ptr<Object> object;
+        std::uint32_t generation = 1;
+    };
+    struct Template {
+        std::string name;
+        TemplateBuilder build;
+    };
+    struct Scene {
+        std::string name;
+        SceneBuilder build;
+    };
+    struct BuildScope;
+
+    void beginBuild();
+    void endBuild();
+    void runCreationCallbacks();
+    void runFirstFrames();
+    void runFrameSteps();
+    void processRemovals();
+    void destroyTree(Object& o);
+    void applySceneLoad();
+
+    std::uint32_t id_;
+    Services services_;
+    FrameTime time_;
+    Random random_;
+    Random effectsRandom_;
+    PointerSample pendingPointer_;
+    bool pointerWasDown_ = false;
+    PointerState pointer_;
+    Vec2 screenSize_{1280.0f, 720.0f};
+    mutable ObjectHandle cameraCache_;
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<Object*> order_;                 // live objects in creation order
+    std::vector<Behaviour*> behaviours_;         // in creation order
+    std::vector<Object*> pendingCreated_;        // built, creation callbacks not yet run
+    std::vector<ObjectHandle> pendingRemoval_;
+    std::vector<Template> templates_;
+    std::vector<Scene> scenes_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    bool sceneLoadPending_ = false;
+    int buildDepth_ = 0;
+    bool flushingCreated_ = false;
+    bool behavioursDirty_ = false;
+
+    RoutineScheduler routines_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<Log> ownLog_;
+    std::unique_ptr<SettingsStore> ownStore_;
+    std::unique_ptr<AudioOutput> ownAudio_;
+    std::unique_ptr<MainThreadQueue> mainQueue_;
+};
+
+} // namespace plat

@@ -1,0 +1,15 @@
+#include "scenes/Scenes.h"
+
+#include "Script/Core/Bow.h"
+#include "Script/Core/DragNShoot.h"
+#include "Script/Core/Manage.h"
+
+namespace game {
+
+void registerFields() {
+    Manage::exposeFields();
+    DragNShoot::exposeFields();
+    Bow::exposeFields();
+}
+
+} // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace plat {
+class World;
+}
+
+namespace game {
+
+class AudioManager;
+
+
+void registerFields();
+void registerTemplates(plat::World& world);
+void buildStartScene(plat::World& world);
+void buildPlayScene(plat::World& world);
+// Gives the sound service every clip of the game.
+void assignSounds(AudioManager& audio);
+
+} // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Audio.h"
+
+#include <vector>
+
+namespace game {
+
+struct GameSounds {
+    plat::ClipRef Background_Music, Button_Audio, Buy_Audio, Balloon_Audio, Shield_Audio, Shield_Audio2,
+        Life_Audio, HeadShot_Audio, Coin_Audio, Rock_Audio, Arrow_Audio, Hit_Audio_1, Hit_Audio_2, Hit_Audio_3,
+        Hit_Audio_4;
+    std::vector<plat::ClipRef> Hit_Audios; // the pool of hit sounds: Hit_Audio_1..4
+};
+
+// The background tune's shape, so anything that cuts or syncs to it knows where the bars fall.
+struct MusicMeter {
+    int beatsPerMinute;
+    int beatsPerBar;
+    int bars;
+};
+inline constexpr MusicMeter kMusicMeter{100, 4, 16};
+
+// Synthesises every clip once (cached: later calls return the same clips). Same samples every run.
+const GameSounds& gameSounds();
+
+// A fresh synthesis, bypassing the cache.
+GameSounds synthesiseSounds();
+
+} // namespace game

@@ -1,0 +1,182 @@
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+namespace {
+
+class RoutineUser : public Behaviour {
+public:
+    explicit RoutineUser(std::vector<std::string>& out) : out_(out) {}
+    void OnFirstFrame() override { StartRoutine(Waits()); }
+    Routine Waits() {
+        out_.push_back("routine:start");
+        co_await Wait{0.5};
+        out_.push_back("routine:after-wait");
+    }
+
+private:
+    std::vector<std::string>& out_;
+};
+
+} // namespace
+
+TEST(FrameOrder, SetUpStepsRoutinesAndRemovalRunInDesignedOrder) {
+    std::vector<std::string> log;
+    World w;
+    Object& a = w.spawn("A");
+    a.add<Journal>(log, "A");
+    Object& b = w.spawn("B");
+    b.add<Journal>(log, "B");
+    EXPECT_EQ(log, (std::vector<std::string>{"A:created", "A:enabled", "B:created", "B:enabled"}));
+    log.clear();
+
+    w.frame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"A:first", "B:first", "A:frame", "B:frame"}));
+    log.clear();
+
+    ObjectHandle ha = a.handle();
+    w.remove(ha);
+    EXPECT_TRUE(ha.alive()) << "removal waits for the end of the frame";
+    w.frame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"A:frame", "B:frame", "A:disabled"}));
+    EXPECT_FALSE(ha.alive());
+}
+
+TEST(FrameOrder, RoutinesResumeAfterFrameStepsAndStandStillAtTimeScaleZero) {
+    std::vector<std::string> log;
+    World w;
+    Object& o = w.spawn("R");
+    o.add<Journal>(log, "R");
+    o.add<RoutineUser>(log);
+    log.clear();
+    w.frame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"R:first", "routine:start", "R:frame"}));
+    log.clear();
+
+    w.setTimeScale(0.0f);
+    runFrames(w, 600);
+    for (const auto& e : log) EXPECT_NE(e, "routine:after-wait");
+    log.clear();
+
+    w.setTimeScale(1.0f);
+    runFrames(w, 29); // 29 + the first frame's 1 = 30 frames = 0.5 s
+    EXPECT_EQ(std::count(log.begin(), log.end(), "routine:after-wait"), 0);
+    w.frame(kFrame);
+    EXPECT_EQ(log.back(), "routine:after-wait") << "resumes after the frame steps of the frame its wait ends";
+}
+
+TEST(FrameOrder, RoutinesEndWithTheirOwner) {
+    std::vector<std::string> log;
+    World w;
+    Object& o = w.spawn("R");
+    o.add<RoutineUser>(log);
+    w.frame(kFrame);
+    EXPECT_EQ(w.routines().running(), 1u);
+    w.remove(o.handle());
+    w.frame(kFrame);
+    EXPECT_EQ(w.routines().running(), 0u);
+    runFrames(w, 60);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "routine:after-wait"), 0);
+}
+
+namespace {
+// Creates and removes objects from inside its frame step.
+class Spawner : public Behaviour {
+public:
+    explicit Spawner(std::vector<std::string>& out) : out_(out) {}
+    void OnFrame() override {
+        if (made_) return;
+        made_ = true;
+        Object& child = world().spawn("Made");
+        child.add<Journal>(out_, "Made");
+        world().remove(object().handle());
+    }
+
+private:
+    std::vector<std::string>& out_;
+    bool made_ = false;
+};
+} // namespace
+
+TEST(FrameOrder, CreatingAndRemovingDuringAFrameStepIsSafe) {
+    std::vector<std::string> log;
+    World w;
+    Object& s = w.spawn("S");
+    s.add<Spawner>(log);
+    w.frame(kFrame);
+    // Made this frame: created at once, but its set-up waits for the next frame.
+    EXPECT_EQ(log, (std::vector<std::string>{"Made:created", "Made:enabled"}));
+    EXPECT_EQ(w.find("S"), nullptr);
+    log.clear();
+    w.frame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"Made:first", "Made:frame"}));
+}
+
+TEST(FrameOrder, HiddenObjectsGetNoSetUpUntilShownAndChildrenGoWithTheirParent) {
+    std::vector<std::string> log;
+    World w;
+    Object& parent = w.spawn("P");
+    parent.setShown(false);
+    Object& child = w.spawn("C", parent.handle());
+    child.add<Journal>(log, "C");
+    runFrames(w, 3);
+    EXPECT_TRUE(log.empty());
+    parent.setShown(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"C:created", "C:enabled"}));
+    w.frame(kFrame);
+    EXPECT_EQ(log.back(), "C:frame");
+
+    ObjectHandle hc = child.handle();
+    w.remove(parent.handle());
+    w.frame(kFrame);
+    EXPECT_FALSE(hc.alive());
+    EXPECT_EQ(w.objectCount(), 0u);
+}
+
+TEST(FrameOrder, SceneLoadReplacesTheSceneAtTheEndOfTheFrameKeepingPreservedObjects) {
+    std::vector<std::string> log;
+    World w;
+    int builds = 0;
+    w.registerScene("One", [&](World& world) {
+        ++builds;
+        world.spawn("Scenery").add<Journal>(log, "Scenery");
+    });
+    ASSERT_TRUE(w.loadSceneNow("One"));
+    Object& keeper = w.spawn("Keeper");
+    keeper.add<Journal>(log, "Keeper");
+    w.preserve(keeper.handle());
+    ObjectHandle oldScenery = w.findAny("Scenery")->handle();
+    w.frame(kFrame);
+    log.clear();
+
+    w.loadScene("One");
+    EXPECT_EQ(w.activeScene(), "One");
+    w.frame(kFrame);
+    EXPECT_EQ(builds, 2);
+    EXPECT_FALSE(oldScenery.alive());
+    EXPECT_TRUE(keeper.handle().alive());
+    EXPECT_EQ(w.countNamed("Scenery"), 1);
+    EXPECT_EQ(w.countNamed("Keeper"), 1);
+    // The old scenery ran its frame, then went; the new copy is created at the end of the frame.
+    EXPECT_EQ(log, (std::vector<std::string>{"Scenery:frame", "Keeper:frame", "Scenery:disabled", "Scenery:created",
+                                             "Scenery:enabled"}));
+    EXPECT_FALSE(w.loadSceneNow("Nowhere"));
+}
+
+TEST(FrameOrder, TemplatesMakeCopiesAtAPositionWithNoRotation) {
+    World w;
+    TemplateRef t = w.registerTemplate("Peg", [](Object& root) {
+        root.setLocalRotation(45.0f);
+        root.setLocalScale({2, 2, 1});
+        root.world().spawn("Tip", root.handle()).setLocalPosition({1, 0, 0});
+    });
+    ObjectHandle h = w.create(t, {3, 4, 0});
+    ASSERT_TRUE(h.alive());
+    EXPECT_EQ(h->name(), "Peg");
+    EXPECT_EQ(h->position(), (Vec3{3, 4, 0}));
+    EXPECT_FLOAT_EQ(h->rotation(), 0.0f);
+    EXPECT_FLOAT_EQ(h->findChild("Tip")->position().x, 5.0f);
+    EXPECT_FALSE(w.create(TemplateRef{}, {0, 0, 0}).alive());
+}

@@ -1,0 +1,184 @@
+#include "EngineTestSupport.h"
+
+#include "platform/Physics.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+namespace {
+
+Object& ground(World& w) {
+    Object& g = w.spawn("Ground");
+    g.setPosition({0, -1, 0});
+    g.add<BoxCollider>().size = {20, 1};
+    return g;
+}
+
+Object& faller(World& w, std::vector<std::string>& log, const char* name, Vec2 at) {
+    Object& o = w.spawn(name);
+    o.setPosition({at, 0});
+    o.add<Body>(BodyType::Dynamic);
+    o.add<Journal>(log, name);
+    return o;
+}
+
+int count(const std::vector<std::string>& log, const std::string& what) {
+    return static_cast<int>(std::count(log.begin(), log.end(), what));
+}
+
+} // namespace
+
+TEST(Physics, SolidContactReachesBothSidesOncePerColliderPair) {
+    std::vector<std::string> log;
+    World w;
+    Object& g = ground(w);
+    g.add<Journal>(log, "Ground");
+    Object& pill = faller(w, log, "Pill", {0, 2});
+    pill.add<CapsuleCollider>().size = {2.0f, 0.6f}; // lying down: both end circles and the box meet the ground
+    runFrames(w, 90);
+    EXPECT_EQ(count(log, "Pill:contact:Ground"), 1);
+    EXPECT_EQ(count(log, "Ground:contact:Pill"), 1);
+    EXPECT_NEAR(pill.position().y, -0.5f + 0.3f, 0.05f) << "rests on the ground, and the object follows its body";
+}
+
+TEST(Physics, SensorsGiveTriggerEntriesToBothSidesAndNoContact) {
+    std::vector<std::string> log;
+    World w;
+    Object& area = w.spawn("Area");
+    auto& sensor = area.add<BoxCollider>();
+    sensor.size = {4, 1};
+    sensor.sensor = true;
+    area.add<Journal>(log, "Area");
+    Object& ball = faller(w, log, "Ball", {0, 2});
+    ball.add<BoxCollider>().size = {0.2f, 0.2f};
+    runFrames(w, 60);
+    EXPECT_EQ(count(log, "Area:trigger:Ball"), 1);
+    EXPECT_EQ(count(log, "Ball:trigger:Area"), 1);
+    EXPECT_EQ(count(log, "Ball:contact:Area"), 0);
+    EXPECT_LT(ball.position().y, -1.0f) << "falls through a sensor";
+}
+
+TEST(Physics, ADisabledColliderStaysSilentAndLetsThingsThrough) {
+    std::vector<std::string> log;
+    World w;
+    Object& g = ground(w);
+    g.find<BoxCollider>()->setEnabled(false);
+    Object& box = faller(w, log, "Box", {0, 1});
+    box.add<BoxCollider>().size = {0.5f, 0.5f};
+    runFrames(w, 60);
+    EXPECT_TRUE(log.empty() || count(log, "Box:contact:Ground") == 0);
+    EXPECT_LT(box.position().y, -2.0f);
+}
+
+TEST(Physics, LayersThatDoNotCollideStaySilent) {
+    std::vector<std::string> log;
+    World w;
+    int arrows = w.physics().layer("Arrows");
+    w.physics().setLayersCollide(arrows, arrows, false);
+    for (int i = 0; i < 2; ++i) {
+        Object& a = faller(w, log, i ? "A1" : "A0", {0, 1.0f + static_cast<float>(i)});
+        auto& c = a.add<BoxCollider>();
+        c.size = {0.5f, 0.5f};
+        c.layer = arrows;
+    }
+    runFrames(w, 60);
+    EXPECT_EQ(count(log, "A0:contact:A1"), 0);
+}
+
+TEST(Physics, TimeScaleZeroStandsPhysicsStill) {
+    std::vector<std::string> log;
+    World w;
+    Object& box = faller(w, log, "Box", {0, 5});
+    box.add<BoxCollider>();
+    w.setTimeScale(0.0f);
+    runFrames(w, 30);
+    EXPECT_FLOAT_EQ(box.position().y, 5.0f);
+    EXPECT_EQ(w.physics().stepsTaken(), 0);
+}
+
+TEST(Physics, VelocityImpulseAndTheKinematicSwitch) {
+    std::vector<std::string> log;
+    World w;
+    w.physics().setGravity({0, 0});
+    Object& o = faller(w, log, "O", {0, 0});
+    o.add<BoxCollider>().size = {1, 1};
+    Body& body = *o.find<Body>();
+    body.setVelocity({3, 0});
+    w.frame(kFrame);
+    EXPECT_NEAR(body.velocity().x, 3.0f, 1e-4f);
+    float m = body.mass();
+    body.addImpulse({0, 2.0f * m});
+    EXPECT_NEAR(body.velocity().y, 2.0f, 1e-4f);
+    body.setKinematic(true);
+    body.setVelocity({0, 0});
+    float x = o.position().x;
+    runFrames(w, 10);
+    EXPECT_NEAR(o.position().x, x, 1e-4f);
+}
+
+TEST(Physics, AKinematicChildFollowsItsParent) {
+    std::vector<std::string> log;
+    World w;
+    Object& platform = w.spawn("Platform");
+    Object& stand = w.spawn("Stand", platform.handle());
+    stand.add<Body>(BodyType::Kinematic);
+    stand.add<BoxCollider>().size = {2, 0.2f};
+    Object& box = faller(w, log, "Box", {5, 1});
+    box.add<BoxCollider>().size = {0.4f, 0.4f};
+    platform.setPosition({5, 0, 0});
+    runFrames(w, 60);
+    EXPECT_NEAR(box.position().y, 0.3f, 0.05f) << "lands on the stand where the parent moved it";
+    EXPECT_EQ(count(log, "Box:contact:Stand"), 1);
+}
+
+namespace {
+// Makes and removes bodies from inside a contact callback, which Box2D forbids during a step.
+class Shatter : public Behaviour {
+public:
+    void OnContactBegin(const Contact&) override {
+        if (done_) return;
+        done_ = true;
+        Object& shard = world().spawn("Shard");
+        shard.setPosition(object().position());
+        shard.add<Body>(BodyType::Dynamic);
+        shard.add<BoxCollider>().size = {0.1f, 0.1f};
+        world().remove(object().handle());
+    }
+
+private:
+    bool done_ = false;
+};
+} // namespace
+
+TEST(Physics, CreationAndRemovalInAContactCallbackAreSafe) {
+    World w;
+    ground(w);
+    Object& pot = w.spawn("Pot");
+    pot.setPosition({0, 1, 0});
+    pot.add<Body>(BodyType::Dynamic);
+    pot.add<BoxCollider>().size = {0.5f, 0.5f};
+    pot.add<Shatter>();
+    runFrames(w, 90);
+    EXPECT_EQ(w.countNamed("Pot"), 0);
+    EXPECT_EQ(w.countNamed("Shard"), 1);
+}
+
+TEST(Physics, BulletsDoNotTunnelThroughThinWalls) {
+    std::vector<std::string> log;
+    World w;
+    w.physics().setGravity({0, 0});
+    Object& wall = w.spawn("Wall");
+    wall.setPosition({10, 0, 0});
+    wall.add<Body>(BodyType::Kinematic);
+    wall.add<BoxCollider>().size = {0.05f, 4};
+    wall.add<Journal>(log, "Wall");
+    Object& arrow = faller(w, log, "Arrow", {0, 0});
+    auto& body = *arrow.find<Body>();
+    body.bullet = true;
+    arrow.add<BoxCollider>().size = {0.6f, 0.05f};
+    body.setVelocity({100, 0}); // 1.7 m a step against a 5 cm wall
+    runFrames(w, 30);
+    EXPECT_EQ(count(log, "Arrow:contact:Wall"), 1);
+    EXPECT_LT(arrow.position().x, 10.0f);
+}

@@ -1,0 +1,51 @@
+#include "SimProcess.h"
+
+#include <gtest/gtest.h>
+
+TEST(Runner, TheSameInputsPrintTheSameThing) {
+    const char* script = "seconds 3.5\nprint scene\nprint position Crate\nprint frame\nprint time\n";
+    SimResult a = runSim(script, "--seed 7");
+    SimResult b = runSim(script, "--seed 7");
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out.find("scene = \"Play\""), std::string::npos) << a.out;
+}
+
+TEST(Runner, BadScriptsAndFlagsFailWithStatus2AndRunNothing) {
+    struct Case {
+        const char* script;
+        const char* flags;
+        const char* message;
+    } cases[] = {
+        {"print scene\nfrobnicate\n", "", "line 2: unknown command"},
+        {"frames x\n", "", "line 1:"},
+        {"frames 1\nstore Coin 5\n", "", "line 2: \"store\" must come before the first frame"},
+        {"expect scene = \"Play\"\n", "", "line 1:"},
+        {"expect scene == Play\n", "", "line 1:"},
+        {"print Manage.NoSuchField\n", "", "line 1: unknown field"},
+        {"until scene == \"Play\"\n", "", "line 1:"},
+        {"store Coin 99999999999\n", "", "line 1:"},
+        {"print scene\n", "--seed", "--seed"},
+        {"print scene\n", "--dt 0", "--dt"},
+        {"print scene\n", "--ads sometimes", "--ads"},
+        {"print scene\n", "--bogus", "unknown flag"},
+    };
+    for (const Case& c : cases) {
+        SimResult r = runSim(c.script, c.flags);
+        EXPECT_EQ(r.status, 2) << c.script << c.flags;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << "nothing runs after a bad line";
+    }
+}
+
+TEST(Runner, AFailedExpectationNamesLineExpressionExpectedAndActual) {
+    SimResult r = runSim("frames 2\n# a comment\nexpect scene == \"Play\"\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line 3: expected scene == \"Play\", actual \"Start\""), std::string::npos) << r.err;
+}
+
+TEST(Runner, StoreValuesGoToDiskBeforeTheFirstFrame) {
+    SimResult r = runSim("store Coin 12\nprint store.Coin\nprint store.Lock\nframes 1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "store.Coin = 12\nstore.Lock = none\n");
+}

@@ -1,0 +1,280 @@
+#include "platform/SettingsStore.h"
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+class SettingsStoreTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        file = dir / plat::SettingsStore::kFileName;
+        log.setEchoToStderr(false);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+
+    std::vector<plat::LogLine> errors() {
+        std::vector<plat::LogLine> out;
+        for (auto& l : log.takeLines())
+            if (l.level == plat::LogLevel::Error) out.push_back(l);
+        return out;
+    }
+
+    fs::path dir;
+    fs::path file;
+    plat::Log log;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveAFlushAndReload) {
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    {
+        plat::SettingsStore store(file, &log);
+        store.set("Coin", 17);
+        store.set("Level.best-2_x", -3);
+        store.set("low", kMin);
+        store.set("high", kMax);
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_EQ(readText(file).substr(0, 23), "# longshot settings v1\n");
+    EXPECT_FALSE(fs::exists(dir / "settings.txt.tmp"));
+
+    plat::SettingsStore again(file, &log);
+    EXPECT_EQ(again.get("Coin", 0), 17);
+    EXPECT_EQ(again.get("Level.best-2_x", 0), -3);
+    EXPECT_EQ(again.get("low", 0), kMin);
+    EXPECT_EQ(again.get("high", 0), kMax);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(SettingsStoreTest, AbsentKeysGiveTheFallbackAndAMissingFileIsNoError) {
+    plat::SettingsStore store(dir / "not-yet" / plat::SettingsStore::kFileName, &log);
+    EXPECT_FALSE(store.has("Coin"));
+    EXPECT_EQ(store.get("Coin", 42), 42);
+    store.set("Coin", 1);
+    EXPECT_TRUE(store.has("Coin"));
+    EXPECT_TRUE(store.flush()); // creates the folder
+    EXPECT_EQ(plat::SettingsStore::readFromDisk(store.file(), "Coin"), 1);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(SettingsStoreTest, KeysThatCouldBreakTheFileAreRefused) {
+    plat::SettingsStore store(file, &log);
+    for (std::string key : std::vector<std::string>{"", "a=b", "two words", "new\nline", "#comment",
+                                                    std::string("nul\0x", 5)}) {
+        store.set(key, 5);
+        EXPECT_FALSE(store.has(key)) << key;
+    }
+    EXPECT_EQ(errors().size(), 6u);
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(fs::exists(file)); // nothing valid was set, so nothing to write
+}
+
+struct DamageCase {
+    const char* name;
+    std::string contents;
+    std::optional<std::int32_t> coin; // the good line every case carries, unless damaged itself
+    std::size_t skipped;
+};
+
+class DamagedFileTest : public SettingsStoreTest, public testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFileTest, GoodLinesLoadAndTheDamagedFileIsKeptBeforeItIsReplaced) {
+    const DamageCase& c = GetParam();
+    writeText(file, c.contents);
+    plat::SettingsStore store(file, &log);
+    EXPECT_EQ(store.has("Coin") ? std::optional(store.get("Coin", 0)) : std::nullopt, c.coin);
+
+    auto errs = errors();
+    if (c.skipped == 0) {
+        EXPECT_TRUE(errs.empty());
+    } else {
+        ASSERT_EQ(errs.size(), 1u);
+        EXPECT_NE(errs[0].text.find(file.string()), std::string::npos) << errs[0].text;
+        EXPECT_NE(errs[0].text.find("skipped " + std::to_string(c.skipped) + " unreadable line"),
+                  std::string::npos)
+            << errs[0].text;
+    }
+
+    store.set("Level", 3);
+    ASSERT_TRUE(store.flush());
+    if (c.skipped > 0) {
+        EXPECT_EQ(readText(dir / "settings.txt.damaged"), c.contents);
+    }
+    plat::SettingsStore reloaded(file, &log);
+    EXPECT_EQ(reloaded.get("Level", 0), 3);
+    EXPECT_TRUE(errors().empty()); // what was written reads back clean
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFileTest,
+    testing::Values(
+        DamageCase{"Empty", "", std::nullopt, 0},
+        DamageCase{"HeaderOnly", "# longshot settings v1\n", std::nullopt, 0},
+        DamageCase{"WindowsLineEnds", "# longshot settings v1\r\nCoin=5\r\n", 5, 0},
+        DamageCase{"NoFinalNewline", "Coin=5", 5, 0},
+        DamageCase{"GarbageBytes", std::string("\x00\xff\xfe=\x01\nCoin=5\n\x89PNG\x1a\x00\x00", 20), 5, 2},
+        DamageCase{"HalfALine", "Coin=5\nLev", 5, 1},
+        DamageCase{"BadNumbers", "Coin=5\nA=abc\nB=12x\nC=\nD=1.5\nE=+3\nF= 4\n", 5, 6},
+        DamageCase{"Overflow", "Coin=5\nA=2147483648\nB=-2147483649\nC=99999999999999999999\n", 5, 3},
+        DamageCase{"BadKeysAndNoEquals", "Coin=5\nno equals here\n=7\nbad key=1\n", 5, 3},
+        DamageCase{"DamagedValueForTheKey", "Coin=5x\n", std::nullopt, 1}),
+    [](const testing::TestParamInfo<DamageCase>& p) { return std::string(p.param.name); });
+
+TEST_F(SettingsStoreTest, AFolderWhereTheFileBelongsIsMovedAsideNotLost) {
+    fs::create_directories(file);
+    writeText(file / "keep.me", "x");
+    plat::SettingsStore store(file, &log);
+    EXPECT_EQ(errors().size(), 1u);
+    EXPECT_FALSE(plat::SettingsStore::readFromDisk(file, "Coin"));
+
+    store.set("Coin", 9);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(plat::SettingsStore::readFromDisk(file, "Coin"), 9);
+    EXPECT_EQ(readText(dir / "settings.txt.damaged" / "keep.me"), "x");
+}
+
+TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndValuesAndRetriesWithOneError) {
+    {
+        plat::SettingsStore first(file, &log);
+        first.set("Coin", 1);
+        ASSERT_TRUE(first.flush());
+    }
+    // A folder in the temporary file's place makes the write fail, whoever runs the test.
+    fs::create_directories(dir / "settings.txt.tmp");
+    writeText(dir / "settings.txt.tmp" / "block", "");
+
+    plat::SettingsStore store(file, &log);
+    store.set("Coin", 2);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(errors().size(), 1u);
+    EXPECT_EQ(readText(file), "# longshot settings v1\nCoin=1\n");
+    EXPECT_EQ(store.get("Coin", 0), 2);
+
+    fs::remove_all(dir / "settings.txt.tmp");
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(plat::SettingsStore::readFromDisk(file, "Coin"), 2);
+    EXPECT_FALSE(fs::exists(dir / "settings.txt.tmp"));
+}
+
+TEST_F(SettingsStoreTest, AnUncreatableFolderFailsWithoutThrowing) {
+    writeText(dir / "plain-file", "");
+    plat::SettingsStore store(dir / "plain-file" / plat::SettingsStore::kFileName, &log);
+    store.set("Coin", 4);
+    EXPECT_FALSE(store.flush());
+    auto errs = errors();
+    ASSERT_EQ(errs.size(), 1u);
+    EXPECT_NE(errs[0].text.find("plain-file"), std::string::npos) << errs[0].text;
+    EXPECT_EQ(store.get("Coin", 0), 4);
+}
+
+TEST_F(SettingsStoreTest, AReadOnlyFolderFailsAndLeavesTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    plat::SettingsStore store(file, &log);
+    store.set("Coin", 1);
+    ASSERT_TRUE(store.flush());
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    store.set("Coin", 2);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(plat::SettingsStore::readFromDisk(file, "Coin"), 1);
+    EXPECT_EQ(errors().size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, ChangesReachTheDiskOnlyWhenFlushedAndOnlyOnce) {
+    plat::SettingsStore store(file, &log);
+    for (std::int32_t i = 0; i < 1000; ++i)
+        store.set("Score", i);
+    EXPECT_FALSE(plat::SettingsStore::readFromDisk(file, "Score"));
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(plat::SettingsStore::readFromDisk(file, "Score"), 999);
+
+    // Nothing new: no write, so a file removed behind the store's back stays removed.
+    fs::remove(file);
+    store.set("Score", 999);
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(fs::exists(file));
+
+    store.set("Score", 1000);
+    EXPECT_FALSE(plat::SettingsStore::readFromDisk(file, "Score"));
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(plat::SettingsStore::readFromDisk(file, "Score"), 1000);
+}
+
+TEST_F(SettingsStoreTest, ChangesLeftUnflushedAreWrittenWhenTheStoreCloses) {
+    {
+        plat::SettingsStore store(file, &log);
+        store.set("Coin", 8);
+    }
+    EXPECT_EQ(plat::SettingsStore::readFromDisk(file, "Coin"), 8);
+}
+
+TEST_F(SettingsStoreTest, AnEmptyPathKeepsValuesInMemoryOnly) {
+    plat::SettingsStore store({}, &log);
+    store.set("Coin", 3);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.get("Coin", 0), 3);
+    EXPECT_FALSE(plat::SettingsStore::readFromDisk({}, "Coin"));
+    EXPECT_TRUE(errors().empty());
+}
+
+class EnvironmentGuard {
+  public:
+    explicit EnvironmentGuard(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v;
+    }
+    ~EnvironmentGuard() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SettingsStoreDataDir, UsesAnAbsoluteXdgDataHomeElseHome) {
+    EnvironmentGuard xdg("XDG_DATA_HOME"), home("HOME");
+    ::setenv("HOME", "/home/player", 1);
+
+    ::setenv("XDG_DATA_HOME", "/data/here", 1);
+    EXPECT_EQ(plat::SettingsStore::defaultDataDir(), fs::path("/data/here/longshot"));
+    ::setenv("XDG_DATA_HOME", "relative/data", 1); // not absolute: ignored
+    EXPECT_EQ(plat::SettingsStore::defaultDataDir(), fs::path("/home/player/.local/share/longshot"));
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(plat::SettingsStore::defaultDataDir(), fs::path("/home/player/.local/share/longshot"));
+}
+
+} // namespace
