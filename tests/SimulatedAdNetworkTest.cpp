@@ -365,10 +365,10 @@ class Waiter {
 TEST(SimulatedAdNetworkThreaded, CallbacksArriveOnTheNetworksOwnThread) {
     plat::AdNetworkSettings settings;
     settings.latencySeconds = 0.01;
-    plat::SimulatedAdNetwork net(settings, kShopItems);
-    Waiter waiter;
+    Waiter waiter; // outlives the network, whose thread writes to it
     std::shared_ptr<plat::RewardedAd> rewarded;
     std::mutex adMutex;
+    plat::SimulatedAdNetwork net(settings, kShopItems);
 
     net.initialise([&] {
         waiter.note("initialised");

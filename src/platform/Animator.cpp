@@ -40,6 +40,13 @@ Animator::Part* Animator::partFor(const std::string& name) {
 void Animator::advance(float dt) {
     const ClipPtr& want = pick();
     if (want != current_) {
+        // Parts the new clip leaves alone go back to rest rather than keep the old clip's pose.
+        for (auto& [name, part] : parts_)
+            if (plat::Object* o = part.object.get()) {
+                o->setLocalPosition(part.restPosition);
+                o->setLocalRotation(part.restRotation);
+                o->setLocalScale(part.restScale);
+            }
         current_ = want;
         time_ = 0.0f;
     } else {

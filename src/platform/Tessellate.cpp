@@ -24,6 +24,13 @@ bool insideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c, float orient) {
            (a - c).cross(p - c) * orient >= 0.0f;
 }
 
+// Chords cut inside the curve; pushing the corners out a little keeps the enclosed area true, so
+// small circles do not look shrunken next to big ones.
+float chordRadius(float radius, float stepRadians) {
+    float s = std::sin(stepRadians);
+    return s > 1e-6f ? radius * std::sqrt(stepRadians / s) : radius;
+}
+
 } // namespace
 
 // ---- Affine -------------------------------------------------------------------------------------
@@ -54,6 +61,7 @@ int Tessellator::circleSegments(float screenRadius) const {
 }
 
 void Tessellator::appendArc(Vec2 centre, float radius, float fromDeg, float toDeg, int segments) {
+    radius = chordRadius(radius, std::fabs(toDeg - fromDeg) * kDegToRad / static_cast<float>(segments));
     for (int j = 0; j <= segments; ++j) {
         float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(j) / static_cast<float>(segments)) * kDegToRad;
         local_.push_back(centre + Vec2{std::cos(a), std::sin(a)} * radius);
@@ -106,9 +114,10 @@ void Tessellator::circle(DrawList& out, Vec2 centre, float radius, const Affine&
     if (!(radius > 0.0f)) return;
     int n = circleSegments(radius * toScreen.maxScale());
     local_.clear();
+    float r = chordRadius(radius, 2.0f * kPi / static_cast<float>(n));
     for (int i = 0; i < n; ++i) {
         float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-        local_.push_back(centre + Vec2{std::cos(a), std::sin(a)} * radius);
+        local_.push_back(centre + Vec2{std::cos(a), std::sin(a)} * r);
     }
     transformed(local_, toScreen);
     fillOutline(out, screen_, c);

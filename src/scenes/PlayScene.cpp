@@ -1,7 +1,15 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/Art.h"
+#include "scenes/Layers.h"
 #include "scenes/Look.h"
 
+#include "Script/Core/Bow.h"
+#include "Script/Core/DragNShoot.h"
+#include "Script/Core/Line.h"
+#include "Script/Core/Manage.h"
+
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Object.h"
 #include "platform/Physics.h"
@@ -10,23 +18,124 @@
 
 namespace game {
 
+namespace {
+
+// Where the player's archer stands; the field's ground line is at y = -3.4.
+constexpr plat::Vec2 kPlayerFeet{-7.0f, -3.4f};
+// The drag, clamped per component: a thumb's length (about 3.5 units) already reaches the far side.
+constexpr plat::Vec2 kMinPower{-4.0f, -4.0f};
+constexpr plat::Vec2 kMaxPower{4.0f, 4.0f};
+constexpr int kPreviewDots = 22;
+
+plat::Object& healthBar(plat::World& w, plat::Object& player) {
+    plat::Object& bar = w.spawn("HealthBar", player.handle());
+    bar.setLocalPosition({0.0f, 2.05f, 0.0f});
+    bar.add<plat::ShapeRenderer>().add(plat::Shape::box({0, 0}, {1.0f, 0.16f}, plat::rgb(0x1b1b1b, 0.8f), 0.05f)).sortOrder =
+        30;
+    plat::Object& fill = w.spawn("HealthFill", bar.handle());
+    fill.setLocalPosition({-0.46f, 0.0f, 0.0f});
+    // Drawn from its left end, so scaling x shortens it toward the left.
+    fill.add<plat::ShapeRenderer>().add(plat::Shape::box({0.46f, 0}, {0.92f, 0.1f}, plat::rgb(0x5ad24a), 0.03f)).sortOrder =
+        31;
+    bar.setShown(false);
+    return bar;
+}
+
+plat::Object& threeShotSprite(plat::World& w, plat::Object& player) {
+    plat::Object& icon = w.spawn("ThreeShotSprite", player.handle());
+    icon.setLocalPosition({0.0f, 2.45f, 0.0f});
+    icon.setLocalScale({0.45f, 0.45f, 1.0f});
+    for (float angle : {10.0f, 0.0f, -10.0f}) {
+        plat::Object& a = w.spawn("Icon", icon.handle());
+        a.setLocalRotation(angle + 45.0f);
+        art::dressArrow(a, look::kWood, plat::rgb(0x5aa0e0));
+    }
+    icon.setShown(false);
+    return icon;
+}
+
+plat::Object& shield(plat::World& w, plat::Object& player) {
+    plat::Object& s = w.spawn("Shield", player.handle());
+    s.setLocalPosition({0.35f, 0.95f, 0.0f});
+    s.add<plat::ShapeRenderer>()
+        .add(plat::Shape::circle({0, 0}, 1.25f, plat::rgb(0x7fd4ff, 0.22f)))
+        .add(plat::Shape::circle({0.25f, 0.35f}, 0.35f, plat::rgb(0xffffff, 0.18f)))
+        .sortOrder = 25;
+    s.setShown(false);
+    return s;
+}
+
+} // namespace
+
 void buildPlayScene(plat::World& w) {
     plat::Object& cam = w.spawn("Main Camera");
     cam.add<plat::Camera>().background = look::kSky;
 
-    plat::Object& ground = w.spawn("Ground");
-    ground.setTag("Ground");
-    ground.setPosition({0, -4.4f, 0});
-    ground.add<plat::BoxCollider>().size = {40, 1.2f};
-    ground.add<plat::ShapeRenderer>()
-        .add(plat::Shape::box({0, 0}, {40, 1.2f}, look::kEarth))
-        .add(plat::Shape::box({0, 0.5f}, {40, 0.25f}, look::kGrass));
+    art::buildScenery(w);
 
-    plat::Object& crate = w.spawn("Crate");
-    crate.setPosition({0, 2, 0});
-    crate.add<plat::Body>(plat::BodyType::Dynamic);
-    crate.add<plat::BoxCollider>().size = {0.8f, 0.8f};
-    crate.add<plat::ShapeRenderer>().add(plat::Shape::box({0, 0}, {0.8f, 0.8f}, look::kWood, 0.06f));
+    plat::Object& player = art::buildArcher(w, kPlayerFeet);
+    auto& playerAnim = player.add<plat::Animator>();
+    playerAnim.idle = art::archerIdle();
+    playerAnim.addState("Player", 1, art::archerDrawing());
+    playerAnim.addState("Player", 2, art::archerHitBody());
+    playerAnim.addState("Player", 3, art::archerHitLegs());
+    playerAnim.addState("Player", 4, art::archerHitHead());
+
+    plat::Object& bow = w.spawn("PlayerBow", player.handle());
+    bow.setLocalPosition({0.42f, 1.28f, -0.1f});
+    art::dressBow(w, bow);
+    auto& bowAnim = bow.add<plat::Animator>();
+    bowAnim.addState("Bow", 0, art::bowDrawn());
+    bowAnim.addState("Bow", 1, art::bowReleased());
+    plat::Object& shotPoint = w.spawn("ShotPoint", bow.handle());
+    shotPoint.setLocalPosition({0.05f, 0.0f, 0.0f});
+    auto& aim = bow.add<Bow>();
+    aim.shotPoint = shotPoint.handle();
+    aim.point = w.templateNamed("Dot");
+    aim.numberOfPoints = kPreviewDots;
+    bow.setShown(false);
+
+    plat::Object& dots = w.spawn("Point-Target");
+    dots.setShown(false);
+
+    plat::Object& controller = w.spawn("BowController");
+    controller.setPosition({kPlayerFeet.x, kPlayerFeet.y + 0.95f, 0.0f});
+    auto& area = controller.add<plat::BoxCollider>();
+    area.sensor = true;
+    area.size = {0.7f, 1.9f};
+    area.layer = layers::player(w);
+    auto& line = controller.add<plat::LineRenderer>();
+    line.width = 0.035f;
+    line.color = plat::rgb(0xffffff, 0.55f);
+    line.sortOrder = 19;
+    controller.add<Line>();
+    auto& drag = controller.add<DragNShoot>();
+    drag.Bow = bow.handle();
+    drag.ShotPoint = shotPoint.handle();
+    drag.minPower = kMinPower;
+    drag.maxPower = kMaxPower;
+    plat::Object& bar = healthBar(w, player);
+    drag.barlife = bar.handle();
+    drag.Mylife = bar.findChild("HealthFill")->handle();
+    drag.ThreeShotSprite = threeShotSprite(w, player).handle();
+
+    plat::Object& guard = shield(w, player);
+    plat::Object& rain = w.spawn("IntenseShootingPosition");
+    rain.setPosition({-6.0f, 3.2f, 0.0f});
+
+    // Until the start menu hands these over at every play-scene start, the scene does it.
+    if (Manage* m = Manage::live()) {
+        m->Shield = guard.handle();
+        m->IntenseShootingPosition = rain.handle();
+        m->Life = 100.0f;
+        m->Win = false;
+        m->Lose = false;
+        m->hit = false;
+        m->Three = false;
+        m->Shoting = false;
+        m->Enemy = 0;
+        m->Score = 0;
+    }
 }
 
 } // namespace game

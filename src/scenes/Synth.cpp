@@ -47,18 +47,6 @@ double pluckEnvelope(double t, double attack, double tau) {
     return rise * std::exp(-t / tau);
 }
 
-double adsr(double t, double attack, double decay, double sustain, double release, double releaseTime) {
-    if (t < 0.0) return 0.0;
-    auto held = [&](double u) {
-        if (u < attack) return 0.5 - 0.5 * std::cos(kPi * u / attack);
-        return sustain + (1.0 - sustain) * std::exp(-(u - attack) / decay);
-    };
-    if (t < release) return held(t);
-    double u = (t - release) / releaseTime;
-    if (u >= 1.0) return 0.0;
-    return held(release) * (0.5 + 0.5 * std::cos(kPi * u));
-}
-
 double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
 Signal pluck(double hz, double seconds, double sampleRate, double brightness, double decay, Noise& noise) {

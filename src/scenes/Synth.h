@@ -93,8 +93,6 @@ float softSquare(double cycles, double hardness);
 double glide(double t, double from, double to, double tau);
 // Linear attack then exponential decay; zero before t = 0.
 double pluckEnvelope(double t, double attack, double tau);
-// Attack, decay to sustain, hold until `release` starts, then fade to zero over `releaseTime`.
-double adsr(double t, double attack, double decay, double sustain, double release, double releaseTime);
 
 double midiToHz(double note);
 

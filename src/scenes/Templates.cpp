@@ -1,9 +1,96 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/Art.h"
+#include "scenes/Layers.h"
+#include "scenes/Look.h"
+
+#include "Script/Core/Arrow.h"
+#include "Script/Core/DestroyThis.h"
+
+#include "platform/Object.h"
+#include "platform/Physics.h"
+#include "platform/Renderers.h"
 #include "platform/World.h"
 
 namespace game {
 
-void registerTemplates(plat::World&) {}
+namespace {
+
+// Spent arrows go after this long, stuck or not, so they never pile up.
+constexpr float kArrowLifetime = 8.0f;
+
+void arrowBody(plat::Object& a, plat::Color fletching, plat::Color trail) {
+    a.setTag("Arrow");
+    auto& body = a.add<plat::Body>(plat::BodyType::Dynamic);
+    body.bullet = true;
+    body.angularDamping = 0.0f;
+    auto& capsule = a.add<plat::CapsuleCollider>();
+    capsule.size = {0.95f, 0.08f};
+    capsule.layer = layers::playerArrows(a.world());
+    capsule.density = 2.0f;
+    auto& t = a.add<plat::TrailRenderer>();
+    t.color = trail;
+    t.width = 0.05f;
+    t.lifetime = 0.22f;
+    art::dressArrow(a, look::kWood, fletching);
+    plat::Object& tip = a.world().spawn("BloodPoint", a.handle());
+    tip.setLocalPosition({0.45f, 0, 0});
+    a.add<DestroyThis>().Timer = kArrowLifetime;
+}
+
+void blood(plat::Object& b) {
+    auto& p = b.add<plat::ParticleBurst>();
+    p.count = 18;
+    p.speedMin = 0.8f;
+    p.speedMax = 3.2f;
+    p.lifetimeMin = 0.3f;
+    p.lifetimeMax = 0.7f;
+    p.sizeStart = 0.09f;
+    p.sizeEnd = 0.02f;
+    p.colorStart = plat::rgb(0xb0121b);
+    p.colorEnd = plat::rgb(0x6a0a10, 0.0f);
+    p.gravity = -9.0f;
+    b.add<DestroyThis>().Timer = 1.0f;
+}
+
+} // namespace
+
+void registerTemplates(plat::World& w) {
+    layers::define(w);
+    plat::TemplateRef blood = w.registerTemplate("Blood", &game::blood);
+    plat::TemplateRef side = w.registerTemplate("SideArrow", [blood](plat::Object& a) {
+        arrowBody(a, plat::rgb(0x5aa0e0), plat::rgb(0xcfe4ff, 0.55f));
+        auto& t = a.add<ThreeArrow>();
+        t.BloodParticle = blood;
+        t.BloodPoint = a.findChild("BloodPoint")->handle();
+    });
+    w.registerTemplate("Arrow", [blood](plat::Object& a) {
+        arrowBody(a, plat::rgb(0xe05a4a), plat::rgb(0xffffff, 0.5f));
+        auto& arrow = a.add<Arrow>();
+        arrow.BloodParticle = blood;
+        arrow.BloodPoint = a.findChild("BloodPoint")->handle();
+    });
+    w.registerTemplate("IntenseArrow", [blood](plat::Object& a) {
+        arrowBody(a, plat::rgb(0xf0b030), plat::rgb(0xffe08a, 0.6f));
+        auto& arrow = a.add<Arrow>();
+        arrow.IntenseShooting = true;
+        arrow.BloodParticle = blood;
+        arrow.BloodPoint = a.findChild("BloodPoint")->handle();
+    });
+    w.registerTemplate("ThreeArrows", [blood, side](plat::Object& a) {
+        arrowBody(a, plat::rgb(0x5aa0e0), plat::rgb(0xcfe4ff, 0.55f));
+        auto& arrow = a.add<Arrow>();
+        arrow.ThreeArrows = true;
+        arrow.AnotherOne = side;
+        arrow.BloodParticle = blood;
+        arrow.BloodPoint = a.findChild("BloodPoint")->handle();
+    });
+    w.registerTemplate("Dot", [](plat::Object& d) {
+        d.add<plat::ShapeRenderer>()
+            .add(plat::Shape::circle({0, 0}, 0.075f, plat::rgb(0x000000, 0.18f)))
+            .add(plat::Shape::circle({0, 0}, 0.055f, plat::rgb(0xffffff, 0.9f)))
+            .sortOrder = 20;
+    });
+}
 
 } // namespace game

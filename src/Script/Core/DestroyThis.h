@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "platform/Object.h"
+#include "platform/World.h"
 
 namespace game {
 

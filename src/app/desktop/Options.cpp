@@ -1,0 +1,162 @@
+#include "desktop/Options.h"
+
+#include <charconv>
+#include <vector>
+
+namespace desktop {
+
+namespace {
+
+constexpr int kMinWindow = 64;
+constexpr int kMaxWindow = 16384;
+
+template <class T> bool parseNumber(std::string_view text, T& value) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseWindowSize(std::string_view text, int& w, int& h) {
+    std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w >= kMinWindow &&
+           h >= kMinWindow && w <= kMaxWindow && h <= kMaxWindow;
+}
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+} // namespace
+
+const char* adModeName(AdMode mode) {
+    switch (mode) {
+    case AdMode::Empty: return "empty";
+    case AdMode::Failing: return "failing";
+    case AdMode::Ready: break;
+    }
+    return "ready";
+}
+
+std::optional<AdMode> adModeNamed(std::string_view name) {
+    if (name == "ready") return AdMode::Ready;
+    if (name == "empty") return AdMode::Empty;
+    if (name == "failing") return AdMode::Failing;
+    return std::nullopt;
+}
+
+const char* usageText() {
+    return "usage: longshot [options]\n"
+           "  --help               show this and quit\n"
+           "  --version            show the version and quit\n"
+           "  --data-dir DIR       keep the settings in DIR (default: $XDG_DATA_HOME/longshot,\n"
+           "                       else ~/.local/share/longshot)\n"
+           "  --seed N             start the game's chance from N (default: from the clock)\n"
+           "  --mute               no sound\n"
+           "  --window WxH         window size (default 1280x720)\n"
+           "  --fullscreen         start in full screen (F11 switches)\n"
+           "  --ads MODE           advertisements: ready, empty or failing (default ready)\n"
+           "  --record FILE        write this run to FILE, to be played again with --replay\n"
+           "  --replay FILE        play a recorded run again; it uses the recorded seed,\n"
+           "                       advertising mode and settings, and changes no saved progress\n";
+}
+
+ParsedCommandLine parseCommandLine(std::span<const std::string_view> args) {
+    ParsedCommandLine out;
+    Options& o = out.options;
+    auto error = [&](std::string message) {
+        out.action = ParsedCommandLine::Action::Error;
+        out.error = std::move(message);
+        return out;
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view flag = arg;
+        std::optional<std::string_view> inlineValue;
+        if (arg.starts_with("--")) {
+            if (std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+                flag = arg.substr(0, eq);
+                inlineValue = arg.substr(eq + 1);
+            }
+        }
+        // The value of a flag that takes one; nullopt (after reporting) when it is missing.
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (inlineValue) {
+                if (inlineValue->empty()) return std::nullopt;
+                return inlineValue;
+            }
+            // "--record --mute" is a forgotten value, not a file named "--mute"; "--record=-x" still works.
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("-")) return std::nullopt;
+            return args[++i];
+        };
+        auto noValue = [&]() { return !inlineValue.has_value(); };
+
+        if (flag == "--help" || flag == "-h") {
+            if (!noValue()) return error(std::string(flag) + " takes no value");
+            out.action = ParsedCommandLine::Action::Help;
+            return out;
+        } else if (flag == "--version") {
+            if (!noValue()) return error("--version takes no value");
+            out.action = ParsedCommandLine::Action::Version;
+            return out;
+        } else if (flag == "--mute") {
+            if (!noValue()) return error("--mute takes no value");
+            o.mute = true;
+        } else if (flag == "--fullscreen") {
+            if (!noValue()) return error("--fullscreen takes no value");
+            o.fullscreen = true;
+        } else if (flag == "--data-dir") {
+            auto v = value();
+            if (!v) return error("--data-dir needs a folder");
+            o.dataDir = std::filesystem::path(std::string(*v));
+        } else if (flag == "--seed") {
+            auto v = value();
+            if (!v) return error("--seed needs a number");
+            std::uint64_t seed = 0;
+            if (!parseNumber(*v, seed))
+                return error("--seed needs a whole number from 0 to 18446744073709551615, not " + quoted(*v));
+            o.seed = seed;
+        } else if (flag == "--window") {
+            auto v = value();
+            if (!v) return error("--window needs a size such as 1280x720");
+            int w = 0, h = 0;
+            if (!parseWindowSize(*v, w, h))
+                return error("--window needs a size such as 1280x720, each side " + std::to_string(kMinWindow) +
+                             " to " + std::to_string(kMaxWindow) + ", not " + quoted(*v));
+            o.windowWidth = w;
+            o.windowHeight = h;
+        } else if (flag == "--ads") {
+            auto v = value();
+            std::optional<AdMode> mode = v ? adModeNamed(*v) : std::nullopt;
+            if (!mode) return error("--ads must be ready, empty or failing");
+            o.ads = *mode;
+        } else if (flag == "--record") {
+            auto v = value();
+            if (!v) return error("--record needs a file");
+            o.recordFile = std::filesystem::path(std::string(*v));
+        } else if (flag == "--replay") {
+            auto v = value();
+            if (!v) return error("--replay needs a file");
+            o.replayFile = std::filesystem::path(std::string(*v));
+        } else if (arg.starts_with("-")) {
+            return error("unknown flag " + quoted(arg));
+        } else {
+            return error("unexpected argument " + quoted(arg));
+        }
+    }
+
+    if (!o.replayFile.empty()) {
+        // The recording holds all of these; a second source would only contradict it.
+        const char* clash = !o.recordFile.empty() ? "--record"
+                            : o.seed              ? "--seed"
+                            : o.ads               ? "--ads"
+                            : !o.dataDir.empty()  ? "--data-dir"
+                                                  : nullptr;
+        if (clash)
+            return error(std::string("--replay plays the run with its recorded seed, advertising mode and "
+                                     "settings: drop ") +
+                         clash);
+    }
+    return out;
+}
+
+} // namespace desktop

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace desktop {
+
+enum class AdMode { Ready, Empty, Failing };
+
+const char* adModeName(AdMode mode);
+std::optional<AdMode> adModeNamed(std::string_view name);
+
+struct Options {
+    std::filesystem::path dataDir;     // empty: the store's default folder
+    std::optional<std::uint64_t> seed; // none: one from the clock
+    bool mute = false;
+    std::optional<int> windowWidth; // none: 1280x720, or the recorded size of a replay
+    std::optional<int> windowHeight;
+    bool fullscreen = false;
+    std::filesystem::path recordFile;
+    std::filesystem::path replayFile;
+    std::optional<AdMode> ads; // none: ready
+};
+
+struct ParsedCommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    Options options;
+    std::string error; // for Error: what is wrong, in a sentence
+};
+
+// The arguments after the program name. Flags take their value as the next argument or after '='.
+ParsedCommandLine parseCommandLine(std::span<const std::string_view> args);
+
+const char* usageText();
+
+inline constexpr int kDefaultWindowWidth = 1280;
+inline constexpr int kDefaultWindowHeight = 720;
+
+} // namespace desktop

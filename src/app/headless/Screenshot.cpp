@@ -1,0 +1,126 @@
+#include "headless/Screenshot.h"
+
+#include "platform/DrawList.h"
+#include "platform/GlyphAtlas.h"
+#include "platform/SceneDraw.h"
+#include "platform/World.h"
+#include "sdl/SdlDraw.h"
+
+#include <SDL.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace sim {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+// Baking fonts takes a moment; every screenshot shares one atlas.
+const plat::GlyphAtlas& sharedAtlas() {
+    static const plat::GlyphAtlas atlas;
+    return atlas;
+}
+
+bool fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+// Lays the frame out for the picture's size, and puts the game's size back whatever happens.
+class ScreenSizeScope {
+public:
+    ScreenSizeScope(plat::World& world, plat::Vec2 size) : world_(world), saved_(world.screenSize()) {
+        world_.setScreenSize(size);
+    }
+    ScreenSizeScope(const ScreenSizeScope&) = delete;
+    ScreenSizeScope& operator=(const ScreenSizeScope&) = delete;
+    ~ScreenSizeScope() { world_.setScreenSize(saved_); }
+
+private:
+    plat::World& world_;
+    plat::Vec2 saved_;
+};
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    auto* bytes = static_cast<unsigned char*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+} // namespace
+
+bool renderFrame(plat::World& world, int width, int height, std::vector<std::uint8_t>& rgba, std::string* error) {
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        return fail(error, "screenshot size " + std::to_string(width) + "x" + std::to_string(height) +
+                               " is out of range (1 to " + std::to_string(kMaxSide) + ")");
+    const plat::GlyphAtlas& atlas = sharedAtlas();
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return fail(error, std::string("cannot make the screenshot surface: ") + SDL_GetError());
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        SDL_FreeSurface(surface);
+        return fail(error, std::string("cannot make the screenshot renderer: ") + SDL_GetError());
+    }
+
+    bool ok = true;
+    std::string why;
+    {
+        sdl::SdlDraw draw(renderer);
+        thread_local plat::DrawList list;
+        {
+            ScreenSizeScope size(world, {static_cast<float>(width), static_cast<float>(height)});
+            plat::buildDrawList(world, world.screenSize(), atlas, list);
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        ok = draw.draw(list, atlas, &why);
+        SDL_RenderFlush(renderer);
+    }
+    if (ok) {
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        std::size_t row = static_cast<std::size_t>(width) * 4;
+        rgba.resize(row * static_cast<std::size_t>(height));
+        const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(rgba.data() + row * static_cast<std::size_t>(y),
+                        pixels + static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(y), row);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return ok ? true : fail(error, why);
+}
+
+bool writeScreenshot(plat::World& world, const std::string& file, int width, int height, std::string* error) {
+    std::vector<std::uint8_t> rgba;
+    if (!renderFrame(world, width, height, rgba, error)) return false;
+    std::vector<unsigned char> png;
+    if (!stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba.data(), width * 4))
+        return fail(error, "cannot encode screenshot " + file);
+
+    errno = 0;
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return fail(error, "cannot write screenshot " + file + ": " + (errno ? std::strerror(errno) : "cannot open"));
+    bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    int writeErrno = errno;
+    if (std::fclose(f) != 0 && written) {
+        written = false;
+        writeErrno = errno;
+    }
+    if (!written) {
+        std::remove(file.c_str());
+        return fail(error, "cannot write screenshot " + file + ": " +
+                               (writeErrno ? std::strerror(writeErrno) : "write failed"));
+    }
+    return true;
+}
+
+} // namespace sim

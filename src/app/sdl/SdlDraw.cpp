@@ -1,0 +1,84 @@
+#include "sdl/SdlDraw.h"
+
+#include "platform/DrawList.h"
+#include "platform/GlyphAtlas.h"
+
+#include <SDL.h>
+
+#include <climits>
+#include <cstddef>
+
+namespace sdl {
+
+namespace {
+
+// SDL reads our vertices in place: its colour is four bytes, like ours.
+static_assert(sizeof(SDL_Color) == 4);
+static_assert(offsetof(plat::Vertex, g) == offsetof(plat::Vertex, r) + 1);
+static_assert(offsetof(plat::Vertex, a) == offsetof(plat::Vertex, r) + 3);
+
+void fail(std::string* error, const char* what) {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+}
+
+} // namespace
+
+SdlDraw::SdlDraw(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlDraw::~SdlDraw() {
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+bool SdlDraw::upload(const plat::GlyphAtlas& atlas, std::string* error) {
+    int w = atlas.width(), h = atlas.height();
+    if (!texture_ || w != textureWidth_ || h != textureHeight_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!texture_) {
+            textureWidth_ = textureHeight_ = 0;
+            fail(error, "cannot make the glyph texture");
+            return false;
+        }
+        textureWidth_ = w;
+        textureHeight_ = h;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    }
+    std::size_t texels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    rgba_.resize(texels * 4);
+    const std::uint8_t* alpha = atlas.pixels();
+    for (std::size_t i = 0; i < texels; ++i) {
+        rgba_[i * 4 + 0] = 255;
+        rgba_[i * 4 + 1] = 255;
+        rgba_[i * 4 + 2] = 255;
+        rgba_[i * 4 + 3] = alpha[i];
+    }
+    if (SDL_UpdateTexture(texture_, nullptr, rgba_.data(), w * 4) != 0) {
+        fail(error, "cannot upload the glyph texture");
+        return false;
+    }
+    generation_ = atlas.generation();
+    return true;
+}
+
+bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, std::string* error) {
+    if (!texture_ || generation_ != atlas.generation())
+        if (!upload(atlas, error)) return false;
+    if (list.indices.empty()) return true;
+    if (list.vertices.size() > static_cast<std::size_t>(INT_MAX) || list.indices.size() > static_cast<std::size_t>(INT_MAX)) {
+        if (error) *error = "the draw list is too large";
+        return false;
+    }
+    const plat::Vertex* v = list.vertices.data();
+    constexpr int stride = static_cast<int>(sizeof(plat::Vertex));
+    int rc = SDL_RenderGeometryRaw(renderer_, texture_, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->r),
+                                   stride, &v->u, stride, static_cast<int>(list.vertices.size()),
+                                   list.indices.data(), static_cast<int>(list.indices.size()), 4);
+    if (rc != 0) {
+        fail(error, "cannot draw the frame");
+        return false;
+    }
+    return true;
+}
+
+} // namespace sdl

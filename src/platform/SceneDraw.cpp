@@ -1,0 +1,172 @@
+#include "platform/SceneDraw.h"
+
+#include "platform/Camera.h"
+#include "platform/GlyphAtlas.h"
+#include "platform/Object.h"
+#include "platform/Renderers.h"
+#include "platform/TextLayout.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+namespace {
+
+constexpr Color kNoCameraBackground = rgb(0x000000);
+constexpr Color kWhite = rgb(0xffffff);
+
+Affine objectToWorld(const Object& o) {
+    Vec2 origin = o.toWorld({0.0f, 0.0f});
+    return {o.toWorld({1.0f, 0.0f}) - origin, o.toWorld({0.0f, 1.0f}) - origin, origin};
+}
+
+Affine cameraToScreen(const Camera& cam, Vec2 screenPixels) {
+    Vec2 origin = cam.worldToScreen({0.0f, 0.0f}, screenPixels);
+    return {cam.worldToScreen({1.0f, 0.0f}, screenPixels) - origin,
+            cam.worldToScreen({0.0f, 1.0f}, screenPixels) - origin, origin};
+}
+
+Color lerp(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+float progress(float age, float lifetime) {
+    return lifetime > 0.0f ? std::clamp(age / lifetime, 0.0f, 1.0f) : 1.0f;
+}
+
+} // namespace
+
+void SceneDrawer::build(const World& world, Vec2 screenPixels, const GlyphAtlas& atlas, DrawList& out) {
+    out.clear();
+    out.setSolidUv(atlas.whiteUv());
+    const Camera* cam = world.mainCamera();
+    Color bg = cam ? cam->background : kNoCameraBackground;
+    out.addRect({0.0f, 0.0f}, screenPixels, toRgba8(bg.withAlpha(1.0f)));
+    if (cam) drawWorld(world, screenPixels, out);
+    drawUi(world, screenPixels, atlas, out);
+}
+
+void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out) {
+    items_.clear();
+    std::uint32_t sequence = 0;
+    world.forEachObject([&](const Object& o) {
+        if (!o.shown()) return;
+        for (const auto& c : o.components()) {
+            const Component* p = c.get();
+            if (!p->enabled()) continue;
+            if (const auto* s = dynamic_cast<const ShapeRenderer*>(p))
+                items_.push_back({s->sortOrder, sequence++, Kind::Shapes, p});
+            else if (const auto* l = dynamic_cast<const LineRenderer*>(p))
+                items_.push_back({l->sortOrder, sequence++, Kind::Line, p});
+            else if (const auto* t = dynamic_cast<const TrailRenderer*>(p))
+                items_.push_back({t->sortOrder, sequence++, Kind::Trail, p});
+            else if (const auto* b = dynamic_cast<const ParticleBurst*>(p))
+                items_.push_back({b->sortOrder, sequence++, Kind::Burst, p});
+        }
+    });
+    // Sequence breaks ties, so a plain sort is stable without the buffer stable_sort allocates.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.sequence < b.sequence;
+    });
+
+    const Affine toScreen = cameraToScreen(*world.mainCamera(), screenPixels);
+    for (const Item& item : items_) {
+        const Object& o = item.component->object();
+        switch (item.kind) {
+        case Kind::Shapes: {
+            const auto& r = static_cast<const ShapeRenderer&>(*item.component);
+            Affine local = objectToWorld(o).then(toScreen);
+            for (const Shape& s : r.shapes) tess_.shape(out, s, local, r.tint);
+            break;
+        }
+        case Kind::Line: {
+            const auto& r = static_cast<const LineRenderer&>(*item.component);
+            Affine a = r.worldSpace ? toScreen : objectToWorld(o).then(toScreen);
+            Rgba8 c = toRgba8(r.color);
+            if (c.a == 0) break;
+            if (r.dots)
+                tess_.dots(out, r.points(), r.width * 0.5f, a, c);
+            else
+                tess_.polyline(out, r.points(), r.width, a, c, LineJoin::Round);
+            break;
+        }
+        case Kind::Trail: {
+            const auto& r = static_cast<const TrailRenderer&>(*item.component);
+            // Older points fade out and narrow, so the ribbon tapers to its tail.
+            stroke_.clear();
+            for (const TrailRenderer::Point& p : r.points()) {
+                float t = progress(p.age, r.lifetime);
+                stroke_.push_back({p.at, r.width * (1.0f - 0.65f * t), toRgba8(r.color.withAlpha(r.color.a * (1.0f - t)))});
+            }
+            tess_.stroke(out, stroke_, toScreen, LineJoin::Round);
+            break;
+        }
+        case Kind::Burst: {
+            const auto& r = static_cast<const ParticleBurst&>(*item.component);
+            for (const ParticleBurst::Particle& p : r.particles()) {
+                float t = progress(p.age, p.lifetime);
+                float size = r.sizeStart + (r.sizeEnd - r.sizeStart) * t;
+                Rgba8 c = toRgba8(lerp(r.colorStart, r.colorEnd, t));
+                if (size > 0.0f && c.a > 0) tess_.circle(out, p.at, size * 0.5f, toScreen, c);
+            }
+            break;
+        }
+        }
+    }
+}
+
+void SceneDrawer::drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas& atlas, DrawList& out) {
+    const float scale = world.ui().scale(screenPixels);
+    const Affine screen{};
+    forEachWidget(world, screenPixels, [&](Object& o, const ScreenRect& rect) {
+        Color tint = kWhite;
+        if (const auto* b = o.find<Button>(); b && b->enabled() && b->pressedNow()) tint = b->pressedTint;
+        const Vec2 centre = rect.center(), size = rect.size();
+
+        if (const auto* p = o.find<Panel>(); p && p->enabled()) {
+            float radius = p->cornerRadius * scale;
+            Rgba8 fill = toRgba8(multiply(p->color, tint));
+            if (fill.a > 0) tess_.roundedBox(out, centre, size, radius, screen, fill);
+            Rgba8 line = toRgba8(multiply(p->outline, tint));
+            if (line.a > 0 && p->outlineWidth > 0.0f)
+                tess_.roundedBoxOutline(out, centre, size, radius, p->outlineWidth * scale, screen, line);
+        }
+
+        if (const auto* img = o.find<Image>(); img && img->enabled()) {
+            Color c = multiply(img->color, tint);
+            if (img->picture) {
+                // The picture's unit square, y up, stretched over the rectangle.
+                Affine a{{size.x, 0.0f}, {0.0f, -size.y}, centre};
+                for (const Shape& s : img->picture->shapes) tess_.shape(out, s, a, c);
+            } else if (Rgba8 solid = toRgba8(c); solid.a > 0) {
+                // No picture: a plain rectangle in the colour (fades, backdrops).
+                out.addRect(rect.min, rect.max, solid);
+            }
+        }
+
+        if (const auto* l = o.find<Label>(); l && l->enabled() && !l->text.empty()) {
+            TextStyle style;
+            style.size = l->fontSize * scale;
+            style.bold = l->bold;
+            style.align = l->align;
+            Color c = multiply(l->color, tint);
+            if (l->shadow.a > 0.0f) {
+                float d = std::max(1.0f, std::round(style.size * 0.05f));
+                style.color = l->shadow.withAlpha(l->shadow.a * c.a);
+                drawText(out, atlas, l->text, {rect.min + Vec2{d, d}, rect.max + Vec2{d, d}}, style);
+            }
+            style.color = c;
+            drawText(out, atlas, l->text, rect, style);
+        }
+    });
+}
+
+void buildDrawList(const World& world, Vec2 screenPixels, const GlyphAtlas& atlas, DrawList& out) {
+    thread_local SceneDrawer drawer;
+    drawer.build(world, screenPixels, atlas, out);
+}
+
+} // namespace plat

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "EngineTestSupport.h"
+
+#include "Script/Core/Manage.h"
+#include "Script/Managers/AudioManager.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/SettingsStore.h"
+#include "scenes/Game.h"
+
+#include <filesystem>
+#include <memory>
+
+// A world with the game installed and a recording sound output, with a store in a fresh folder.
+struct GameWorld {
+    std::filesystem::path dir;
+    std::unique_ptr<plat::SettingsStore> store;
+    plat::RecordingAudio audio;
+    std::unique_ptr<plat::World> world;
+
+    explicit GameWorld(std::uint64_t seed = 1) {
+        static int n = 0;
+        dir = std::filesystem::temp_directory_path() / ("longshot-fixture-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        store = std::make_unique<plat::SettingsStore>(dir / plat::SettingsStore::kFileName);
+        world = std::make_unique<plat::World>(plat::Services{store.get(), &audio, nullptr, nullptr}, seed);
+        world->setScreenSize({1280, 720});
+        game::install(*world);
+    }
+    ~GameWorld() {
+        world.reset();
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+    plat::World& w() { return *world; }
+    void frames(int n) { runFrames(*world, n); }
+    // Presses, holds or releases the pointer at a world point for one frame.
+    void pointer(bool down, plat::Vec2 at) {
+        world->setPointer({down, world->worldToScreen(at)});
+        world->frame(kFrame);
+    }
+    game::Manage& manage() { return *game::Manage::live(); }
+    // Gathers the effects fired since the last call into lastSounds.
+    std::vector<std::string> lastSounds;
+    void sounds() { lastSounds = audio.takeEffects(); }
+};

@@ -1,0 +1,125 @@
+#include "GameFixture.h"
+
+#include "platform/Object.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+namespace {
+
+game::Manage& startGame(GameWorld& g) {
+    EXPECT_TRUE(g.w().loadSceneNow(game::kStartScene));
+    g.frames(1);
+    return g.manage();
+}
+
+} // namespace
+
+TEST(GameState, StartUpReadsTheStoreCapsTheLevelAndLoadsPlayAfterThreeSeconds) {
+    struct Case {
+        int storedLock; // 0: absent
+        int lock, level;
+    } cases[] = {{0, 1, 1}, {7, 7, 7}, {40, 40, 40}, {41, 41, 40}, {99, 99, 40}};
+    for (Case c : cases) {
+        GameWorld g;
+        if (c.storedLock) g.store->set("Lock", c.storedLock);
+        g.store->set("Coin", 33);
+        g.store->flush();
+        game::Manage& m = startGame(g);
+        EXPECT_EQ(m.Lock, c.lock);
+        EXPECT_EQ(m.Level, c.level);
+        EXPECT_EQ(m.Coin, 33);
+        EXPECT_EQ(m.NumberOfShield, 0) << "absent keys read as the starting value";
+        EXPECT_EQ(SettingsStore::readFromDisk(g.store->file(), "Lock").has_value(), c.storedLock != 0)
+            << "the start-up never writes Lock";
+        g.frames(178);
+        EXPECT_EQ(g.w().activeScene(), "Start");
+        g.frames(2);
+        EXPECT_EQ(g.w().activeScene(), "Play");
+    }
+}
+
+TEST(GameState, ASecondGameStateRemovesItselfAndTheFirstKeepsItsState) {
+    GameWorld g;
+    game::Manage& m = startGame(g);
+    m.Coin = 77;
+    ObjectHandle first = game::Manage::Instance;
+    Object& second = g.w().spawn("Another");
+    second.add<game::Manage>();
+    g.frames(1);
+    EXPECT_FALSE(second.handle().alive());
+    EXPECT_EQ(game::Manage::Instance, first);
+    g.frames(200); // through the load of Play
+    ASSERT_TRUE(first.alive());
+    EXPECT_EQ(g.manage().Coin, 77);
+    EXPECT_EQ(g.w().countNamed("GameState"), 1);
+    EXPECT_EQ(g.w().countNamed("AudioManager"), 1);
+}
+
+TEST(GameState, SaveScoreWritesTheFiveKeys) {
+    GameWorld g;
+    game::Manage& m = startGame(g);
+    m.NumberOfThreeArrows = 1;
+    m.NumberOfShield = 2;
+    m.NumberOfShootings = 3;
+    m.NumberOfLife = 4;
+    m.Coin = 5;
+    m.SaveScore();
+    g.frames(1);
+    const char* keys[] = {"NumberOfThreeArrows", "NumberOfShield", "NumberOfShootings", "NumberOfLife", "Coin"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(SettingsStore::readFromDisk(g.store->file(), keys[i]), i + 1) << keys[i];
+    EXPECT_FALSE(SettingsStore::readFromDisk(g.store->file(), "Lock").has_value());
+}
+
+TEST(GameState, TheIntenseShootingEmitterMakesOneArrowEveryFifthOfASecondUntilALoss) {
+    GameWorld g;
+    game::Manage& m = startGame(g);
+    g.frames(181);
+    ASSERT_EQ(g.w().activeScene(), "Play");
+    m.Shoting = true;
+    int before = g.w().countWithTag("Arrow");
+    int most = 0;
+    for (int i = 0; i < 600; ++i) {
+        int n = g.w().countWithTag("Arrow");
+        g.frames(1);
+        most = std::max(most, g.w().countWithTag("Arrow") - n);
+    }
+    int made = g.w().countWithTag("Arrow") - before;
+    EXPECT_LE(made, 50);
+    EXPECT_GE(made, 45);
+    EXPECT_EQ(most, 1) << "never two arrows in one frame";
+
+    m.Win = true;
+    int atWin = g.w().countWithTag("Arrow");
+    g.frames(30);
+    EXPECT_GT(g.w().countWithTag("Arrow"), atWin) << "a win does not stop the emitter";
+    m.Lose = true;
+    int atLoss = g.w().countWithTag("Arrow");
+    g.frames(60);
+    EXPECT_LE(g.w().countWithTag("Arrow"), atLoss) << "a loss does";
+}
+
+TEST(Sound, TheServiceIsSingleStartsTheMusicOnceAndDrawsHitsFromItsPool) {
+    GameWorld g;
+    startGame(g);
+    EXPECT_EQ(g.audio.musicState(), MusicState::Playing);
+    EXPECT_EQ(g.audio.musicClip(), "Background_Music");
+    EXPECT_TRUE(g.audio.musicLoops());
+    g.frames(400); // Play loads; the music goes on without a restart
+    EXPECT_EQ(g.audio.musicStarts(), 1);
+
+    game::AudioManager& a = *game::AudioManager::live();
+    auto only = a.Hit_Audios.front();
+    a.Hit_Audios = {only};
+    g.audio.takeEffects();
+    for (int i = 0; i < 5; ++i) a.PlayRandomHit();
+    EXPECT_EQ(g.audio.takeEffects(), std::vector<std::string>(5, only->name));
+    a.Hit_Audios.clear();
+    a.PlayRandomHit();
+    a.Play(nullptr);
+    EXPECT_TRUE(g.audio.takeEffects().empty());
+    a.PlayArrow();
+    a.PlayCoin();
+    EXPECT_EQ(g.audio.takeEffects(), (std::vector<std::string>{"Arrow_Audio", "Coin_Audio"})) << "both sound, in order";
+}
