@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -102,13 +103,12 @@ TEST(Tessellate, SoftRimFadesToClearOutsideTheOutline) {
     Tessellator t;
     t.feather = 1.0f;
     DrawList list;
-    t.circle(list, {0, 0}, 50, {}, kRed);
+    t.polygon(list, std::vector<Vec2>{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {}, kRed);
+    ASSERT_FALSE(list.empty());
     for (const plat::Vertex& v : list.vertices) {
-        double r = std::hypot(v.x, v.y);
-        if (v.a == 0)
-            EXPECT_NEAR(r, 50.5, 0.1);
-        else
-            EXPECT_NEAR(r, 49.5, 0.1);
+        float edge = v.a == 0 ? 0.5f : -0.5f; // half the rim outside, half inside
+        EXPECT_TRUE(v.a == 0 || v.a == 255);
+        EXPECT_NEAR(std::max(std::fabs(v.x - 50), std::fabs(v.y - 50)), 50 + edge, 1e-3);
     }
 }
 

@@ -29,7 +29,7 @@ constexpr int kKernFirst = 32, kKernCount = 95; // printable ASCII
 // Beyond Latin-1: typography, arrows and a few symbols a game's UI reaches for.
 constexpr char32_t kExtras[] = {
     0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192,
-    0x2193, 0x21BB, 0x221E, 0x23F8, 0x25B6, 0x25C0, 0x25CF, 0x2605, 0x2606, 0x2665, 0x266A, 0x2699,
+    0x2193, 0x21BB, 0x221E, 0x25B6, 0x25C0, 0x25CF, 0x2605, 0x2606, 0x2665, 0x266A, 0x2699,
     0x2713, 0x2714, 0x2715, 0x2716, kReplacement,
 };
 
@@ -39,6 +39,36 @@ struct TrueType {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
 };
+
+std::uint32_t be32(const std::vector<unsigned char>& d, std::size_t at) {
+    return std::uint32_t(d[at]) << 24 | std::uint32_t(d[at + 1]) << 16 | std::uint32_t(d[at + 2]) << 8 | d[at + 3];
+}
+
+// stb_truetype trusts the file's table directory; check it lies inside the file before handing
+// it over, so a damaged or mistaken file cannot send it reading past the end.
+bool plausibleFont(const std::vector<unsigned char>& d) {
+    std::size_t size = d.size();
+    if (size < 12) return false;
+    std::size_t at = 0;
+    if (be32(d, 0) == 0x74746366) { // 'ttcf': a collection; use its first face
+        if (size < 16) return false;
+        at = be32(d, 12);
+        if (at + 12 > size) return false;
+    }
+    std::uint32_t tag = be32(d, at);
+    if (tag != 0x00010000 && tag != 0x74727565 && tag != 0x4F54544F) return false; // 1.0, 'true', 'OTTO'
+    std::size_t tables = std::size_t(d[at + 4]) << 8 | d[at + 5];
+    if (at + 12 + tables * 16 > size) return false;
+    int needed = 0;
+    for (std::size_t t = 0; t < tables; ++t) {
+        std::size_t rec = at + 12 + t * 16;
+        std::uint64_t offset = be32(d, rec + 8), length = be32(d, rec + 12);
+        if (offset + length > size) return false;
+        std::uint32_t name = be32(d, rec);
+        if (name == 0x636D6170 || name == 0x68656164 || name == 0x68686561 || name == 0x686D7478) ++needed;
+    }
+    return needed == 4; // cmap, head, hhea, hmtx
+}
 
 // Reads and checks a font file; on failure says why.
 std::unique_ptr<TrueType> loadFont(const std::string& path, std::string& reason) {
@@ -59,7 +89,7 @@ std::unique_ptr<TrueType> loadFont(const std::string& path, std::string& reason)
         reason = readErrno ? std::strerror(readErrno) : "read error";
         return nullptr;
     }
-    if (font->data.size() < 12) {
+    if (!plausibleFont(font->data)) {
         reason = "not a TrueType font";
         return nullptr;
     }
@@ -275,11 +305,23 @@ void GlyphAtlas::rebuild(const FontFiles& files, std::ostream& warnings) {
             rects[g.rect].w = static_cast<stbrp_coord>(g.bitmap.w + kPadding);
             rects[g.rect].h = static_cast<stbrp_coord>(g.bitmap.h + kPadding);
         }
+        double area = 0;
+        for (const stbrp_rect& r : rects) area += double(r.w) * double(r.h);
+        if (area > double(width_) * double(height_) && &dim != &kDims[std::size(kDims) - 1]) {
+            stbtt_PackEnd(&pc);
+            continue;
+        }
         stbtt_PackFontRangesPackRects(&pc, rects.data(), static_cast<int>(rects.size()));
         bool all = std::all_of(rects.begin(), rects.end(), [](const stbrp_rect& r) { return r.was_packed != 0; });
         if (all || &dim == &kDims[std::size(kDims) - 1]) break;
         stbtt_PackEnd(&pc);
     }
+
+    // The packer fills from the top; rows below the last glyph are dropped.
+    int used = 0;
+    for (const stbrp_rect& r : rects)
+        if (r.was_packed) used = std::max(used, static_cast<int>(r.y + r.h) + kPadding);
+    height_ = std::min(height_, (used + 15) / 16 * 16);
 
     // ---- Render ----
     const float iw = 1.0f / static_cast<float>(width_), ih = 1.0f / static_cast<float>(height_);
@@ -372,6 +414,7 @@ void GlyphAtlas::rebuild(const FontFiles& files, std::ostream& warnings) {
         g.v1 = static_cast<float>(oy + bm.h) * ih;
     }
     stbtt_PackEnd(&pc);
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
 
     // Characters a face lacks draw as its replacement: U+FFFD when it has one, else '?'.
     for (int i = 0; i < faceCount; ++i) {

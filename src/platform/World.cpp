@@ -1,5 +1,6 @@
 #include "platform/World.h"
 
+#include "platform/AdSdk.h"
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Camera.h"
@@ -70,7 +71,8 @@ World::~World() {
 // ---- The frame ---------------------------------------------------------------------------------
 //
 // One frame, in this order:
-//  0. Callbacks handed over from other threads (advertising) run, in the order they were posted.
+//  0. The advertising network gets its frame; callbacks handed over from other threads run, in the
+//     order they were posted.
 //  1. Input: the pointer sample becomes this frame's press / hold / release; the UI event system
 //     hit-tests a press against shown widgets (top-most first) and fires a button's handler on a
 //     release over the same button.
@@ -92,6 +94,7 @@ void World::frame(float realDt) {
     ++time_.frame;
     routines_.setClock(time_.gameTime, time_.frame);
 
+    if (services_.ads) services_.ads->advanceFrame();
     mainQueue_->drain();
 
     pointer_.pressed = pendingPointer_.down && !pointerWasDown_;

@@ -8,12 +8,14 @@
 #include "Script/Core/DragNShoot.h"
 #include "Script/Core/Line.h"
 #include "Script/Core/Manage.h"
+#include "Script/Managers/AdController.h"
 
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Object.h"
 #include "platform/Physics.h"
 #include "platform/Renderers.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 
 namespace game {
@@ -61,6 +63,82 @@ plat::Object& shield(plat::World& w, plat::Object& player) {
         .add(plat::Shape::circle({0, 0}, 1.25f, plat::rgb(0x7fd4ff, 0.22f)))
         .add(plat::Shape::circle({0.25f, 0.35f}, 0.35f, plat::rgb(0xffffff, 0.18f)))
         .sortOrder = 25;
+    s.setShown(false);
+    return s;
+}
+
+void panel(plat::Object& o, plat::Color color, float corner, plat::Color outline, float outlineWidth) {
+    auto& p = o.add<plat::Panel>();
+    p.color = color;
+    p.cornerRadius = corner;
+    p.outline = outline;
+    p.outlineWidth = outlineWidth;
+}
+
+plat::Object& label(plat::World& w, const char* name, plat::ObjectHandle parent, plat::Vec2 anchor, plat::Vec2 pivot,
+                    plat::Vec2 offset, plat::Vec2 size, float fontSize, plat::TextAlign align) {
+    plat::Object& o = w.spawn(name, parent);
+    auto& r = o.add<plat::UiRect>();
+    r.anchor = anchor;
+    r.pivot = pivot;
+    r.offset = offset;
+    r.size = size;
+    auto& l = o.add<plat::Label>();
+    l.fontSize = fontSize;
+    l.align = align;
+    return o;
+}
+
+// Score, level and coins along the top of the screen.
+plat::Object& hud(plat::World& w) {
+    plat::Object& bar = w.spawn("HUD");
+    auto& r = bar.add<plat::UiRect>();
+    r.anchor = plat::Anchor::TopLeft;
+    r.pivot = {0, 0};
+    r.offset = {30, 24};
+    r.size = {560, 170};
+    panel(bar, plat::rgb(0x1d2a36, 0.55f), 26.0f, plat::rgb(0xffffff, 0.18f), 2.0f);
+    label(w, "ScoreText", bar.handle(), {0, 0}, {0, 0}, {28, 14}, {520, 48}, 40, plat::TextAlign::Left);
+    label(w, "LevelText", bar.handle(), {0, 0}, {0, 0}, {28, 62}, {520, 48}, 40, plat::TextAlign::Left);
+    plat::Object& coin = label(w, "CoinText", bar.handle(), {0, 0}, {0, 0}, {28, 110}, {520, 48}, 40, plat::TextAlign::Left);
+    coin.find<plat::Label>()->color = plat::rgb(0xffd45a);
+    return bar;
+}
+
+plat::Object& rewardNotice(plat::World& w) {
+    plat::Object& n = w.spawn("RewardText");
+    auto& r = n.add<plat::UiRect>();
+    r.anchor = plat::Anchor::Center;
+    r.offset = {0, -200};
+    r.size = {700, 130};
+    r.sortOrder = 40;
+    panel(n, plat::rgb(0x2a1f08, 0.8f), 40.0f, plat::rgb(0xffd45a), 4.0f);
+    plat::Object& t = label(w, "RewardLabel", n.handle(), plat::Anchor::Center, {0.5f, 0.5f}, {}, {680, 110}, 64,
+                            plat::TextAlign::Center);
+    t.find<plat::Label>()->text = "+2 Coins!";
+    t.find<plat::Label>()->color = plat::rgb(0xffd45a);
+    t.find<plat::Label>()->bold = true;
+    n.setShown(false);
+    return n;
+}
+
+// A full-screen end-of-level screen, shown later by the game state.
+plat::Object& endScreen(plat::World& w, const char* name, const char* title, plat::Color accent) {
+    plat::Object& s = w.spawn(name);
+    auto& r = s.add<plat::UiRect>();
+    r.stretch = true;
+    r.sortOrder = 50;
+    s.add<plat::Panel>().color = plat::rgb(0x0d141b, 0.72f);
+    plat::Object& card = w.spawn("Card", s.handle());
+    auto& cr = card.add<plat::UiRect>();
+    cr.anchor = plat::Anchor::Center;
+    cr.size = {900, 520};
+    panel(card, plat::rgb(0x22313f, 0.96f), 40.0f, accent, 5.0f);
+    plat::Object& t = label(w, "Title", card.handle(), plat::Anchor::Top, {0.5f, 0}, {0, 40}, {860, 120}, 96,
+                            plat::TextAlign::Center);
+    t.find<plat::Label>()->text = title;
+    t.find<plat::Label>()->color = accent;
+    t.find<plat::Label>()->bold = true;
     s.setShown(false);
     return s;
 }
@@ -123,8 +201,19 @@ void buildPlayScene(plat::World& w) {
     plat::Object& rain = w.spawn("IntenseShootingPosition");
     rain.setPosition({-6.0f, 3.2f, 0.0f});
 
+    plat::Object& scores = hud(w);
+    plat::Object& notice = rewardNotice(w);
+    plat::Object& won = endScreen(w, "WinMenu", "Level Complete", plat::rgb(0xffd45a));
+    plat::Object& lost = endScreen(w, "AgainMenu", "Game Over", plat::rgb(0xff7a6a));
+
     // Until the start menu hands these over at every play-scene start, the scene does it.
     if (Manage* m = Manage::live()) {
+        m->ShowScore = scores.findChild("ScoreText")->handle();
+        m->ShowLevel = scores.findChild("LevelText")->handle();
+        m->ShowCoin = scores.findChild("CoinText")->handle();
+        m->WinMenu = won.handle();
+        m->AgainMenu = lost.handle();
+        m->rewardTextAnim = notice.handle();
         m->Shield = guard.handle();
         m->IntenseShootingPosition = rain.handle();
         m->Life = 100.0f;
@@ -135,7 +224,10 @@ void buildPlayScene(plat::World& w) {
         m->Shoting = false;
         m->Enemy = 0;
         m->Score = 0;
+        if (m->Level >= 40) m->Level = 40;
+        m->ShowScores();
     }
+    if (AdController* ads = AdController::live()) ads->ShowBannerAd();
 }
 
 } // namespace game

@@ -421,7 +421,7 @@ public:
         const double fade = release * kMusic;
         for (std::size_t i = offAt; i < note.size(); ++i) {
             double u = static_cast<double>(i - offAt) / fade;
-            note[i] *= u >= 1.0 ? 0.0f : f(0.5 + 0.5 * std::cos(kPi * u));
+            note[i] *= u >= 1.0 ? 0.0f : 0.5f + 0.5f * sine(0.5 * u + 0.25);
         }
         mixWrapped(mix, note, static_cast<std::size_t>(std::lround(start * kMusic)), gain);
     }
@@ -431,11 +431,15 @@ Signal padNote(double seconds, double hz) {
     Signal s = blank(seconds, kMusic);
     OnePoleLowPass warm;
     warm.setCutoff(900.0, kMusic);
-    Phase a, b;
+    // Two triangles a few cents apart; the slow beating between them is what makes it a pad.
+    const double stepA = hz * 1.003 / kMusic, stepB = hz / 1.003 / kMusic;
+    double a = 0.0, b = 0.5;
     const auto swell = static_cast<std::size_t>(0.5 * kMusic);
     for (std::size_t i = 0; i < s.size(); ++i) {
-        double v = triangle(a.advance(hz * 1.003, kMusic)) + triangle(b.advance(hz / 1.003, kMusic));
-        if (i < swell) v *= 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(swell));
+        double v = triangle(a) + triangle(b);
+        if ((a += stepA) >= 1.0) a -= 1.0;
+        if ((b += stepB) >= 1.0) b -= 1.0;
+        if (i < swell) v *= 0.5 - 0.5 * sine(0.5 * static_cast<double>(i) / static_cast<double>(swell) + 0.25);
         s[i] = warm(f(0.5 * v));
     }
     return s;

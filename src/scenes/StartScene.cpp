@@ -3,6 +3,7 @@
 #include "scenes/Look.h"
 
 #include "Script/Core/Manage.h"
+#include "Script/Managers/AdController.h"
 #include "Script/Managers/AudioManager.h"
 
 #include "platform/Audio.h"
@@ -64,6 +65,8 @@ void buildStartScene(plat::World& w) {
     AudioManager& audio = sound.add<AudioManager>();
     audio.setChannels(sfx.handle(), music.handle());
     assignSounds(audio);
+
+    w.spawn("AdController").add<AdController>();
 }
 
 } // namespace game

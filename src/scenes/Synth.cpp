@@ -1,6 +1,7 @@
 #include "scenes/Synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -28,22 +29,25 @@ StateVariable::Out StateVariable::operator()(float x) {
     return {static_cast<float>(v2), static_cast<float>(v1), static_cast<float>(x - k_ * v1 - v2)};
 }
 
-float sine(double cycles) { return static_cast<float>(std::sin(kTwoPi * cycles)); }
-
-float triangle(double cycles) {
-    double p = cycles - std::floor(cycles);
-    return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+const float* detail::sineTable() {
+    static const std::array<float, kSineSize + 1> table = [] {
+        std::array<float, kSineSize + 1> t{};
+        for (std::size_t i = 0; i <= kSineSize; ++i)
+            t[i] = static_cast<float>(std::sin(kTwoPi * static_cast<double>(i) / static_cast<double>(kSineSize)));
+        return t;
+    }();
+    return table.data();
 }
 
 float softSquare(double cycles, double hardness) {
-    return static_cast<float>(std::tanh(hardness * std::sin(kTwoPi * cycles)) / std::tanh(hardness));
+    return static_cast<float>(std::tanh(hardness * sine(cycles)) / std::tanh(hardness));
 }
 
 double glide(double t, double from, double to, double tau) { return to + (from - to) * std::exp(-t / tau); }
 
 double pluckEnvelope(double t, double attack, double tau) {
     if (t < 0.0) return 0.0;
-    double rise = t < attack ? 0.5 - 0.5 * std::cos(kPi * t / attack) : 1.0;
+    double rise = t < attack ? 0.5 - 0.5 * sine(0.5 * t / attack + 0.25) : 1.0;
     return rise * std::exp(-t / tau);
 }
 

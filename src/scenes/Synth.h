@@ -2,6 +2,8 @@
 
 #include "platform/Audio.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,9 +85,27 @@ private:
     double phase_ = 0.0;
 };
 
-float sine(double cycles);
+namespace detail {
+inline constexpr std::size_t kSineSize = 4096;
+// One cycle plus a guard point for interpolation; filled once, the same on every machine.
+const float* sineTable();
+} // namespace detail
+
+// Table sine with linear interpolation: far cheaper than std::sin, error under 1e-6.
+inline float sine(double cycles) {
+    double x = (cycles - std::floor(cycles)) * static_cast<double>(detail::kSineSize);
+    auto i = static_cast<std::size_t>(x);
+    if (i >= detail::kSineSize) i = 0; // rounding at the very top of a cycle
+    const float* t = detail::sineTable();
+    float frac = static_cast<float>(x - static_cast<double>(i));
+    return t[i] + frac * (t[i + 1] - t[i]);
+}
+
 // Naive triangle; bright enough for a pad once low-passed, no aliasing worth hearing.
-float triangle(double cycles);
+inline float triangle(double cycles) {
+    double p = cycles - std::floor(cycles);
+    return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+}
 // A square with rounded corners (tanh of a sine): the old handheld chime colour without harsh aliasing.
 float softSquare(double cycles, double hardness);
 

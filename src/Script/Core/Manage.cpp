@@ -1,5 +1,6 @@
 #include "Script/Core/Manage.h"
 
+#include "Script/Managers/AdController.h"
 #include "Script/Managers/AudioManager.h"
 
 #include "platform/Inspect.h"
@@ -24,6 +25,21 @@ void Manage::OnCreated() {
     }
     Instance = object().handle();
     world().preserve(object().handle());
+}
+
+void Manage::OnEnabled() {
+    if (duplicate_ || rewardSubscription_) return;
+    plat::ObjectHandle self = object().handle();
+    rewardSubscription_ = AdController::SubscribeRewardedAdClosed([self](int coin) {
+        plat::Object* o = self.get();
+        if (auto* m = o ? o->find<Manage>() : nullptr) m->OnRewardGranted(coin);
+    });
+}
+
+void Manage::OnDisabled() {
+    if (!rewardSubscription_) return;
+    AdController::UnsubscribeRewardedAdClosed(rewardSubscription_);
+    rewardSubscription_ = 0;
 }
 
 void Manage::OnFirstFrame() {
@@ -83,6 +99,65 @@ void Manage::defend() {
 
 void Manage::NoDefense() {
     if (plat::Object* s = Shield.get()) s->setShown(false);
+}
+
+void Manage::askForInterstitial() {
+    if (AdController* ads = AdController::live()) ads->ShowInterstitialAd();
+}
+
+void Manage::SaveLevel() {
+    if (Lock <= Level) Lock = Level + 1;
+    gameWinCount += 1;
+    if (gameWinCount >= 2) {
+        gameWinCount = 0;
+        askForInterstitial();
+    }
+    world().store().set("Lock", Lock);
+    StartRoutine(EndLevel());
+}
+
+void Manage::Losegame() {
+    Lose = true;
+    SaveScore();
+    gameOverCount += 1;
+    if (gameOverCount >= 2) {
+        gameOverCount = 0;
+        askForInterstitial();
+    }
+    StartRoutine(isGameover());
+}
+
+void Manage::ShowScores() {
+    if (plat::Label* l = ShowScore.get()) l->text = "Score : " + std::to_string(Score);
+    if (plat::Label* l = ShowLevel.get()) l->text = "Level : " + std::to_string(Level);
+    if (plat::Label* l = ShowCoin.get()) l->text = "Coin Score : " + std::to_string(Coin);
+}
+
+plat::Routine Manage::EndLevel() {
+    co_await plat::Wait{3.0};
+    if (plat::Object* menu = WinMenu.get()) menu->setShown(true);
+}
+
+plat::Routine Manage::isGameover() {
+    co_await plat::Wait{3.0};
+    if (plat::Object* menu = AgainMenu.get()) menu->setShown(true);
+}
+
+void Manage::OnRewardGranted(int coin) {
+    if (!rewardTextAnim.alive()) return; // unbound: the reward is dropped
+    StartRoutine(RewardTextAnim(coin));
+}
+
+plat::Routine Manage::RewardTextAnim(int coin) {
+    if (plat::Object* notice = rewardTextAnim.get()) notice->setShown(true);
+    co_await plat::Wait{1.3};
+    plat::Object* notice = rewardTextAnim.get();
+    if (!notice) co_return; // the notice went with its scene: nothing is credited
+    Coin += coin;
+    world().store().set("Coin", Coin);
+    if (plat::Label* l = ShowCoin.get()) l->text = "Coin Score: " + std::to_string(Coin);
+    if (AudioManager* audio = AudioManager::live()) audio->PlayCoin();
+    notice->setShown(false);
 }
 
 void Manage::newArrow() {

@@ -69,8 +69,17 @@ private:
 
 public:
     void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
     void OnFirstFrame() override;
     void OnFrame() override;
+
+    // The level outcome.
+    void SaveLevel();
+    void Losegame();
+    void ShowScores();
+    // The reward handler: credits coins granted by a rewarded advertisement.
+    void OnRewardGranted(int coin);
 
     void PlayHeadShot();
     void SaveScore();
@@ -88,7 +97,12 @@ public:
 private:
     plat::Routine Logo();
     plat::Routine Playnow();
+    plat::Routine EndLevel();
+    plat::Routine isGameover();
+    plat::Routine RewardTextAnim(int coin);
+    void askForInterstitial();
     bool duplicate_ = false;
+    int rewardSubscription_ = 0;
 };
 
 } // namespace game

@@ -15,7 +15,12 @@ namespace desktop {
 // state waits for its own frame: every frame sees at most one edge.
 class PointerTracker {
   public:
-    using FingerId = std::int64_t;
+    // A finger is known by its touch device and its number there; the mouse is a device too.
+    struct FingerId {
+        std::int64_t device = 0;
+        std::int64_t finger = 0;
+        bool operator==(const FingerId&) const = default;
+    };
 
     void fingerDown(FingerId finger, plat::Vec2 at);
     void fingerMove(FingerId finger, plat::Vec2 at);

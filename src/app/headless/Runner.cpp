@@ -43,7 +43,7 @@ struct Runner::Impl {
     Impl(const RunOptions& o, std::ostream& outStream, std::ostream& errStream)
         : options(o), out(outStream), err(errStream), log(),
           store(o.dataDir / plat::SettingsStore::kFileName, &log),
-          ads(plat::AdNetworkSettings{fillOf(o.ads), 0.0, true, 2}),
+          ads(plat::AdNetworkSettings{fillOf(o.ads), 0.0, true, 2}, game::houseAds()),
           world(plat::Services{&store, &audio, &ads, &log}, o.seed) {
         log.setEchoToStderr(false);
         world.setScreenSize({static_cast<float>(o.screenWidth), static_cast<float>(o.screenHeight)});
@@ -52,7 +52,6 @@ struct Runner::Impl {
 
     void frame() {
         world.setPointer(pointer);
-        ads.advanceFrame();
         world.frame(static_cast<float>(options.dt));
         collect();
     }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/DrawList.h"
+#include "platform/Input.h"
+#include "platform/Math.h"
+#include "platform/SimulatedAdNetwork.h"
+#include "platform/Tessellate.h"
+#include "platform/Ui.h"
+
+namespace plat {
+class GlyphAtlas;
+}
+
+namespace desktop {
+
+// What the advertising network puts on screen, drawn over the game: the banner along the bottom and
+// a full-screen advertisement with its countdown and close button. Screen pixels throughout.
+class AdOverlay {
+  public:
+    void draw(const plat::AdScreenState& ad, plat::Vec2 screen, float uiScale, const plat::GlyphAtlas& atlas,
+              plat::DrawList& out);
+
+    // While a full-screen advertisement is up it takes the pointer: true once a press that began on
+    // the close button is let go over it.
+    bool takePointer(const plat::AdScreenState& ad, plat::Vec2 screen, float uiScale, plat::PointerSample p);
+
+    static plat::ScreenRect closeButton(plat::Vec2 screen, float uiScale);
+
+  private:
+    plat::Tessellator tess_;
+    bool wasDown_ = false;
+    bool pressOnClose_ = false;
+};
+
+} // namespace desktop
