@@ -6,31 +6,40 @@
 #include "Script/Managers/AudioManager.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
+#include "platform/Log.h"
 #include "platform/SettingsStore.h"
+#include "platform/SimulatedAdNetwork.h"
 #include "scenes/Game.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 // A world with the game installed and a recording sound output, with a store in a fresh folder.
 struct GameWorld {
     std::filesystem::path dir;
     std::unique_ptr<plat::SettingsStore> store;
+    plat::Log log;
     plat::RecordingAudio audio;
     std::unique_ptr<plat::World> world;
 
-    explicit GameWorld(std::uint64_t seed = 1) {
+    std::unique_ptr<plat::SimulatedAdNetwork> ads;
+
+    explicit GameWorld(std::uint64_t seed = 1, std::optional<plat::AdNetworkSettings> adSettings = std::nullopt) {
+        if (adSettings) ads = std::make_unique<plat::SimulatedAdNetwork>(*adSettings, game::houseAds());
         static int n = 0;
         dir = std::filesystem::temp_directory_path() / ("longshot-fixture-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         store = std::make_unique<plat::SettingsStore>(dir / plat::SettingsStore::kFileName);
-        world = std::make_unique<plat::World>(plat::Services{store.get(), &audio, nullptr, nullptr}, seed);
+        log.setEchoToStderr(false);
+        world = std::make_unique<plat::World>(plat::Services{store.get(), &audio, ads.get(), &log}, seed);
         world->setScreenSize({1280, 720});
         game::install(*world);
     }
     ~GameWorld() {
         world.reset();
+        ads.reset();
         store.reset();
         std::filesystem::remove_all(dir);
     }
@@ -45,4 +54,12 @@ struct GameWorld {
     // Gathers the effects fired since the last call into lastSounds.
     std::vector<std::string> lastSounds;
     void sounds() { lastSounds = audio.takeEffects(); }
+    // How many log lines since the last call say exactly this.
+    std::vector<plat::LogLine> lines;
+    int logged(const std::string& text) {
+        for (auto& l : log.takeLines()) lines.push_back(std::move(l));
+        int n = 0;
+        for (const auto& l : lines) n += l.text == text;
+        return n;
+    }
 };

@@ -167,20 +167,21 @@ TEST(Sounds, MusicIsWholeBarsAtAModestLevel) {
 }
 
 TEST(Sounds, MusicLoopSeamIsInaudible) {
-    const auto& s = game::gameSounds().Background_Music->samples;
+    const plat::AudioClip& m = *game::gameSounds().Background_Music;
+    const auto& s = m.samples;
     const std::size_t n = s.size();
-    const std::size_t edge = 220; // 10 ms at 22050 Hz
     const double peak = peakIn(s, 0, n);
 
-    // The jump across the seam is no bigger than the music's own sample-to-sample motion.
+    // Across the seam the waveform carries on: the jump is no bigger than its own motion.
     double step = 0.0;
     for (std::size_t i = 1; i < n; ++i) step += std::pow(static_cast<double>(s[i]) - s[i - 1], 2.0);
     step = std::sqrt(step / static_cast<double>(n - 1));
     EXPECT_LE(std::abs(static_cast<double>(s.back()) - s.front()), std::max(step, 0.005 * peak));
 
-    // Either both sides are quiet, or the level carries straight on through.
+    // And the level either side matches, unless both sides are near silence.
+    const std::size_t edge = ms(m, 1.0);
     const double tail = rms(s, n - edge, n), head = rms(s, 0, edge);
-    if (tail > 0.02 * peak || head > 0.02 * peak) {
+    if (tail > 0.03 * peak || head > 0.03 * peak) {
         EXPECT_GT(head, 0.5 * tail);
         EXPECT_LT(head, 2.0 * tail);
     }

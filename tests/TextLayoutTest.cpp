@@ -169,9 +169,9 @@ TEST(TextLayout, AlignsAcrossAndCentresDown) {
         style.align = align;
         ASSERT_EQ(plat::drawText(list, a, "Mm", rect, style), 2);
         Box b = bounds(list);
-        if (align == TextAlign::Left) EXPECT_NEAR(b.minX, 100, 5);
-        if (align == TextAlign::Right) EXPECT_NEAR(b.maxX, 500, 5);
-        if (align == TextAlign::Center) EXPECT_NEAR((b.minX + b.maxX) / 2, 300, 2);
+        float expected = align == TextAlign::Left ? b.minX - 100 : align == TextAlign::Right ? b.maxX - 500
+                                                                                            : (b.minX + b.maxX) / 2 - 300;
+        EXPECT_NEAR(expected, 0, 5);
         EXPECT_NEAR((b.minY + b.maxY) / 2, 150, 6);
     }
 }

@@ -73,12 +73,17 @@ void strike(Signal& s, double start, double hz, const std::array<Partial, N>& pa
     if (phases)
         for (auto& o : offset) o = phases->unit();
     const auto first = static_cast<std::size_t>(start * kFx);
+    std::array<Decay, N> decay = [&]<std::size_t... K>(std::index_sequence<K...>) {
+        return std::array<Decay, N>{Decay(partials[K].tau, kFx)...};
+    }(std::make_index_sequence<N>{});
+    const auto rise = static_cast<std::size_t>(attack * kFx);
     for (std::size_t i = first; i < s.size(); ++i) {
-        double t = timeAt(i) - start;
+        const std::size_t n = i - first;
+        const double t = static_cast<double>(n) / kFx;
         double v = 0.0;
         for (std::size_t k = 0; k < N; ++k)
-            v += partials[k].amp * sine(partials[k].ratio * hz * t + offset[k]) *
-                 pluckEnvelope(t, attack, partials[k].tau);
+            v += partials[k].amp * sine(partials[k].ratio * hz * t + offset[k]) * decay[k].next();
+        if (n < rise) v *= 0.5 - 0.5 * sine(0.5 * static_cast<double>(n) / static_cast<double>(rise) + 0.25);
         s[i] += gain * f(v);
     }
 }
@@ -427,18 +432,26 @@ public:
     }
 };
 
-Signal padNote(double seconds, double hz) {
+Signal padChord(double seconds, const int (&notes)[3]) {
     Signal s = blank(seconds, kMusic);
     OnePoleLowPass warm;
     warm.setCutoff(900.0, kMusic);
-    // Two triangles a few cents apart; the slow beating between them is what makes it a pad.
-    const double stepA = hz * 1.003 / kMusic, stepB = hz / 1.003 / kMusic;
-    double a = 0.0, b = 0.5;
+    // Each note is two triangles a few cents apart; their slow beating is what makes it a pad.
+    std::array<double, 6> phase{}, step{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double hz = midiToHz(notes[k]);
+        step[2 * k] = hz * 1.003 / kMusic;
+        step[2 * k + 1] = hz / 1.003 / kMusic;
+        phase[2 * k + 1] = 0.5;
+    }
     const auto swell = static_cast<std::size_t>(0.5 * kMusic);
     for (std::size_t i = 0; i < s.size(); ++i) {
-        double v = triangle(a) + triangle(b);
-        if ((a += stepA) >= 1.0) a -= 1.0;
-        if ((b += stepB) >= 1.0) b -= 1.0;
+        double v = 0.0;
+        for (std::size_t k = 0; k < phase.size(); ++k) {
+            double p = phase[k];
+            v += p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
+            if ((phase[k] = p + step[k]) >= 1.0) phase[k] -= 1.0;
+        }
         if (i < swell) v *= 0.5 - 0.5 * sine(0.5 * static_cast<double>(i) / static_cast<double>(swell) + 0.25);
         s[i] = warm(f(0.5 * v));
     }
@@ -450,10 +463,12 @@ Signal frameDrum(double seconds, Noise& noise) {
     OnePoleLowPass skin;
     skin.setCutoff(800.0, kMusic);
     Phase phase;
+    Decay bend(0.025, kMusic), body(0.09, kMusic), slap(0.012, kMusic);
+    const auto rise = static_cast<std::size_t>(0.002 * kMusic);
     for (std::size_t i = 0; i < s.size(); ++i) {
-        double t = timeAt(i, kMusic);
-        s[i] = sine(phase.advance(glide(t, 110.0, 62.0, 0.025), kMusic)) * f(pluckEnvelope(t, 0.002, 0.09)) +
-               0.3f * skin(noise.next()) * f(pluckEnvelope(t, 0.001, 0.012));
+        double onset = i < rise ? static_cast<double>(i) / static_cast<double>(rise) : 1.0;
+        double hz = 62.0 + 48.0 * bend.next();
+        s[i] = f(onset * (sine(phase.advance(hz, kMusic)) * body.next() + 0.3 * skin(noise.next()) * slap.next()));
     }
     return s;
 }
@@ -505,11 +520,8 @@ plat::ClipRef backgroundMusic() {
         }
 
         // The pad breathes from bar to bar.
-        for (int note : c.pad) {
-            double hz = midiToHz(note);
-            loop.place(barStart, barStart + kMusicMeter.beatsPerBar * kBeat, 0.7, 0.07f,
-                       [&](double s) { return padNote(s, hz); });
-        }
+        loop.place(barStart, barStart + kMusicMeter.beatsPerBar * kBeat, 0.7, 0.07f,
+                   [&](double s) { return padChord(s, c.pad); });
 
         // Frame drum: one, a softer three, and a lift into the next bar except at the very end.
         const bool last = bar == kMusicMeter.bars - 1;

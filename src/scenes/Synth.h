@@ -106,6 +106,21 @@ inline float triangle(double cycles) {
     double p = cycles - std::floor(cycles);
     return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
 }
+// exp(-t / tau) stepped one sample at a time by multiplication: the hot loops' envelope.
+class Decay {
+public:
+    Decay(double tau, double sampleRate) : step_(std::exp(-1.0 / (tau * sampleRate))) {}
+    double next() {
+        double v = value_;
+        value_ *= step_;
+        return v;
+    }
+
+private:
+    double value_ = 1.0;
+    double step_;
+};
+
 // A square with rounded corners (tanh of a sine): the old handheld chime colour without harsh aliasing.
 float softSquare(double cycles, double hardness);
 

@@ -1,0 +1,403 @@
+#include "desktop/App.h"
+
+#include "desktop/AdOverlay.h"
+#include "desktop/Icon.h"
+#include "desktop/PointerTracker.h"
+#include "desktop/SdlMixerAudio.h"
+#include "replay/Replay.h"
+
+#include "platform/Audio.h"
+#include "platform/GlyphAtlas.h"
+#include "platform/Log.h"
+#include "platform/SceneDraw.h"
+#include "platform/SettingsStore.h"
+#include "platform/SimulatedAdNetwork.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "scenes/Game.h"
+#include "sdl/SdlDraw.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+namespace {
+
+// The first frame after the game comes back: a frame's worth, not the whole time away.
+constexpr float kResumeDt = 1.0f / 60.0f;
+// A replay that falls behind catches up by at most this many recorded frames per shown one.
+constexpr int kMaxReplayFramesPerShown = 8;
+constexpr int kIconSize = 64;
+
+int cannotOpenWindow(const std::string& why) {
+    std::cerr << "longshot: cannot open a window: " << why << '\n';
+    return 1;
+}
+
+std::uint64_t seedFromClock() {
+    std::random_device device;
+    std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    return seed ^ static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+plat::AdFill fillOf(AdMode mode) {
+    switch (mode) {
+    case AdMode::Empty: return plat::AdFill::Empty;
+    case AdMode::Failing: return plat::AdFill::Failing;
+    case AdMode::Ready: break;
+    }
+    return plat::AdFill::Ready;
+}
+
+// What the store holds as the run begins, for the recording: the keys named in its file, with the
+// values the store made of them.
+std::vector<replay::StoreValue> storeContents(const plat::SettingsStore& store) {
+    std::vector<replay::StoreValue> out;
+    if (store.file().empty()) return out;
+    std::ifstream in(store.file(), std::ios::binary);
+    std::set<std::string, std::less<>> seen;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string key = line.substr(0, line.find('='));
+        if (!plat::SettingsStore::validKey(key) || !store.has(key) || !seen.insert(key).second) continue;
+        out.push_back({key, store.get(key, 0)});
+    }
+    return out;
+}
+
+struct SdlVideo {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~SdlVideo() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+void setIcon(SDL_Window* window) {
+    std::vector<std::uint8_t> pixels = drawIcon(kIconSize);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// Draws the game's screen of `game` pixels centred in the drawable, as large as it fits.
+void letterbox(plat::DrawList& list, plat::Vec2 game, plat::Vec2 drawable) {
+    float scale = std::min(drawable.x / game.x, drawable.y / game.y);
+    plat::Vec2 offset = (drawable - game * scale) * 0.5f;
+    for (plat::Vertex& v : list.vertices) {
+        v.x = v.x * scale + offset.x;
+        v.y = v.y * scale + offset.y;
+    }
+}
+
+class Game {
+  public:
+    Game(const Options& options, SdlVideo& video, std::unique_ptr<plat::AudioOutput> audio,
+         const replay::Replay* replaying)
+        : options_(options), video_(video), replay_(replaying),
+          store_(replaying ? std::filesystem::path{}
+                           : (options.dataDir.empty() ? plat::SettingsStore::defaultDataDir() : options.dataDir) /
+                                 plat::SettingsStore::kFileName,
+                 &log_),
+          audio_(std::move(audio)), ads_(adSettings(options, replaying)), seed_(seedFor(options, replaying)),
+          world_(plat::Services{&store_, audio_.get(), &ads_, &log_}, seed_), draw_(video.renderer) {}
+
+    int run() {
+        game::install(world_);
+        plat::Vec2 drawable = drawableSize();
+        if (replay_) {
+            replay::begin(world_, store_, *replay_);
+        } else {
+            world_.reseed(seed_);
+            world_.setScreenSize(drawable);
+        }
+        if (!options_.recordFile.empty()) {
+            replay::Replay start;
+            start.seed = seed_;
+            start.screenWidth = static_cast<int>(drawable.x);
+            start.screenHeight = static_cast<int>(drawable.y);
+            start.ads = adModeName(options_.ads.value_or(AdMode::Ready));
+            start.store = storeContents(store_);
+            std::string why;
+            if (!recorder_.open(options_.recordFile, start, &why)) {
+                std::cerr << "longshot: cannot record: " << why << '\n';
+                return 2;
+            }
+        }
+        if (!world_.loadSceneNow(game::kStartScene)) {
+            std::cerr << "longshot: the start scene could not be opened\n";
+            return 1;
+        }
+
+        loop();
+
+        if (recorder_.isOpen()) {
+            std::string why;
+            if (!recorder_.finish(&why)) {
+                std::cerr << "longshot: the recording could not be saved: " << why << '\n';
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+  private:
+    static plat::AdNetworkSettings adSettings(const Options& o, const replay::Replay* r) {
+        plat::AdNetworkSettings s;
+        if (r) {
+            // As the headless runner plays it: callbacks two frames after the request, no thread.
+            s.fill = fillOf(adModeNamed(r->ads).value_or(AdMode::Ready));
+            s.latencySeconds = 0.0;
+            s.deterministic = true;
+            s.deterministicLatencyFrames = 2;
+        } else {
+            s.fill = fillOf(o.ads.value_or(AdMode::Ready));
+        }
+        return s;
+    }
+    static std::uint64_t seedFor(const Options& o, const replay::Replay* r) {
+        if (r) return r->seed;
+        return o.seed ? *o.seed : seedFromClock();
+    }
+
+    plat::Vec2 drawableSize() const {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(video_.renderer, &w, &h) != 0 || w <= 0 || h <= 0)
+            SDL_GetWindowSize(video_.window, &w, &h);
+        return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+    }
+
+    bool suspended() const { return minimized_ || hidden_ || background_; }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT: running_ = false; break;
+        case SDL_APP_WILLENTERBACKGROUND: background_ = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: running_ = false; break;
+            case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+            case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+            case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: pointer_.cancel(); break;
+            default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                bool full = SDL_GetWindowFlags(video_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(video_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            break;
+        // The mouse comes in as a finger too; its own events are left alone.
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            plat::Vec2 size = drawableSize();
+            plat::Vec2 at{e.tfinger.x * size.x, e.tfinger.y * size.y};
+            PointerTracker::FingerId id{e.tfinger.touchId, e.tfinger.fingerId};
+            if (e.type == SDL_FINGERDOWN) pointer_.fingerDown(id, at);
+            else if (e.type == SDL_FINGERUP) pointer_.fingerUp(id, at);
+            else pointer_.fingerMove(id, at);
+            break;
+        }
+        default: break;
+        }
+    }
+
+    // Seconds between shown frames below which we wait: stands in for vsync where there is none,
+    // and never holds back a display that really paces us.
+    double shortestFrame() const {
+        SDL_DisplayMode mode;
+        int index = SDL_GetWindowDisplayIndex(video_.window);
+        int hz = index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0
+                     ? mode.refresh_rate
+                     : 60;
+        return 0.9 / hz;
+    }
+
+    void loop() {
+        const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool wasSuspended = false;
+        bool resumed = false;
+        while (running_) {
+            Uint64 frameStart = SDL_GetPerformanceCounter();
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                handle(e);
+            if (!running_) break;
+            if (suspended() != wasSuspended) {
+                wasSuspended = suspended();
+                audio_->suspend(wasSuspended);
+                if (wasSuspended) pointer_.cancel();
+                else resumed = true;
+            }
+            if (wasSuspended) {
+                if (SDL_WaitEventTimeout(&e, 250)) handle(e);
+                continue;
+            }
+
+            Uint64 now = SDL_GetPerformanceCounter();
+            double elapsed = static_cast<double>(now - last) / ticks;
+            last = now;
+            float dt = resumed ? kResumeDt : static_cast<float>(std::min<double>(elapsed, plat::FrameTime::kMaxRealDt));
+            resumed = false;
+
+            step(dt);
+            present();
+
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticks;
+            double wait = shortestFrame() - spent;
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+    }
+
+    void step(float dt) {
+        plat::Vec2 drawable = drawableSize();
+        plat::PointerSample live = pointer_.next();
+        plat::AdScreenState ad = ads_.screen();
+        float uiScale = world_.ui().scale(drawable);
+        if (ad.shown != plat::AdShown::None) {
+            // The game waits while a full-screen advertisement is up; the player's pointer is the ad's.
+            ads_.tickShown(dt);
+            if (overlay_.takePointer(ad, drawable, uiScale, live)) ads_.userClose();
+            return;
+        }
+        overlay_.takePointer(ad, drawable, uiScale, live);
+        if (replay_) {
+            stepReplay(dt);
+            return;
+        }
+        replay::Frame f{dt, live.down, live.screen.x, live.screen.y, static_cast<int>(drawable.x),
+                        static_cast<int>(drawable.y)};
+        ads_.advanceFrame();
+        replay::play(world_, f);
+        recorder_.add(f);
+    }
+
+    // Plays the recorded frames that fit in the time shown, so the run goes at its recorded pace.
+    void stepReplay(float dt) {
+        const std::vector<replay::Frame>& frames = replay_->frames;
+        replayBudget_ = std::min(replayBudget_ + dt, 0.25f);
+        for (int ran = 0; ran < kMaxReplayFramesPerShown && next_ < frames.size(); ++ran) {
+            const replay::Frame& f = frames[next_];
+            if (f.dt > replayBudget_) break;
+            replayBudget_ -= f.dt;
+            ++next_;
+            ads_.advanceFrame();
+            replay::play(world_, f);
+            if (ads_.fullScreenShowing()) break;
+        }
+        if (next_ >= frames.size() && !replayEnded_) {
+            replayEnded_ = true;
+            std::cerr << "longshot: the replay has ended (" << frames.size() << " frames); close the window to quit\n";
+        }
+    }
+
+    void present() {
+        plat::Vec2 drawable = drawableSize();
+        if (!replay_) world_.setScreenSize(drawable);
+        plat::Vec2 game = world_.screenSize();
+        drawer_.build(world_, game, atlas_, list_);
+        if (game != drawable) letterbox(list_, game, drawable);
+        overlay_.draw(ads_.screen(), drawable, world_.ui().scale(drawable), atlas_, list_);
+
+        SDL_SetRenderDrawColor(video_.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(video_.renderer);
+        std::string why;
+        if (!draw_.draw(list_, atlas_, &why) && !drawFailureReported_) {
+            drawFailureReported_ = true;
+            std::cerr << "longshot: " << why << '\n';
+        }
+        SDL_RenderPresent(video_.renderer);
+    }
+
+    const Options& options_;
+    SdlVideo& video_;
+    const replay::Replay* replay_;
+
+    plat::Log log_;
+    plat::SettingsStore store_;
+    std::unique_ptr<plat::AudioOutput> audio_;
+    plat::SimulatedAdNetwork ads_;
+    std::uint64_t seed_;
+    plat::World world_;
+
+    plat::GlyphAtlas atlas_;
+    plat::SceneDrawer drawer_;
+    plat::DrawList list_;
+    sdl::SdlDraw draw_;
+    AdOverlay overlay_;
+    PointerTracker pointer_;
+    replay::ReplayWriter recorder_;
+
+    bool running_ = true;
+    bool minimized_ = false;
+    bool hidden_ = false;
+    bool background_ = false;
+    bool drawFailureReported_ = false;
+    std::size_t next_ = 0;
+    float replayBudget_ = 0.0f;
+    bool replayEnded_ = false;
+};
+
+} // namespace
+
+int run(const Options& options) {
+    replay::Replay recorded;
+    if (!options.replayFile.empty()) {
+        std::string why;
+        if (!replay::readReplayFile(options.replayFile, recorded, &why)) {
+            std::cerr << "longshot: cannot replay: " << why << '\n';
+            return 2;
+        }
+    }
+    const replay::Replay* replaying = options.replayFile.empty() ? nullptr : &recorded;
+
+    // One way in for fingers and the mouse: the mouse arrives as a finger, fingers not as a mouse.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+    SdlVideo video;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannotOpenWindow(SDL_GetError());
+
+    int width = options.windowWidth.value_or(replaying ? recorded.screenWidth : kDefaultWindowWidth);
+    int height = options.windowHeight.value_or(replaying ? recorded.screenHeight : kDefaultWindowHeight);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    video.window =
+        SDL_CreateWindow("Longshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!video.window) return cannotOpenWindow(SDL_GetError());
+    setIcon(video.window);
+
+    video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!video.renderer) return cannotOpenWindow(SDL_GetError());
+
+    // Sound opens only once there is a window: without a display nothing is said about the sound.
+    auto game = std::make_unique<Game>(options, video, openAudio(options.mute), replaying);
+    return game->run();
+}
+
+} // namespace desktop
