@@ -141,10 +141,10 @@ TEST(Advertising, RewardsAreDroppedWithoutANoticeAndClosingEarlyPaysNothing) {
     f.frames(80);
     EXPECT_EQ(m.Coin, 15);
 
-    f.reload(); // bound again; the notice then goes with its scene during the wait
+    f.reload(); // bound again; then the notice goes during the wait
     m.OnRewardGranted(2);
     f.frames(10);
-    f.reload();
+    f.w().remove(m.rewardTextAnim);
     f.frames(80);
     EXPECT_EQ(m.Coin, 15);
 

@@ -78,26 +78,39 @@ TEST(GameState, TheIntenseShootingEmitterMakesOneArrowEveryFifthOfASecondUntilAL
     g.frames(181);
     ASSERT_EQ(g.w().activeScene(), "Play");
     m.Shoting = true;
-    int before = g.w().countWithTag("Arrow");
+    // Spent arrows remove themselves, so count the distinct arrows ever seen.
+    std::vector<ObjectHandle> seen;
+    auto look = [&] {
+        int fresh = 0;
+        g.w().forEachObject([&](Object& o) {
+            if (o.tag() == "Arrow" && std::find(seen.begin(), seen.end(), o.handle()) == seen.end()) {
+                seen.push_back(o.handle());
+                ++fresh;
+            }
+        });
+        return fresh;
+    };
     int most = 0;
     for (int i = 0; i < 600; ++i) {
-        int n = g.w().countWithTag("Arrow");
         g.frames(1);
-        most = std::max(most, g.w().countWithTag("Arrow") - n);
+        most = std::max(most, look());
     }
-    int made = g.w().countWithTag("Arrow") - before;
-    EXPECT_LE(made, 50);
-    EXPECT_GE(made, 45);
+    EXPECT_LE(seen.size(), 50u);
+    EXPECT_GE(seen.size(), 45u);
     EXPECT_EQ(most, 1) << "never two arrows in one frame";
 
     m.Win = true;
-    int atWin = g.w().countWithTag("Arrow");
+    std::size_t atWin = seen.size();
     g.frames(30);
-    EXPECT_GT(g.w().countWithTag("Arrow"), atWin) << "a win does not stop the emitter";
+    look();
+    EXPECT_GT(seen.size(), atWin) << "a win does not stop the emitter";
     m.Lose = true;
-    int atLoss = g.w().countWithTag("Arrow");
+    g.frames(1);
+    look();
+    std::size_t atLoss = seen.size();
     g.frames(60);
-    EXPECT_LE(g.w().countWithTag("Arrow"), atLoss) << "a loss does";
+    look();
+    EXPECT_EQ(seen.size(), atLoss) << "a loss does";
 }
 
 TEST(Sound, TheServiceIsSingleStartsTheMusicOnceAndDrawsHitsFromItsPool) {

@@ -106,16 +106,16 @@ TEST(DragShot, ThreeArrowModeFansOutAndEndsAfterThreeShots) {
     game::Manage& m = f.manage();
     m.Three = true;
     f.shoot({-2, 0}, {1, 1.7320508f}); // 30 degrees
-    f.frames(1);
-    std::vector<float> angles;
+    EXPECT_NEAR(f.w().findWithTag("Arrow")->eulerAngles().z, 30.0f, 1e-3f);
+    f.frames(1); // the middle arrow launches and makes the side arrows
+    std::vector<float> sides;
     f.w().forEachObject([&](Object& o) {
-        if (o.tag() == "Arrow") angles.push_back(o.eulerAngles().z);
+        if (o.find<game::ThreeArrow>()) sides.push_back(o.eulerAngles().z);
     });
-    ASSERT_EQ(angles.size(), 3u);
-    std::sort(angles.begin(), angles.end());
-    EXPECT_NEAR(angles[0], 20.0f, 0.5f);
-    EXPECT_NEAR(angles[1], 30.0f, 0.5f);
-    EXPECT_NEAR(angles[2], 40.0f, 0.5f);
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_NEAR(sides[0], 40.0f, 1e-3f);
+    EXPECT_NEAR(sides[1], 20.0f, 1e-3f);
+    f.frames(1); // and they launch
     int ups = 0;
     f.w().forEachObject([&](Object& o) {
         if (auto* t = o.find<game::ThreeArrow>()) {
@@ -134,7 +134,7 @@ TEST(DragShot, ThreeArrowModeFansOutAndEndsAfterThreeShots) {
 
 TEST(Preview, DotsFollowTheAimAndCreateNothingPerFrame) {
     Field f;
-    game::Bow& bow = *f.w().findAny("PlayerBow")->find<game::Bow>();
+    game::Bow& bow = *f.w().findAny("BowAim")->find<game::Bow>();
     f.pointer(true, {-2, 0});
     f.pointer(true, {1, 3});
     f.pointer(true, {1, 3});
@@ -144,6 +144,8 @@ TEST(Preview, DotsFollowTheAimAndCreateNothingPerFrame) {
     std::size_t objects = f.w().objectCount();
     for (int i = 0; i < 30; ++i) f.pointer(true, {1, 3.0f + 0.01f * static_cast<float>(i)});
     EXPECT_EQ(f.w().objectCount(), objects) << "aiming creates no objects";
+    f.pointer(true, {1, 3.3f}); // the dots follow the previous frame's aim: hold still for two
+    f.pointer(true, {1, 3.3f});
     // Dot i sits at PointPosition(force.x / 1000 * i).
     for (std::size_t i = 0; i < 22; i += 7) {
         Vec2 want = bow.PointPosition(f.manage().force.x / 1000.0f * static_cast<float>(i));

@@ -166,25 +166,19 @@ TEST(Sounds, MusicIsWholeBarsAtAModestLevel) {
     for (int b = 0; b < meter.bars; ++b) EXPECT_GT(levels[b], 0.3 * loudest) << "bar " << b + 1;
 }
 
+// The tune is heard from silence the first time and after its own end every time after, so
+// both sides of the seam must be quiet: notes are let go before the loop point and the first
+// bar rises in. Anything chopped at the end, or stepping in at the start, clicks.
 TEST(Sounds, MusicLoopSeamIsInaudible) {
     const plat::AudioClip& m = *game::gameSounds().Background_Music;
     const auto& s = m.samples;
     const std::size_t n = s.size();
     const double peak = peakIn(s, 0, n);
 
-    // Across the seam the waveform carries on: the jump is no bigger than its own motion.
-    double step = 0.0;
-    for (std::size_t i = 1; i < n; ++i) step += std::pow(static_cast<double>(s[i]) - s[i - 1], 2.0);
-    step = std::sqrt(step / static_cast<double>(n - 1));
-    EXPECT_LE(std::abs(static_cast<double>(s.back()) - s.front()), std::max(step, 0.005 * peak));
-
-    // And the level either side matches, unless both sides are near silence.
-    const std::size_t edge = ms(m, 1.0);
-    const double tail = rms(s, n - edge, n), head = rms(s, 0, edge);
-    if (tail > 0.03 * peak || head > 0.03 * peak) {
-        EXPECT_GT(head, 0.5 * tail);
-        EXPECT_LT(head, 2.0 * tail);
-    }
+    EXPECT_LT(peakIn(s, n - ms(m, 5.0), n), 0.01 * peak);
+    EXPECT_LT(std::abs(static_cast<double>(s.front())), 0.01 * peak);
+    EXPECT_LT(peakIn(s, 0, ms(m, 0.25)), 0.05 * peak);
+    EXPECT_LT(std::abs(static_cast<double>(s.back()) - s.front()), 0.01 * peak);
 }
 
 TEST(Sounds, SynthesisIsCachedAndDeterministic) {

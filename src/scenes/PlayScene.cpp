@@ -159,15 +159,17 @@ void buildPlayScene(plat::World& w) {
     playerAnim.addState("Player", 3, art::archerHitLegs());
     playerAnim.addState("Player", 4, art::archerHitHead());
 
-    plat::Object& bow = w.spawn("PlayerBow", player.handle());
-    bow.setLocalPosition({0.42f, 1.28f, -0.1f});
+    // The aim turns with every press, shown or not; the bow's art under it shows only while drawing.
+    plat::Object& aimPivot = w.spawn("BowAim", player.handle());
+    aimPivot.setLocalPosition({0.42f, 1.28f, -0.1f});
+    plat::Object& bow = w.spawn("PlayerBow", aimPivot.handle());
     art::dressBow(w, bow);
     auto& bowAnim = bow.add<plat::Animator>();
     bowAnim.addState("Bow", 0, art::bowDrawn());
     bowAnim.addState("Bow", 1, art::bowReleased());
-    plat::Object& shotPoint = w.spawn("ShotPoint", bow.handle());
+    plat::Object& shotPoint = w.spawn("ShotPoint", aimPivot.handle());
     shotPoint.setLocalPosition({0.05f, 0.0f, 0.0f});
-    auto& aim = bow.add<Bow>();
+    auto& aim = aimPivot.add<Bow>();
     aim.shotPoint = shotPoint.handle();
     aim.point = w.templateNamed("Dot");
     aim.numberOfPoints = kPreviewDots;

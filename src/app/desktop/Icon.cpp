@@ -84,8 +84,10 @@ Rgba sample(P p) {
         paint({0.80, 0.84, 0.88, 1});
     for (double s : {1.0, -1.0}) {
         P base = kNock + kDir * 0.02;
-        if (inTriangle(p, base + kDir * 0.08, base, base + kSide * (0.045 * s) - kDir * 0.01))
-            paint({0.85, 0.20, 0.18, 1});
+        // A swept-back vane: a quad in two halves.
+        P a = base + kDir * 0.10, b = base + kDir * 0.04 + kSide * (0.045 * s);
+        P c = base - kDir * 0.01 + kSide * (0.045 * s), d = base;
+        if (inTriangle(p, a, b, c) || inTriangle(p, a, c, d)) paint({0.85, 0.20, 0.18, 1});
     }
     return out;
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace desktop {
 
@@ -33,6 +35,28 @@ bool openDevice(std::string* error) {
     }
     return true;
 }
+
+// Sound libraries below SDL (ALSA's, say) print their own diagnostics while looking for a device;
+// the player gets our one line instead. Only while no other thread of ours runs.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
 
 } // namespace
 
@@ -161,11 +185,16 @@ void SdlMixerAudio::suspend(bool suspended) {
 std::unique_ptr<plat::AudioOutput> openAudio(bool mute) {
     if (mute) return std::make_unique<plat::SilentAudio>();
     std::string why;
-    if (auto audio = SdlMixerAudio::open(&why)) return audio;
+    std::unique_ptr<SdlMixerAudio> audio;
+    {
+        QuietStderr quiet;
+        audio = SdlMixerAudio::open(&why);
+    }
+    if (audio) return audio;
     std::fprintf(stderr, "longshot: no audio device (%s); running silent\n", why.c_str());
     // SDL does not fall back by itself: the dummy driver keeps the mixer's timing without a device.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (auto audio = SdlMixerAudio::open(nullptr)) return audio;
+    if ((audio = SdlMixerAudio::open(nullptr))) return audio;
     return std::make_unique<plat::SilentAudio>();
 }
 

@@ -1,0 +1,352 @@
+#include "headless/Screenshot.h"
+
+#include "platform/Camera.h"
+#include "platform/GlyphAtlas.h"
+#include "platform/Object.h"
+#include "platform/Renderers.h"
+#include "platform/SceneDraw.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <sstream>
+
+// Counts allocations on this thread while a test asks; everything else passes straight through.
+namespace {
+thread_local bool countingAllocations = false;
+thread_local long allocations = 0;
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (countingAllocations) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using plat::rgb;
+using plat::Vec2;
+
+struct Pixel {
+    int r, g, b;
+};
+
+// A 320 x 180 screen on the default camera: 18 pixels a unit, the world origin at (160, 90).
+class SceneDraw : public ::testing::Test {
+protected:
+    static constexpr int kW = 320, kH = 180;
+
+    void SetUp() override {
+        world.spawn("Camera").add<plat::Camera>();
+        world.setScreenSize({kW, kH});
+    }
+
+    plat::Object& box(const char* name, Vec2 at, Vec2 size, unsigned color, int sortOrder = 0) {
+        plat::Object& o = world.spawn(name);
+        o.setPosition({at.x, at.y, 0});
+        auto& r = o.add<plat::ShapeRenderer>();
+        r.add(plat::Shape::box({0, 0}, size, rgb(color)));
+        r.sortOrder = sortOrder;
+        return o;
+    }
+
+    plat::Object& widget(const char* name, Vec2 anchor, Vec2 size) {
+        plat::Object& o = world.spawn(name);
+        auto& r = o.add<plat::UiRect>();
+        r.anchor = anchor;
+        r.pivot = anchor;
+        r.size = size;
+        return o;
+    }
+
+    void shoot() {
+        std::string error;
+        ASSERT_TRUE(sim::renderFrame(world, kW, kH, pixels, &error)) << error;
+    }
+
+    Pixel at(int x, int y) const {
+        const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * kW + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // Where a world point lands on this screen.
+    Pixel atWorld(Vec2 w) const { return at(160 + static_cast<int>(w.x * 18), 90 - static_cast<int>(w.y * 18)); }
+
+    static void expectColor(Pixel p, unsigned hex, int tolerance = 2) {
+        EXPECT_NEAR(p.r, int(hex >> 16 & 0xff), tolerance);
+        EXPECT_NEAR(p.g, int(hex >> 8 & 0xff), tolerance);
+        EXPECT_NEAR(p.b, int(hex & 0xff), tolerance);
+    }
+
+    static const plat::GlyphAtlas& atlas() {
+        static const plat::GlyphAtlas a;
+        return a;
+    }
+
+    plat::World world;
+    std::vector<std::uint8_t> pixels;
+    static constexpr unsigned kSky = 0x87b5d9;
+};
+
+TEST_F(SceneDraw, BoxDrawsWhereTheCameraPutsItOverTheBackground) {
+    box("Box", {2, 1}, {1, 1}, 0xff0000);
+    shoot();
+    expectColor(atWorld({2, 1}), 0xff0000);
+    expectColor(atWorld({2.4f, 1.4f}), 0xff0000);
+    expectColor(atWorld({2.7f, 1}), kSky);
+    expectColor(atWorld({2, 1.7f}), kSky); // y up: above the box is sky too
+    expectColor(at(5, 5), kSky);
+}
+
+TEST_F(SceneDraw, HiddenObjectsAndDisabledRenderersDrawNothing) {
+    box("Hidden", {-4, 0}, {1, 1}, 0xff0000).setShown(false);
+    plat::Object& parent = world.spawn("Parent");
+    plat::Object& child = box("Child", {0, 0}, {1, 1}, 0xff0000);
+    child.setParent(parent.handle());
+    parent.setShown(false);
+    box("Disabled", {4, 0}, {1, 1}, 0xff0000).find<plat::ShapeRenderer>()->setEnabled(false);
+    shoot();
+    expectColor(atWorld({-4, 0}), kSky);
+    expectColor(atWorld({0, 0}), kSky);
+    expectColor(atWorld({4, 0}), kSky);
+}
+
+TEST_F(SceneDraw, SortOrderThenCreationOrderDecidesWhatIsOnTop) {
+    box("HighFirst", {-3, 0}, {1, 1}, 0xff0000, 1);
+    box("LowSecond", {-3, 0}, {1, 1}, 0x0000ff, 0);
+    box("EqualFirst", {3, 0}, {1, 1}, 0xff0000, 2);
+    box("EqualSecond", {3, 0}, {1, 1}, 0x00ff00, 2);
+    shoot();
+    expectColor(atWorld({-3, 0}), 0xff0000);
+    expectColor(atWorld({3, 0}), 0x00ff00);
+}
+
+TEST_F(SceneDraw, ShapesFollowTheObjectsTurnScaleAndParent) {
+    plat::Object& bar = box("Bar", {0, 0}, {4, 0.3f}, 0xff0000);
+    bar.setRotation(90); // now upright
+    plat::Object& parent = world.spawn("Parent");
+    parent.setPosition({-5, 0, 0});
+    parent.setLocalScale({2, 2, 1});
+    plat::Object& child = box("Child", {0, 0}, {1, 1}, 0x00ff00);
+    child.setParent(parent.handle());
+    child.setLocalPosition({1, 0, 0}); // two units right of the parent once scaled
+    shoot();
+    expectColor(atWorld({0, 1.5f}), 0xff0000);
+    expectColor(atWorld({1.5f, 0}), kSky);
+    expectColor(atWorld({-3, 0.8f}), 0x00ff00);
+    expectColor(atWorld({-3, 1.2f}), kSky);
+}
+
+TEST_F(SceneDraw, LinesDotsTrailsAndParticlesDraw) {
+    plat::Object& o = world.spawn("Line");
+    auto& line = o.add<plat::LineRenderer>();
+    line.width = 0.4f;
+    line.color = rgb(0x0000ff);
+    line.setPointCount(3);
+    line.setPoint(0, {-6, -3});
+    line.setPoint(1, {-2, -3});
+    line.setPoint(2, {-2, 2});
+
+    plat::Object& d = world.spawn("Dots");
+    auto& dots = d.add<plat::LineRenderer>();
+    dots.dots = true;
+    dots.width = 0.5f;
+    dots.color = rgb(0x00ff00);
+    dots.setPointCount(2);
+    dots.setPoint(0, {5, 3});
+    dots.setPoint(1, {6, 3});
+
+    plat::Object& p = world.spawn("Burst");
+    p.setPosition({4, -2, 0});
+    auto& burst = p.add<plat::ParticleBurst>();
+    burst.count = 1;
+    burst.speedMin = burst.speedMax = 0;
+    burst.gravity = 0;
+    burst.lifetimeMin = burst.lifetimeMax = 1;
+    burst.sizeStart = 2;
+    burst.sizeEnd = 1;
+    burst.colorStart = rgb(0xff0000);
+    burst.colorEnd = rgb(0x0000ff);
+    burst.play();
+    for (int i = 0; i < 30; ++i) world.frame(1.0f / 60.0f); // half its life
+    shoot();
+    expectColor(atWorld({-4, -3}), 0x0000ff);
+    expectColor(atWorld({-2, 0}), 0x0000ff);
+    expectColor(atWorld({-4, 0}), kSky);
+    expectColor(atWorld({5, 3}), 0x00ff00);
+    expectColor(atWorld({5.5f, 3}), kSky);
+    expectColor(atWorld({4, -2}), 0x800080, 4); // halfway from red to blue
+    expectColor(atWorld({4.6f, -2}), 0x800080, 4); // 1.5 across: inside
+    expectColor(atWorld({4, -2.9f}), kSky);      // outside
+}
+
+TEST_F(SceneDraw, TrailFadesTowardsItsTail) {
+    plat::Object& o = world.spawn("Arrow");
+    auto& trail = o.add<plat::TrailRenderer>();
+    trail.lifetime = 1.0f;
+    trail.width = 0.5f;
+    trail.color = rgb(0xff0000);
+    for (int i = 0; i <= 40; ++i) {
+        o.setPosition({-6 + 0.25f * static_cast<float>(i), 0, 0});
+        world.frame(1.0f / 60.0f);
+    }
+    ASSERT_GT(trail.points().size(), 30u);
+    shoot();
+    Pixel head = atWorld({3.5f, 0}), tail = atWorld({-5.5f, 0});
+    EXPECT_GT(head.r - head.b, tail.r - tail.b + 40);
+    EXPECT_GT(tail.r, int(kSky >> 16)); // still faintly there
+}
+
+TEST_F(SceneDraw, PanelsImagesAndButtonsDrawInScreenSpace) {
+    // UI scale here is 320 / 1920: 600 reference pixels are 100 on screen.
+    auto& panel = widget("Panel", plat::Anchor::TopLeft, {600, 600}).add<plat::Panel>();
+    panel.color = rgb(0x00ff00);
+    panel.outline = rgb(0x000000);
+    panel.outlineWidth = 60; // 10 pixels
+
+    // A picture whose local y runs up: red on the top half only.
+    auto picture = std::make_shared<plat::Picture>();
+    picture->shapes.push_back(plat::Shape::box({0, 0.25f}, {1, 0.5f}, rgb(0xff0000)));
+    auto& img = widget("Image", plat::Anchor::TopRight, {600, 600}).add<plat::Image>();
+    img.picture = picture;
+    img.color = rgb(0xffffff, 0.5f);
+
+    plat::Object& b = widget("Button", plat::Anchor::BottomLeft, {600, 300});
+    b.add<plat::Panel>().color = rgb(0xffffff);
+    b.add<plat::Button>().pressedTint = rgb(0x808080);
+
+    shoot();
+    expectColor(at(50, 50), 0x00ff00);
+    expectColor(at(4, 50), 0x000000);  // outline
+    expectColor(at(50, 120), kSky);    // below the panel
+    expectColor(at(270, 25), 0xc35b6d, 3);  // half red over sky
+    expectColor(at(270, 75), kSky);    // bottom half of the picture is empty
+    expectColor(at(50, 160), 0xffffff);
+
+    world.setPointer({true, {50, 160}});
+    world.frame(1.0f / 60.0f);
+    ASSERT_TRUE(b.find<plat::Button>()->pressedNow());
+    shoot();
+    expectColor(at(50, 160), 0x808080);
+}
+
+TEST_F(SceneDraw, ImageWithoutAPictureIsAPlainRectangle) {
+    plat::Object& o = world.spawn("Fade");
+    o.add<plat::UiRect>().stretch = true;
+    o.add<plat::Image>().color = rgb(0x000000, 0.5f);
+    shoot();
+    expectColor(at(5, 5), 0x435a6c, 3);
+}
+
+TEST_F(SceneDraw, LabelsLayOutGlyphQuadsWithShadows) {
+    plat::DrawList list;
+    plat::buildDrawList(world, {kW, kH}, atlas(), list);
+    const std::size_t base = list.vertices.size();
+
+    auto& label = widget("Label", plat::Anchor::Center, {1200, 200}).add<plat::Label>();
+    label.text = "Go!";
+    plat::buildDrawList(world, {kW, kH}, atlas(), list);
+    std::size_t withShadow = list.vertices.size() - base;
+    EXPECT_EQ(withShadow, 3u * 4 * 2);
+    for (std::size_t i = base; i < list.vertices.size(); ++i)
+        EXPECT_NE(list.vertices[i].u, atlas().whiteUv().x); // every glyph quad samples its glyph
+
+    label.shadow.a = 0;
+    label.text = "G\xFF\xC3"; // malformed bytes become replacement marks
+    plat::buildDrawList(world, {kW, kH}, atlas(), list);
+    EXPECT_EQ(list.vertices.size() - base, 3u * 4);
+
+    label.text = "Go!";
+    label.shadow.a = 1;
+    label.color = rgb(0xffffff);
+    label.fontSize = 300;
+    shoot();
+    bool sawWhite = false;
+    for (int x = 100; x < 220; ++x) {
+        Pixel p = at(x, 90);
+        sawWhite = sawWhite || (p.r > 240 && p.g > 240 && p.b > 240);
+    }
+    EXPECT_TRUE(sawWhite);
+}
+
+TEST_F(SceneDraw, DrawingLeavesTheSceneAloneAndStopsAllocating) {
+    box("Box", {0, 0}, {1, 1}, 0xff0000);
+    auto& l = widget("Label", plat::Anchor::Center, {600, 200}).add<plat::Label>();
+    l.text = "Score 12";
+    plat::Object& p = world.spawn("Burst");
+    p.add<plat::ParticleBurst>();
+    world.setScreenSize({800, 600});
+    std::string error;
+    ASSERT_TRUE(sim::renderFrame(world, kW, kH, pixels, &error)) << error;
+    EXPECT_EQ(world.screenSize(), (Vec2{800, 600}));
+
+    plat::SceneDrawer drawer;
+    plat::DrawList list;
+    drawer.build(world, {kW, kH}, atlas(), list);
+    const auto* data = list.vertices.data();
+    const auto vertices = list.vertices.size();
+    countingAllocations = true;
+    allocations = 0;
+    for (int i = 0; i < 3; ++i) drawer.build(world, {kW, kH}, atlas(), list);
+    countingAllocations = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(list.vertices.data(), data);
+    EXPECT_EQ(list.vertices.size(), vertices); // same scene, same triangles
+}
+
+TEST_F(SceneDraw, WithoutACameraOnlyTheUiDraws) {
+    plat::World bare;
+    bare.spawn("Box").add<plat::ShapeRenderer>().add(plat::Shape::box({0, 0}, {100, 100}, rgb(0xff0000)));
+    std::string error;
+    ASSERT_TRUE(sim::renderFrame(bare, kW, kH, pixels, &error)) << error;
+    expectColor(at(160, 90), 0x000000);
+}
+
+TEST(Screenshot, WritesAPngOfTheFrame) {
+    plat::World world;
+    world.spawn("Camera").add<plat::Camera>().background = rgb(0x204060);
+    world.spawn("Box").add<plat::ShapeRenderer>().add(plat::Shape::box({0, 0}, {2, 2}, rgb(0xff8000)));
+    auto file = std::filesystem::temp_directory_path() /
+                ("longshot-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
+    std::string error;
+    ASSERT_TRUE(sim::writeScreenshot(world, file.string(), 160, 90, &error)) << error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(h, 90);
+    const unsigned char* centre = data + (45 * 160 + 80) * 4;
+    const unsigned char* corner = data + (2 * 160 + 2) * 4;
+    EXPECT_EQ((std::vector<int>{centre[0], centre[1], centre[2], centre[3]}), (std::vector<int>{255, 128, 0, 255}));
+    EXPECT_EQ((std::vector<int>{corner[0], corner[1], corner[2], corner[3]}), (std::vector<int>{0x20, 0x40, 0x60, 255}));
+    stbi_image_free(data);
+    std::filesystem::remove(file);
+}
+
+TEST(Screenshot, ReportsWhatWentWrongInsteadOfFailingSilently) {
+    plat::World world;
+    std::string error;
+    EXPECT_FALSE(sim::writeScreenshot(world, "no-such-dir/sub/shot.png", 64, 64, &error));
+    EXPECT_NE(error.find("no-such-dir/sub/shot.png"), std::string::npos) << error;
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    for (auto [w, h] : {std::pair{0, 64}, std::pair{64, -1}, std::pair{100000, 10}}) {
+        error.clear();
+        EXPECT_FALSE(sim::writeScreenshot(world, "unused.png", w, h, &error));
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists("unused.png"));
+}
+
+} // namespace
