@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <climits>
+#include <cmath>
 #include <cstddef>
 
 namespace sdl {
@@ -23,7 +24,14 @@ void fail(std::string* error, const char* what) {
 
 } // namespace
 
-SdlDraw::SdlDraw(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlDraw::SdlDraw(SDL_Renderer* renderer) : renderer_(renderer) {
+    // SDL's software renderer truncates positions to whole pixels, and blits a pair of triangles
+    // that forms an upright rectangle with its width truncated too, so an edge at 204.4999 loses a
+    // column. Rounding first (ties a hair below .5 go up, so shapes that sit on half pixels stay
+    // put) makes its output match the geometry.
+    SDL_RendererInfo info;
+    snap_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlDraw::~SdlDraw() {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -71,7 +79,18 @@ bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, st
     }
     const plat::Vertex* v = list.vertices.data();
     constexpr int stride = static_cast<int>(sizeof(plat::Vertex));
-    int rc = SDL_RenderGeometryRaw(renderer_, texture_, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->r),
+    const float* xy = &v->x;
+    int xyStride = stride;
+    if (snap_) {
+        snapped_.resize(list.vertices.size() * 2);
+        for (std::size_t i = 0; i < list.vertices.size(); ++i) {
+            snapped_[i * 2] = std::floor(list.vertices[i].x + 0.51f);
+            snapped_[i * 2 + 1] = std::floor(list.vertices[i].y + 0.51f);
+        }
+        xy = snapped_.data();
+        xyStride = static_cast<int>(2 * sizeof(float));
+    }
+    int rc = SDL_RenderGeometryRaw(renderer_, texture_, xy, xyStride, reinterpret_cast<const SDL_Color*>(&v->r),
                                    stride, &v->u, stride, static_cast<int>(list.vertices.size()),
                                    list.indices.data(), static_cast<int>(list.indices.size()), 4);
     if (rc != 0) {

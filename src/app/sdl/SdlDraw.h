@@ -34,6 +34,8 @@ private:
     std::uint32_t generation_ = 0;
     int textureWidth_ = 0, textureHeight_ = 0;
     std::vector<std::uint8_t> rgba_; // the atlas expanded to white with coverage as alpha
+    bool snap_ = false;              // software renderer: hand it whole-pixel positions
+    std::vector<float> snapped_;
 };
 
 } // namespace sdl
