@@ -141,6 +141,7 @@ TEST_F(SceneDraw, ShapesFollowTheObjectsTurnScaleAndParent) {
     parent.setLocalScale({2, 2, 1});
     plat::Object& child = box("Child", {0, 0}, {1, 1}, 0x00ff00);
     child.setParent(parent.handle());
+    child.setLocalScale({1, 1, 1});    // parenting kept its world size; take the parent's
     child.setLocalPosition({1, 0, 0}); // two units right of the parent once scaled
     shoot();
     expectColor(atWorld({0, 1.5f}), 0xff0000);

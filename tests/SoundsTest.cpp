@@ -14,7 +14,7 @@ using game::GameSounds;
 
 struct Field {
     const char* name;
-    plat::ClipRef GameSounds::* clip;
+    plat::ClipRef GameSounds::*clip;
 };
 
 constexpr Field kEffects[] = {
@@ -31,18 +31,24 @@ constexpr double kFull = 32767.0;
 
 int peakIn(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
     int peak = 0;
-    for (std::size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(int{s[i]}));
+    for (std::size_t i = from; i < std::min(to, s.size()); ++i)
+        peak = std::max(peak, std::abs(int{s[i]}));
     return peak;
 }
-int peakOf(const plat::AudioClip& c) { return peakIn(c.samples, 0, c.samples.size()); }
-double dbfs(int peak) { return 20.0 * std::log10(peak / kFull); }
+int peakOf(const plat::AudioClip& c) {
+    return peakIn(c.samples, 0, c.samples.size());
+}
+double dbfs(int peak) {
+    return 20.0 * std::log10(peak / kFull);
+}
 std::size_t ms(const plat::AudioClip& c, double millis) {
     return static_cast<std::size_t>(millis * 0.001 * c.sampleRate);
 }
 
 double rms(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
     double sum = 0.0;
-    for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
+    for (std::size_t i = from; i < to; ++i)
+        sum += static_cast<double>(s[i]) * s[i];
     return std::sqrt(sum / static_cast<double>(to - from));
 }
 
@@ -161,9 +167,11 @@ TEST(Sounds, MusicIsWholeBarsAtAModestLevel) {
     // Every bar is playing something: no dropped voices or mistimed gaps.
     const auto barSamples = m.samples.size() / meter.bars;
     std::vector<double> levels;
-    for (int b = 0; b < meter.bars; ++b) levels.push_back(rms(m.samples, b * barSamples, (b + 1) * barSamples));
+    for (int b = 0; b < meter.bars; ++b)
+        levels.push_back(rms(m.samples, b * barSamples, (b + 1) * barSamples));
     const double loudest = *std::max_element(levels.begin(), levels.end());
-    for (int b = 0; b < meter.bars; ++b) EXPECT_GT(levels[b], 0.3 * loudest) << "bar " << b + 1;
+    for (int b = 0; b < meter.bars; ++b)
+        EXPECT_GT(levels[b], 0.3 * loudest) << "bar " << b + 1;
 }
 
 // The tune is heard from silence the first time and after its own end every time after, so
@@ -198,7 +206,8 @@ TEST(Synth, PluckIsInTune) {
     struct Case {
         double hz, rate;
     };
-    for (const Case c : {Case{73.42, 22050.0}, Case{440.0, 22050.0}, Case{1174.66, 22050.0}, Case{987.77, 44100.0}}) {
+    for (const Case c :
+         {Case{73.42, 22050.0}, Case{440.0, 22050.0}, Case{1174.66, 22050.0}, Case{987.77, 44100.0}}) {
         SCOPED_TRACE(c.hz);
         game::synth::Noise noise(7);
         const auto x = game::synth::pluck(c.hz, 0.6, c.rate, 0.5, 2.0, noise);
@@ -208,7 +217,8 @@ TEST(Synth, PluckIsInTune) {
         const auto skip = static_cast<std::size_t>(0.02 * c.rate);
         auto corr = [&](long lag) {
             double sum = 0.0;
-            for (std::size_t i = skip; i + lag < x.size(); ++i) sum += static_cast<double>(x[i]) * x[i + lag];
+            for (std::size_t i = skip; i + lag < x.size(); ++i)
+                sum += static_cast<double>(x[i]) * x[i + lag];
             return sum;
         };
         long best = around;

@@ -20,20 +20,27 @@ constexpr double kFx = kFxRate;
 // Effects sit a little under full scale so several can overlap before the mixer limits.
 constexpr double kFxPeakDb = -3.0;
 
-Signal blank(double seconds, double rate = kFx) { return Signal(static_cast<std::size_t>(seconds * rate), 0.0f); }
-double timeAt(std::size_t i, double rate = kFx) { return static_cast<double>(i) / rate; }
+Signal blank(double seconds, double rate = kFx) {
+    return Signal(static_cast<std::size_t>(seconds * rate), 0.0f);
+}
+double timeAt(std::size_t i, double rate = kFx) {
+    return static_cast<double>(i) / rate;
+}
 
 void fitPeak(Signal& s, float peak) {
     float m = 0.0f;
-    for (float v : s) m = std::max(m, std::abs(v));
+    for (float v : s)
+        m = std::max(m, std::abs(v));
     if (m <= 0.0f) return;
-    for (float& v : s) v *= peak / m;
+    for (float& v : s)
+        v *= peak / m;
 }
 
 // Layers are balanced by their peaks, so a layer's gain reads as "how loud next to the others".
 Signal layer(std::initializer_list<std::pair<Signal*, float>> parts) {
     std::size_t n = 0;
-    for (auto& p : parts) n = std::max(n, p.first->size());
+    for (auto& p : parts)
+        n = std::max(n, p.first->size());
     Signal out(n, 0.0f);
     for (auto& [sig, gain] : parts) {
         fitPeak(*sig, 1.0f);
@@ -48,7 +55,9 @@ plat::ClipRef finishEffect(std::string name, Signal s, double fadeOut) {
     return toClip(std::move(name), kFxRate, s);
 }
 
-float f(double v) { return static_cast<float>(v); }
+float f(double v) {
+    return static_cast<float>(v);
+}
 
 // A falling sine: the body of every impact.
 Signal thump(double seconds, double from, double to, double glideTau, double decay) {
@@ -71,11 +80,13 @@ void strike(Signal& s, double start, double hz, const std::array<Partial, N>& pa
             float gain, Noise* phases = nullptr) {
     std::array<double, N> offset{};
     if (phases)
-        for (auto& o : offset) o = phases->unit();
+        for (auto& o : offset)
+            o = phases->unit();
     const auto first = static_cast<std::size_t>(start * kFx);
     std::array<Decay, N> decay = [&]<std::size_t... K>(std::index_sequence<K...>) {
         return std::array<Decay, N>{Decay(partials[K].tau, kFx)...};
-    }(std::make_index_sequence<N>{});
+    }
+    (std::make_index_sequence<N>{});
     const auto rise = static_cast<std::size_t>(attack * kFx);
     for (std::size_t i = first; i < s.size(); ++i) {
         const std::size_t n = i - first;
@@ -99,7 +110,8 @@ plat::ClipRef arrowRelease() {
         double t = timeAt(i);
         double p = phase.advance(glide(t, 230.0, 160.0, 0.02), kFx);
         double v = 0.0;
-        for (int k = 1; k <= 7; ++k) v += sine(k * p) / static_cast<double>(k) * std::exp(-t * (9.0 + 6.0 * k));
+        for (int k = 1; k <= 7; ++k)
+            v += sine(k * p) / static_cast<double>(k) * std::exp(-t * (9.0 + 6.0 * k));
         string[i] = f(std::tanh(1.6 * v) * pluckEnvelope(t, 0.0015, 10.0));
     }
 
@@ -260,10 +272,12 @@ plat::ClipRef shieldRaise() {
         double hum = 0.0;
         for (std::size_t v = 0; v < voices.size(); ++v) {
             double p = voices[v].advance(hz * detune[v], kFx);
-            for (int k = 1; k <= 6; ++k) hum += sine(k * p) / static_cast<double>(k);
+            for (int k = 1; k <= 6; ++k)
+                hum += sine(k * p) / static_cast<double>(k);
         }
         hum *= (1.0 + 0.4 * sine(shimmer.advance(13.0 + 8.0 * x, kFx))) / 3.0;
-        double glint = sine(sparkle.advance(4.0 * hz, kFx)) * (0.5 + 0.5 * sine(sparkleWobble.advance(22.0, kFx)));
+        double glint =
+            sine(sparkle.advance(4.0 * hz, kFx)) * (0.5 + 0.5 * sine(sparkleWobble.advance(22.0, kFx)));
         band.set(500.0 * std::pow(2.0, 3.0 * x), 1.8, kFx);
         double air = band(noise.next()).band;
         s[i] = f(swell * (0.55 * hum + 0.25 * glint + 1.2 * air));
@@ -271,12 +285,14 @@ plat::ClipRef shieldRaise() {
     return finishEffect("Shield_Audio2", std::move(s), 0.02);
 }
 
-constexpr std::array<Partial, 4> kBell{{{1.0, 1.0, 1.0}, {2.0, 0.35, 0.55}, {3.0, 0.12, 0.35}, {4.2, 0.08, 0.25}}};
+constexpr std::array<Partial, 4> kBell{
+    {{1.0, 1.0, 1.0}, {2.0, 0.35, 0.55}, {3.0, 0.12, 0.35}, {4.2, 0.08, 0.25}}};
 
 // A bell whose partial decays are `tau` times the table's.
 std::array<Partial, 4> bell(double tau) {
     auto b = kBell;
-    for (auto& p : b) p.tau *= tau;
+    for (auto& p : b)
+        p.tau *= tau;
     return b;
 }
 
@@ -294,7 +310,8 @@ plat::ClipRef buyJingle() {
     constexpr double len = 0.6;
     constexpr double step = 0.07;
     Signal s = blank(len);
-    constexpr std::array<Partial, 4> pluckTone{{{1.0, 1.0, 0.08}, {2.0, 0.3, 0.05}, {3.0, 0.25, 0.035}, {4.0, 0.1, 0.025}}};
+    constexpr std::array<Partial, 4> pluckTone{
+        {{1.0, 1.0, 0.08}, {2.0, 0.3, 0.05}, {3.0, 0.25, 0.035}, {4.0, 0.1, 0.025}}};
     constexpr std::array<int, 3> run{84, 88, 91}; // C6 E6 G6
     for (std::size_t n = 0; n < run.size(); ++n)
         strike(s, step * static_cast<double>(n), midiToHz(run[n]), pluckTone, 0.0015, 0.8f);
@@ -320,7 +337,8 @@ plat::ClipRef headShotSting() {
 
     // The ding bends up a fourth as it strikes: the "yes!" of the sound.
     constexpr double dingAt = 0.035;
-    constexpr std::array<Partial, 4> ding{{{1.0, 1.0, 0.17}, {2.0, 0.3, 0.1}, {2.76, 0.18, 0.07}, {4.1, 0.08, 0.05}}};
+    constexpr std::array<Partial, 4> ding{
+        {{1.0, 1.0, 0.17}, {2.0, 0.3, 0.1}, {2.76, 0.18, 0.07}, {4.1, 0.08, 0.05}}};
     Signal bright = blank(len);
     std::array<Phase, ding.size()> phases;
     for (std::size_t i = static_cast<std::size_t>(dingAt * kFx); i < bright.size(); ++i) {
@@ -328,7 +346,8 @@ plat::ClipRef headShotSting() {
         double hz = glide(u, midiToHz(88), midiToHz(93), 0.022); // E6 up to A6
         double v = 0.0;
         for (std::size_t k = 0; k < ding.size(); ++k)
-            v += ding[k].amp * sine(phases[k].advance(ding[k].ratio * hz, kFx)) * pluckEnvelope(u, 0.002, ding[k].tau);
+            v += ding[k].amp * sine(phases[k].advance(ding[k].ratio * hz, kFx)) *
+                 pluckEnvelope(u, 0.002, ding[k].tau);
         bright[i] = f(v);
     }
     Signal glint = blank(len);
@@ -363,8 +382,8 @@ constexpr double kBeat = 60.0 / kMusicMeter.beatsPerMinute;
 constexpr int kLoopBeats = kMusicMeter.bars * kMusicMeter.beatsPerBar;
 static_assert(static_cast<long long>(kLoopBeats) * 60 * kMusicRate % kMusicMeter.beatsPerMinute == 0,
               "the loop must be a whole number of samples");
-constexpr std::size_t kLoopSamples =
-    static_cast<std::size_t>(static_cast<long long>(kLoopBeats) * 60 * kMusicRate / kMusicMeter.beatsPerMinute);
+constexpr std::size_t kLoopSamples = static_cast<std::size_t>(static_cast<long long>(kLoopBeats) * 60 *
+                                                              kMusicRate / kMusicMeter.beatsPerMinute);
 
 struct Note {
     double beats;
@@ -373,35 +392,36 @@ struct Note {
 
 // D major, four phrases of four bars; the last beat leads back into the first.
 constexpr Note kMelody[] = {
-    {1, 74},   {.5, 78}, {.5, 81}, {1, 78},  {.5, 76}, {.5, 74},          // D
-    {1.5, 79}, {.5, 78}, {1, 76},  {1, 74},                               // G
-    {.5, 78},  {.5, 76}, {.5, 74}, {.5, 76}, {1, 78},  {1, 81},           // D
-    {2, 76},   {1, 73},  {1, 69},                                         // A
-    {1, 83},   {.5, 81}, {.5, 78}, {1, 74},  {1, 78},                     // Bm
-    {1, 79},   {.5, 83}, {.5, 81}, {1, 79},  {1, 76},                     // G
-    {.5, 76},  {.5, 78}, {.5, 79}, {.5, 76}, {1, 81},  {1, 73},           // A
-    {3, 74},   {1, 0},                                                    // D
-    {.5, 71},  {.5, 74}, {1, 79},  {.5, 78}, {.5, 79}, {1, 83},           // G
-    {1.5, 81}, {.5, 78}, {1, 74},  {1, 78},                               // D
-    {1, 79},   {.5, 76}, {.5, 79}, {1, 83},  {1, 79},                     // Em
-    {1, 81},   {.5, 79}, {.5, 78}, {2, 76},                               // A
-    {1, 78},   {1, 81},  {1, 86},  {1, 81},                               // D
-    {.5, 83},  {.5, 81}, {.5, 79}, {.5, 78}, {1, 76},  {1, 79},           // G
-    {.5, 78},  {.5, 76}, {.5, 74}, {.5, 73}, {1, 76},  {1, 69},           // A
-    {3, 74},   {1, 73},                                                   // D
+    {1, 74},   {.5, 78}, {.5, 81}, {1, 78},  {.5, 76}, {.5, 74}, // D
+    {1.5, 79}, {.5, 78}, {1, 76},  {1, 74},                      // G
+    {.5, 78},  {.5, 76}, {.5, 74}, {.5, 76}, {1, 78},  {1, 81},  // D
+    {2, 76},   {1, 73},  {1, 69},                                // A
+    {1, 83},   {.5, 81}, {.5, 78}, {1, 74},  {1, 78},            // Bm
+    {1, 79},   {.5, 83}, {.5, 81}, {1, 79},  {1, 76},            // G
+    {.5, 76},  {.5, 78}, {.5, 79}, {.5, 76}, {1, 81},  {1, 73},  // A
+    {3, 74},   {1, 0},                                           // D
+    {.5, 71},  {.5, 74}, {1, 79},  {.5, 78}, {.5, 79}, {1, 83},  // G
+    {1.5, 81}, {.5, 78}, {1, 74},  {1, 78},                      // D
+    {1, 79},   {.5, 76}, {.5, 79}, {1, 83},  {1, 79},            // Em
+    {1, 81},   {.5, 79}, {.5, 78}, {2, 76},                      // A
+    {1, 78},   {1, 81},  {1, 86},  {1, 81},                      // D
+    {.5, 83},  {.5, 81}, {.5, 79}, {.5, 78}, {1, 76},  {1, 79},  // G
+    {.5, 78},  {.5, 76}, {.5, 74}, {.5, 73}, {1, 76},  {1, 69},  // A
+    {3, 74},   {1, 73},                                          // D
 };
 
 constexpr double melodyBeats() {
     double sum = 0.0;
-    for (const Note& n : kMelody) sum += n.beats;
+    for (const Note& n : kMelody)
+        sum += n.beats;
     return sum;
 }
 static_assert(melodyBeats() == kLoopBeats, "the melody must fill the loop exactly");
 
 struct Chord {
-    int root, fifth;   // bass, octave two
-    int pad[3];        // held, around middle C
-    int strum[3];      // the off-beat chords, above the pad
+    int root, fifth; // bass, octave two
+    int pad[3];      // held, around middle C
+    int strum[3];    // the off-beat chords, above the pad
 };
 constexpr Chord kD{38, 45, {57, 62, 66}, {62, 66, 69}};
 constexpr Chord kG{43, 50, {55, 59, 62}, {62, 67, 71}};
@@ -414,7 +434,7 @@ static_assert(std::size(kProgression) == static_cast<std::size_t>(kMusicMeter.ba
 // The loop being built. Every note is let go early enough to have died away by the loop point,
 // so both sides of the seam are silent; anything that did ring on would wrap to the start.
 class Loop {
-public:
+  public:
     Signal mix = Signal(kLoopSamples, 0.0f);
 
     template <class Render>
@@ -452,7 +472,8 @@ Signal padChord(double seconds, const int (&notes)[3]) {
             v += p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
             if ((phase[k] = p + step[k]) >= 1.0) phase[k] -= 1.0;
         }
-        if (i < swell) v *= 0.5 - 0.5 * sine(0.5 * static_cast<double>(i) / static_cast<double>(swell) + 0.25);
+        if (i < swell)
+            v *= 0.5 - 0.5 * sine(0.5 * static_cast<double>(i) / static_cast<double>(swell) + 0.25);
         s[i] = warm(f(0.5 * v));
     }
     return s;
@@ -468,7 +489,8 @@ Signal frameDrum(double seconds, Noise& noise) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         double onset = i < rise ? static_cast<double>(i) / static_cast<double>(rise) : 1.0;
         double hz = 62.0 + 48.0 * bend.next();
-        s[i] = f(onset * (sine(phase.advance(hz, kMusic)) * body.next() + 0.3 * skin(noise.next()) * slap.next()));
+        s[i] = f(onset *
+                 (sine(phase.advance(hz, kMusic)) * body.next() + 0.3 * skin(noise.next()) * slap.next()));
     }
     return s;
 }
@@ -525,7 +547,8 @@ plat::ClipRef backgroundMusic() {
 
         // Frame drum: one, a softer three, and a lift into the next bar except at the very end.
         const bool last = bar == kMusicMeter.bars - 1;
-        for (auto [at, gain] : {std::pair{0.0, 1.0f}, std::pair{2.0, 0.55f}, std::pair{3.5, last ? 0.0f : 0.3f}}) {
+        for (auto [at, gain] :
+             {std::pair{0.0, 1.0f}, std::pair{2.0, 0.55f}, std::pair{3.5, last ? 0.0f : 0.3f}}) {
             if (gain <= 0.0f) continue;
             double start = barStart + at * kBeat;
             loop.place(start, start + 0.3, 0.05, 0.2f * gain, [&](double s) { return frameDrum(s, noise); });

@@ -8,8 +8,8 @@ namespace game {
 
 struct GameSounds {
     plat::ClipRef Background_Music, Button_Audio, Buy_Audio, Balloon_Audio, Shield_Audio, Shield_Audio2,
-        Life_Audio, HeadShot_Audio, Coin_Audio, Rock_Audio, Arrow_Audio, Hit_Audio_1, Hit_Audio_2, Hit_Audio_3,
-        Hit_Audio_4;
+        Life_Audio, HeadShot_Audio, Coin_Audio, Rock_Audio, Arrow_Audio, Hit_Audio_1, Hit_Audio_2,
+        Hit_Audio_3, Hit_Audio_4;
     std::vector<plat::ClipRef> Hit_Audios; // the pool of hit sounds: Hit_Audio_1..4
 };
 

@@ -33,7 +33,8 @@ const float* detail::sineTable() {
     static const std::array<float, kSineSize + 1> table = [] {
         std::array<float, kSineSize + 1> t{};
         for (std::size_t i = 0; i <= kSineSize; ++i)
-            t[i] = static_cast<float>(std::sin(kTwoPi * static_cast<double>(i) / static_cast<double>(kSineSize)));
+            t[i] = static_cast<float>(
+                std::sin(kTwoPi * static_cast<double>(i) / static_cast<double>(kSineSize)));
         return t;
     }();
     return table.data();
@@ -43,7 +44,9 @@ float softSquare(double cycles, double hardness) {
     return static_cast<float>(std::tanh(hardness * sine(cycles)) / std::tanh(hardness));
 }
 
-double glide(double t, double from, double to, double tau) { return to + (from - to) * std::exp(-t / tau); }
+double glide(double t, double from, double to, double tau) {
+    return to + (from - to) * std::exp(-t / tau);
+}
 
 double pluckEnvelope(double t, double attack, double tau) {
     if (t < 0.0) return 0.0;
@@ -51,7 +54,9 @@ double pluckEnvelope(double t, double attack, double tau) {
     return rise * std::exp(-t / tau);
 }
 
-double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double midiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 Signal pluck(double hz, double seconds, double sampleRate, double brightness, double decay, Noise& noise) {
     const auto n = static_cast<std::size_t>(seconds * sampleRate);
@@ -81,7 +86,8 @@ Signal pluck(double hz, double seconds, double sampleRate, double brightness, do
         v -= mean;
         peak = std::max(peak, std::abs(v));
     }
-    for (auto& v : line) v /= peak;
+    for (auto& v : line)
+        v /= peak;
 
     // A few milliseconds of rise: a pluck still, but no step at the onset.
     const double attack = 0.002 * sampleRate;
@@ -89,7 +95,9 @@ Signal pluck(double hz, double seconds, double sampleRate, double brightness, do
     double prev = 0.0, apIn = 0.0, apOut = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         double y = line[idx];
-        double rise = static_cast<double>(i) < attack ? 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / attack) : 1.0;
+        double rise = static_cast<double>(i) < attack
+                          ? 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / attack)
+                          : 1.0;
         out[i] = static_cast<float>(y * rise);
         double avg = loss * 0.5 * (y + prev);
         prev = y;
@@ -112,14 +120,16 @@ void mixWrapped(Signal& dst, const Signal& src, std::size_t offset, float gain) 
 }
 
 void mixInto(Signal& dst, const Signal& src, std::size_t offset, float gain) {
-    for (std::size_t i = 0; i < src.size() && offset + i < dst.size(); ++i) dst[offset + i] += gain * src[i];
+    for (std::size_t i = 0; i < src.size() && offset + i < dst.size(); ++i)
+        dst[offset + i] += gain * src[i];
 }
 
 void fadeEdges(Signal& s, double sampleRate, double fadeIn, double fadeOut) {
     const auto in = std::min(s.size(), static_cast<std::size_t>(fadeIn * sampleRate));
     const auto out = std::min(s.size(), static_cast<std::size_t>(fadeOut * sampleRate));
     for (std::size_t i = 0; i < in; ++i)
-        s[i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(in)));
+        s[i] *=
+            static_cast<float>(0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(in)));
     for (std::size_t i = 0; i < out; ++i) {
         // Reaches exactly zero on the last sample.
         double g = 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(out));
@@ -129,18 +139,22 @@ void fadeEdges(Signal& s, double sampleRate, double fadeIn, double fadeOut) {
 
 void normalise(Signal& s, double peakDb) {
     float peak = 0.0f;
-    for (float v : s) peak = std::max(peak, std::abs(v));
+    for (float v : s)
+        peak = std::max(peak, std::abs(v));
     if (peak <= 0.0f) return;
     const auto gain = static_cast<float>(std::pow(10.0, peakDb / 20.0) / peak);
-    for (float& v : s) v *= gain;
+    for (float& v : s)
+        v *= gain;
 }
 
 void removeDc(Signal& s) {
     if (s.empty()) return;
     double mean = 0.0;
-    for (float v : s) mean += v;
+    for (float v : s)
+        mean += v;
     const auto m = static_cast<float>(mean / static_cast<double>(s.size()));
-    for (float& v : s) v -= m;
+    for (float& v : s)
+        v -= m;
 }
 
 plat::ClipRef toClip(std::string name, int sampleRate, const Signal& s) {

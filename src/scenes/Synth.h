@@ -19,7 +19,7 @@ using Signal = std::vector<float>;
 
 // Our own generator, so noise does not depend on the standard library's implementation.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : state_(seed != 0 ? seed : 0x9E3779B9u) {}
     // Uniform in [-1, 1).
     float next() {
@@ -31,49 +31,49 @@ public:
     // Uniform in [0, 1).
     float unit() { return 0.5f * (next() + 1.0f); }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
 class OnePoleLowPass {
-public:
+  public:
     void setCutoff(double hz, double sampleRate);
     float operator()(float x) {
         z_ += a_ * (x - z_);
         return z_;
     }
 
-private:
+  private:
     float a_ = 1.0f;
     float z_ = 0.0f;
 };
 
 class OnePoleHighPass {
-public:
+  public:
     void setCutoff(double hz, double sampleRate) { low_.setCutoff(hz, sampleRate); }
     float operator()(float x) { return x - low_(x); }
 
-private:
+  private:
     OnePoleLowPass low_;
 };
 
 // Two-pole state-variable filter; stays stable while its cutoff is swept every sample.
 class StateVariable {
-public:
+  public:
     struct Out {
         float low, band, high;
     };
     void set(double hz, double q, double sampleRate);
     Out operator()(float x);
 
-private:
+  private:
     double g_ = 0.0, k_ = 1.0, a1_ = 0.0, a2_ = 0.0, a3_ = 0.0;
     double ic1_ = 0.0, ic2_ = 0.0;
 };
 
 // A running phase in cycles; advance by frequency each sample so pitch can glide freely.
 class Phase {
-public:
+  public:
     double advance(double hz, double sampleRate) {
         double p = phase_;
         phase_ += hz / sampleRate;
@@ -81,7 +81,7 @@ public:
         return p;
     }
 
-private:
+  private:
     double phase_ = 0.0;
 };
 
@@ -108,7 +108,7 @@ inline float triangle(double cycles) {
 }
 // exp(-t / tau) stepped one sample at a time by multiplication: the hot loops' envelope.
 class Decay {
-public:
+  public:
     Decay(double tau, double sampleRate) : step_(std::exp(-1.0 / (tau * sampleRate))) {}
     double next() {
         double v = value_;
@@ -116,7 +116,7 @@ public:
         return v;
     }
 
-private:
+  private:
     double value_ = 1.0;
     double step_;
 };
