@@ -95,17 +95,12 @@ const float* sineTable();
 inline float sine(double cycles) {
     double x = (cycles - std::floor(cycles)) * static_cast<double>(detail::kSineSize);
     auto i = static_cast<std::size_t>(x);
-    if (i >= detail::kSineSize) i = 0; // rounding at the very top of a cycle
+    if (i >= detail::kSineSize) i = detail::kSineSize - 1; // rounding at the very top of a cycle
     const float* t = detail::sineTable();
     float frac = static_cast<float>(x - static_cast<double>(i));
     return t[i] + frac * (t[i + 1] - t[i]);
 }
 
-// Naive triangle; bright enough for a pad once low-passed, no aliasing worth hearing.
-inline float triangle(double cycles) {
-    double p = cycles - std::floor(cycles);
-    return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
-}
 // exp(-t / tau) stepped one sample at a time by multiplication: the hot loops' envelope.
 class Decay {
   public:
@@ -126,7 +121,7 @@ float softSquare(double cycles, double hardness);
 
 // Exponential glide from `from` towards `to` with time constant `tau` seconds.
 double glide(double t, double from, double to, double tau);
-// Linear attack then exponential decay; zero before t = 0.
+// Raised-cosine attack then exponential decay; zero before t = 0.
 double pluckEnvelope(double t, double attack, double tau);
 
 double midiToHz(double note);
