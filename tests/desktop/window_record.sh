@@ -130,5 +130,5 @@ if [ "$mode" = inner ]; then
 fi
 
 tmp=$(mktemp -d)
-trap 'cp "$tmp"/run.replay /tmp/last.replay 2>/dev/null; rm -rf "$tmp"' EXIT
+trap 'rm -rf "$tmp"' EXIT
 xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" --inner "$longshot" "$tmp"

@@ -12,6 +12,7 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@ namespace sim {
 namespace {
 
 constexpr int kMaxSide = 16384;
+constexpr int kSupersample = 2;
 
 // Baking fonts takes a moment; every screenshot shares one atlas.
 const plat::GlyphAtlas& sharedAtlas() {
@@ -61,8 +63,12 @@ bool renderFrame(plat::World& world, int width, int height, std::vector<std::uin
         return fail(error, "screenshot size " + std::to_string(width) + "x" + std::to_string(height) +
                                " is out of range (1 to " + std::to_string(kMaxSide) + ")");
     const plat::GlyphAtlas& atlas = sharedAtlas();
+    // The software renderer has no sub-pixel precision, so edges come out jagged; drawing at twice
+    // the size and averaging down gives the smooth edges a GPU draws.
+    const int ss = std::max(width, height) <= kMaxSide / 2 ? kSupersample : 1;
+    const int sw = width * ss, sh = height * ss;
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return fail(error, std::string("cannot make the screenshot surface: ") + SDL_GetError());
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
@@ -77,7 +83,7 @@ bool renderFrame(plat::World& world, int width, int height, std::vector<std::uin
         thread_local plat::DrawList list;
         {
             ScreenSizeScope size(world, {static_cast<float>(width), static_cast<float>(height)});
-            plat::buildDrawList(world, world.screenSize(), atlas, list);
+            plat::buildDrawList(world, {static_cast<float>(sw), static_cast<float>(sh)}, atlas, list);
         }
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -86,12 +92,22 @@ bool renderFrame(plat::World& world, int width, int height, std::vector<std::uin
     }
     if (ok) {
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        std::size_t row = static_cast<std::size_t>(width) * 4;
-        rgba.resize(row * static_cast<std::size_t>(height));
+        rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
         const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+        const auto pitch = static_cast<std::size_t>(surface->pitch);
+        const int n = ss * ss;
         for (int y = 0; y < height; ++y)
-            std::memcpy(rgba.data() + row * static_cast<std::size_t>(y),
-                        pixels + static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(y), row);
+            for (int x = 0; x < width; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    int sum = 0;
+                    for (int dy = 0; dy < ss; ++dy)
+                        for (int dx = 0; dx < ss; ++dx)
+                            sum += pixels[pitch * static_cast<std::size_t>(y * ss + dy) +
+                                          static_cast<std::size_t>((x * ss + dx) * 4 + k)];
+                    rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                          static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(k)] =
+                        static_cast<std::uint8_t>((sum + n / 2) / n);
+                }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
     SDL_DestroyRenderer(renderer);
