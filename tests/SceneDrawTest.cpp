@@ -32,8 +32,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -46,7 +50,7 @@ struct Pixel {
 
 // A 320 x 180 screen on the default camera: 18 pixels a unit, the world origin at (160, 90).
 class SceneDraw : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kW = 320, kH = 180;
 
     void SetUp() override {
@@ -82,7 +86,9 @@ protected:
         return {p[0], p[1], p[2]};
     }
     // Where a world point lands on this screen.
-    Pixel atWorld(Vec2 w) const { return at(160 + static_cast<int>(w.x * 18), 90 - static_cast<int>(w.y * 18)); }
+    Pixel atWorld(Vec2 w) const {
+        return at(160 + static_cast<int>(w.x * 18), 90 - static_cast<int>(w.y * 18));
+    }
 
     static void expectColor(Pixel p, unsigned hex, int tolerance = 2) {
         EXPECT_NEAR(p.r, int(hex >> 16 & 0xff), tolerance);
@@ -181,16 +187,17 @@ TEST_F(SceneDraw, LinesDotsTrailsAndParticlesDraw) {
     burst.colorStart = rgb(0xff0000);
     burst.colorEnd = rgb(0x0000ff);
     burst.play();
-    for (int i = 0; i < 30; ++i) world.frame(1.0f / 60.0f); // half its life
+    for (int i = 0; i < 30; ++i)
+        world.frame(1.0f / 60.0f); // half its life
     shoot();
     expectColor(atWorld({-4, -3}), 0x0000ff);
     expectColor(atWorld({-2, 0}), 0x0000ff);
     expectColor(atWorld({-4, 0}), kSky);
     expectColor(atWorld({5, 3}), 0x00ff00);
     expectColor(atWorld({5.5f, 3}), kSky);
-    expectColor(atWorld({4, -2}), 0x800080, 4); // halfway from red to blue
+    expectColor(atWorld({4, -2}), 0x800080, 4);    // halfway from red to blue
     expectColor(atWorld({4.6f, -2}), 0x800080, 4); // 1.5 across: inside
-    expectColor(atWorld({4, -2.9f}), kSky);      // outside
+    expectColor(atWorld({4, -2.9f}), kSky);        // outside
 }
 
 TEST_F(SceneDraw, TrailFadesTowardsItsTail) {
@@ -230,10 +237,10 @@ TEST_F(SceneDraw, PanelsImagesAndButtonsDrawInScreenSpace) {
 
     shoot();
     expectColor(at(50, 50), 0x00ff00);
-    expectColor(at(4, 50), 0x000000);  // outline
-    expectColor(at(50, 120), kSky);    // below the panel
-    expectColor(at(270, 25), 0xc35b6d, 3);  // half red over sky
-    expectColor(at(270, 75), kSky);    // bottom half of the picture is empty
+    expectColor(at(4, 50), 0x000000);      // outline
+    expectColor(at(50, 120), kSky);        // below the panel
+    expectColor(at(270, 25), 0xc35b6d, 3); // half red over sky
+    expectColor(at(270, 75), kSky);        // bottom half of the picture is empty
     expectColor(at(50, 160), 0xffffff);
 
     world.setPointer({true, {50, 160}});
@@ -300,7 +307,8 @@ TEST_F(SceneDraw, DrawingLeavesTheSceneAloneAndStopsAllocating) {
     const auto vertices = list.vertices.size();
     countingAllocations = true;
     allocations = 0;
-    for (int i = 0; i < 3; ++i) drawer.build(world, {kW, kH}, atlas(), list);
+    for (int i = 0; i < 3; ++i)
+        drawer.build(world, {kW, kH}, atlas(), list);
     countingAllocations = false;
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(list.vertices.data(), data);
@@ -319,8 +327,9 @@ TEST(Screenshot, WritesAPngOfTheFrame) {
     plat::World world;
     world.spawn("Camera").add<plat::Camera>().background = rgb(0x204060);
     world.spawn("Box").add<plat::ShapeRenderer>().add(plat::Shape::box({0, 0}, {2, 2}, rgb(0xff8000)));
-    auto file = std::filesystem::temp_directory_path() /
-                ("longshot-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
+    auto file =
+        std::filesystem::temp_directory_path() /
+        ("longshot-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
     std::string error;
     ASSERT_TRUE(sim::writeScreenshot(world, file.string(), 160, 90, &error)) << error;
     int w = 0, h = 0, n = 0;
@@ -330,8 +339,10 @@ TEST(Screenshot, WritesAPngOfTheFrame) {
     EXPECT_EQ(h, 90);
     const unsigned char* centre = data + (45 * 160 + 80) * 4;
     const unsigned char* corner = data + (2 * 160 + 2) * 4;
-    EXPECT_EQ((std::vector<int>{centre[0], centre[1], centre[2], centre[3]}), (std::vector<int>{255, 128, 0, 255}));
-    EXPECT_EQ((std::vector<int>{corner[0], corner[1], corner[2], corner[3]}), (std::vector<int>{0x20, 0x40, 0x60, 255}));
+    EXPECT_EQ((std::vector<int>{centre[0], centre[1], centre[2], centre[3]}),
+              (std::vector<int>{255, 128, 0, 255}));
+    EXPECT_EQ((std::vector<int>{corner[0], corner[1], corner[2], corner[3]}),
+              (std::vector<int>{0x20, 0x40, 0x60, 255}));
     stbi_image_free(data);
     std::filesystem::remove(file);
 }

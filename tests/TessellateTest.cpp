@@ -24,7 +24,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Indices in range, three to a triangle, every position finite.
 void expectWellFormed(const DrawList& list) {
     ASSERT_EQ(list.indices.size() % 3, 0u);
-    for (std::uint32_t i : list.indices) ASSERT_LT(i, list.vertices.size());
+    for (std::uint32_t i : list.indices)
+        ASSERT_LT(i, list.vertices.size());
     for (const plat::Vertex& v : list.vertices) {
         ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << v.x << "," << v.y;
     }
@@ -39,13 +40,17 @@ double coverage(const DrawList& list) {
         const plat::Vertex& a = list.vertices[list.indices[t]];
         const plat::Vertex& b = list.vertices[list.indices[t + 1]];
         const plat::Vertex& c = list.vertices[list.indices[t + 2]];
-        double area = std::fabs((double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y)) / 2;
+        double area =
+            std::fabs((double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y)) /
+            2;
         sum += area * (a.a + b.a + c.a) / (3.0 * 255.0);
     }
     return sum;
 }
 
-Affine scaled(float s, Vec2 at = {}) { return {{s, 0}, {0, s}, at}; }
+Affine scaled(float s, Vec2 at = {}) {
+    return {{s, 0}, {0, s}, at};
+}
 
 struct FillCase {
     const char* name;
@@ -64,7 +69,8 @@ TEST(Tessellate, FillsCoverTheirAreaWithAndWithoutTheSoftRim) {
     }
     starCw.assign(star.rbegin(), star.rend());
     double starArea = 0;
-    for (std::size_t i = 0; i < star.size(); ++i) starArea += star[i].cross(star[(i + 1) % star.size()]);
+    for (std::size_t i = 0; i < star.size(); ++i)
+        starArea += star[i].cross(star[(i + 1) % star.size()]);
     starArea = std::fabs(starArea) / 2;
 
     const FillCase cases[] = {
@@ -72,18 +78,35 @@ TEST(Tessellate, FillsCoverTheirAreaWithAndWithoutTheSoftRim) {
         {"L", [&](Tessellator& t, DrawList& l) { t.polygon(l, ell, {}, kRed); }, 100 * 40 + 40 * 60},
         {"star", [&](Tessellator& t, DrawList& l) { t.polygon(l, star, {}, kRed); }, starArea},
         {"star clockwise", [&](Tessellator& t, DrawList& l) { t.polygon(l, starCw, {}, kRed); }, starArea},
-        {"circle", [](Tessellator& t, DrawList& l) { t.circle(l, {0, 0}, 1, scaled(80), kRed); }, kPi * 80 * 80},
+        {"circle",
+         [](Tessellator& t, DrawList& l) {
+             t.circle(l, {0, 0}, 1, scaled(80), kRed);
+         },
+         kPi * 80 * 80},
         {"ellipse from a stretched circle",
-         [](Tessellator& t, DrawList& l) { t.circle(l, {0, 0}, 10, {{3, 0}, {0, -1}, {}}, kRed); }, kPi * 30 * 10},
+         [](Tessellator& t, DrawList& l) {
+             t.circle(l, {0, 0}, 10, {{3, 0}, {0, -1}, {}}, kRed);
+         },
+         kPi * 30 * 10},
         {"capsule",
-         [](Tessellator& t, DrawList& l) { t.capsule(l, {0, 0}, {100, 0}, 20, {}, kRed); },
+         [](Tessellator& t, DrawList& l) {
+             t.capsule(l, {0, 0}, {100, 0}, 20, {}, kRed);
+         },
          100 * 40 + kPi * 20 * 20},
         {"rounded box",
-         [](Tessellator& t, DrawList& l) { t.roundedBox(l, {50, 50}, {200, 100}, 20, {}, kRed); },
+         [](Tessellator& t, DrawList& l) {
+             t.roundedBox(l, {50, 50}, {200, 100}, 20, {}, kRed);
+         },
          200 * 100 - (4 - kPi) * 20 * 20},
-        {"square box", [](Tessellator& t, DrawList& l) { t.roundedBox(l, {0, 0}, {30, 40}, 0, {}, kRed); }, 1200},
+        {"square box",
+         [](Tessellator& t, DrawList& l) {
+             t.roundedBox(l, {0, 0}, {30, 40}, 0, {}, kRed);
+         },
+         1200},
         {"box outline",
-         [](Tessellator& t, DrawList& l) { t.roundedBoxOutline(l, {0, 0}, {100, 60}, 0, 4, {}, kRed); },
+         [](Tessellator& t, DrawList& l) {
+             t.roundedBoxOutline(l, {0, 0}, {100, 60}, 0, 4, {}, kRed);
+         },
          100 * 60 - 92 * 52},
     };
     for (float feather : {0.0f, 1.0f}) {
@@ -183,7 +206,8 @@ TEST(Tessellate, ClosedStrokeAndSharpTurnsStaySane) {
     Tessellator t;
     DrawList list;
     std::vector<plat::StrokePoint> ring;
-    for (Vec2 p : std::vector<Vec2>{{0, 0}, {50, 0}, {50, 50}, {0, 50}}) ring.push_back({p, 4, kRed});
+    for (Vec2 p : std::vector<Vec2>{{0, 0}, {50, 0}, {50, 50}, {0, 50}})
+        ring.push_back({p, 4, kRed});
     t.feather = 0;
     t.stroke(list, ring, {}, LineJoin::Miter, true);
     expectWellFormed(list);
@@ -263,7 +287,8 @@ TEST(DrawList, ClearKeepsCapacity) {
 }
 
 TEST(DrawList, ColoursClampAndRound) {
-    EXPECT_EQ(plat::toRgba8({2.0f, -1.0f, 0.5f, std::numeric_limits<float>::quiet_NaN()}), (Rgba8{255, 0, 128, 0}));
+    EXPECT_EQ(plat::toRgba8({2.0f, -1.0f, 0.5f, std::numeric_limits<float>::quiet_NaN()}),
+              (Rgba8{255, 0, 128, 0}));
     EXPECT_EQ(plat::toRgba8(plat::rgb(0x123456)), (Rgba8{0x12, 0x34, 0x56, 255}));
 }
 

@@ -1,5 +1,5 @@
-#include "platform/GlyphAtlas.h"
 #include "platform/TextLayout.h"
+#include "platform/GlyphAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +68,15 @@ TEST(Utf8, DecodesValidAndReplacesMalformedSequences) {
     const Case cases[] = {
         {"ascii", "Ab1", U"Ab1"},
         {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAF", {0xE9, 0x20AC, 0x1F3AF}},
-        {"stray continuation", "a\x80" "b", {'a', R, 'b'}},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         {'a', R, 'b'}},
         {"truncated at the end", "a\xE2\x82", {'a', R}},
-        {"truncated before ascii", "\xE2\x82" "b", {R, 'b'}},
+        {"truncated before ascii",
+         "\xE2\x82"
+         "b",
+         {R, 'b'}},
         {"overlong slash", "\xC0\xAF", {R, R}},
         {"overlong three bytes", "\xE0\x80\xAF", {R, R, R}},
         {"surrogate", "\xED\xA0\x80", {R, R, R}},
@@ -102,8 +108,10 @@ TEST(GlyphAtlas, BakesOneTextureWithASolidBlock) {
     int y = static_cast<int>(uv.y * static_cast<float>(a.height()));
     // The sampled texel and its neighbours are solid, so filtering never blends in glyph edges.
     for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(a.pixels()[(y + dy) * a.width() + x + dx], 255);
-    for (char32_t c : {U'A', U'é', U'×', U'…', U'•', U'→', U'★'}) EXPECT_TRUE(a.hasGlyph(false, c)) << int(c);
+        for (int dx = -1; dx <= 1; ++dx)
+            EXPECT_EQ(a.pixels()[(y + dy) * a.width() + x + dx], 255);
+    for (char32_t c : {U'A', U'é', U'×', U'…', U'•', U'→', U'★'})
+        EXPECT_TRUE(a.hasGlyph(false, c)) << int(c);
     EXPECT_NE(a.generation(), builtInAtlas().generation());
     // Kerning pulls 'A' and 'V' together.
     EXPECT_LT(a.kerning(false, 'A', 'V'), 0.0f);
@@ -123,9 +131,10 @@ TEST(GlyphAtlas, MissingFontFallsBackToTheBuiltInFaceAndSaysSo) {
     GlyphAtlas a({"no-such-dir/regular.ttf", "no-such-dir/bold.ttf"}, messages);
     EXPECT_TRUE(a.builtIn(false));
     EXPECT_TRUE(a.builtIn(true));
-    EXPECT_EQ(messages.str(),
-              "longshot: cannot read font no-such-dir/regular.ttf: No such file or directory; using the built-in face\n"
-              "longshot: cannot read font no-such-dir/bold.ttf: No such file or directory; using the built-in face\n");
+    EXPECT_EQ(messages.str(), "longshot: cannot read font no-such-dir/regular.ttf: No such file or "
+                              "directory; using the built-in face\n"
+                              "longshot: cannot read font no-such-dir/bold.ttf: No such file or directory; "
+                              "using the built-in face\n");
     DrawList list;
     EXPECT_EQ(plat::drawText(list, a, "Hi 1", {{0, 0}, {200, 50}}, {}), 3);
     // Beyond ASCII the built-in face draws its replacement rather than nothing.
@@ -154,8 +163,8 @@ TEST(TextLayout, MeasuresLinesAndWidths) {
     EXPECT_GT(two.size.y, one.size.y * 1.8f);
     EXPECT_NEAR(bigger.size.x, one.size.x * 2, one.size.x * 0.05);
     EXPECT_EQ(plat::measureText(a, "", 40, false).lines, 0);
-    EXPECT_EQ(plat::measureText(a, "AV", 40, false).size.x < plat::measureText(a, "A", 40, false).size.x +
-                                                                   plat::measureText(a, "V", 40, false).size.x,
+    EXPECT_EQ(plat::measureText(a, "AV", 40, false).size.x <
+                  plat::measureText(a, "A", 40, false).size.x + plat::measureText(a, "V", 40, false).size.x,
               true);
 }
 
@@ -169,8 +178,9 @@ TEST(TextLayout, AlignsAcrossAndCentresDown) {
         style.align = align;
         ASSERT_EQ(plat::drawText(list, a, "Mm", rect, style), 2);
         Box b = bounds(list);
-        float expected = align == TextAlign::Left ? b.minX - 100 : align == TextAlign::Right ? b.maxX - 500
-                                                                                            : (b.minX + b.maxX) / 2 - 300;
+        float expected = align == TextAlign::Left    ? b.minX - 100
+                         : align == TextAlign::Right ? b.maxX - 500
+                                                     : (b.minX + b.maxX) / 2 - 300;
         EXPECT_NEAR(expected, 0, 5);
         EXPECT_NEAR((b.minY + b.maxY) / 2, 150, 6);
     }
@@ -213,7 +223,8 @@ TEST(TextLayout, EmitsTexturedQuadsAndSkipsWhatShowsNothing) {
     const ScreenRect rect{{0, 0}, {400, 100}};
     EXPECT_EQ(plat::drawText(list, a, "a b\tc\r\n", rect, {}), 3);
     EXPECT_EQ(list.vertices.size(), 12u);
-    for (const plat::Vertex& v : list.vertices) EXPECT_FALSE(v.u == a.whiteUv().x && v.v == a.whiteUv().y);
+    for (const plat::Vertex& v : list.vertices)
+        EXPECT_FALSE(v.u == a.whiteUv().x && v.v == a.whiteUv().y);
     list.clear();
     TextStyle clear;
     clear.color = plat::rgb(0xffffff, 0.0f);

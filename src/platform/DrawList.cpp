@@ -15,9 +15,13 @@ std::uint8_t channel(float v) {
 
 } // namespace
 
-Rgba8 toRgba8(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+Rgba8 toRgba8(Color c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
 
-Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 void DrawList::addTriangle(Vec2 a, Vec2 b, Vec2 c, Rgba8 color) {
     std::uint32_t i = addVertex(a, color);

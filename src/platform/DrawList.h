@@ -27,7 +27,7 @@ struct Vertex {
 // A frame's triangles in drawing order, all sampling the one glyph atlas. Untextured geometry
 // samples the atlas's white block, so a back end draws the whole list in one call.
 class DrawList {
-public:
+  public:
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
 
@@ -65,7 +65,7 @@ public:
     // An axis-aligned textured rectangle (glyphs).
     void addTexturedRect(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba8 color);
 
-private:
+  private:
     Vec2 solidUv_{};
 };
 

@@ -5,8 +5,8 @@
 #include <stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
-#include <stb_truetype.h>
 #include <stb_easy_font.h>
+#include <stb_truetype.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,9 +28,9 @@ constexpr int kKernFirst = 32, kKernCount = 95; // printable ASCII
 
 // Beyond Latin-1: typography, arrows and a few symbols a game's UI reaches for.
 constexpr char32_t kExtras[] = {
-    0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192,
-    0x2193, 0x21BB, 0x221E, 0x25B6, 0x25C0, 0x25CF, 0x2605, 0x2606, 0x2665, 0x266A, 0x2699,
-    0x2713, 0x2714, 0x2715, 0x2716, kReplacement,
+    0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026,       0x20AC, 0x2190,
+    0x2191, 0x2192, 0x2193, 0x21BB, 0x221E, 0x25B6, 0x25C0, 0x25CF,       0x2605, 0x2606,
+    0x2665, 0x266A, 0x2699, 0x2713, 0x2714, 0x2715, 0x2716, kReplacement,
 };
 
 std::atomic<std::uint32_t> nextGeneration{1};
@@ -41,7 +41,8 @@ struct TrueType {
 };
 
 std::uint32_t be32(const std::vector<unsigned char>& d, std::size_t at) {
-    return std::uint32_t(d[at]) << 24 | std::uint32_t(d[at + 1]) << 16 | std::uint32_t(d[at + 2]) << 8 | d[at + 3];
+    return std::uint32_t(d[at]) << 24 | std::uint32_t(d[at + 1]) << 16 | std::uint32_t(d[at + 2]) << 8 |
+           d[at + 3];
 }
 
 // stb_truetype trusts the file's table directory; check it lies inside the file before handing
@@ -81,7 +82,8 @@ std::unique_ptr<TrueType> loadFont(const std::string& path, std::string& reason)
     auto font = std::make_unique<TrueType>();
     unsigned char chunk[1 << 16];
     std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) font->data.insert(font->data.end(), chunk, chunk + got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        font->data.insert(font->data.end(), chunk, chunk + got);
     bool failed = std::ferror(f) != 0;
     int readErrno = errno;
     std::fclose(f);
@@ -165,12 +167,15 @@ Bitmap rasteriseEasyGlyph(char ch, float pixelSize, bool bold) {
 } // namespace
 
 FontFiles FontFiles::defaults() {
-    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+            "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 }
 
 GlyphAtlas::GlyphAtlas(const FontFiles& files) : GlyphAtlas(files, std::cerr) {}
 
-GlyphAtlas::GlyphAtlas(const FontFiles& files, std::ostream& warnings) { rebuild(files, warnings); }
+GlyphAtlas::GlyphAtlas(const FontFiles& files, std::ostream& warnings) {
+    rebuild(files, warnings);
+}
 
 int GlyphAtlas::slotOf(char32_t codepoint) const {
     if (codepoint < 256) return latin_[codepoint];
@@ -205,8 +210,10 @@ float GlyphAtlas::kerning(bool bold, char32_t left, char32_t right) const {
 
 void GlyphAtlas::rebuild(const FontFiles& files, std::ostream& warnings) {
     charset_.clear();
-    for (char32_t c = 0x20; c <= 0x7E; ++c) charset_.push_back(c);
-    for (char32_t c = 0xA0; c <= 0xFF; ++c) charset_.push_back(c);
+    for (char32_t c = 0x20; c <= 0x7E; ++c)
+        charset_.push_back(c);
+    for (char32_t c = 0xA0; c <= 0xFF; ++c)
+        charset_.push_back(c);
     charset_.insert(charset_.end(), std::begin(kExtras), std::end(kExtras));
     std::sort(charset_.begin(), charset_.end());
     latin_.fill(-1);
@@ -226,9 +233,11 @@ void GlyphAtlas::rebuild(const FontFiles& files, std::ostream& warnings) {
         if (ttf[i]) continue;
         if (i == 1 && ttf[0]) {
             boldIsRegular = true;
-            warnings << "longshot: cannot read font " << path << ": " << reason << "; using the regular face\n";
+            warnings << "longshot: cannot read font " << path << ": " << reason
+                     << "; using the regular face\n";
         } else {
-            warnings << "longshot: cannot read font " << path << ": " << reason << "; using the built-in face\n";
+            warnings << "longshot: cannot read font " << path << ": " << reason
+                     << "; using the built-in face\n";
         }
     }
     const int faceCount = boldIsRegular ? 1 : 2;
@@ -278,8 +287,8 @@ void GlyphAtlas::rebuild(const FontFiles& files, std::ostream& warnings) {
                 for (char ch = 0x20; ch <= 0x7E; ++ch) {
                     int slot = slotOf(static_cast<char32_t>(ch));
                     face.present[static_cast<std::size_t>(slot)] = true;
-                    own.push_back({i, static_cast<int>(z), slot, rasteriseEasyGlyph(ch, kBakedSizes[z], i == 1),
-                                   rectCount++});
+                    own.push_back({i, static_cast<int>(z), slot,
+                                   rasteriseEasyGlyph(ch, kBakedSizes[z], i == 1), rectCount++});
                 }
         }
     }
@@ -306,13 +315,15 @@ void GlyphAtlas::rebuild(const FontFiles& files, std::ostream& warnings) {
             rects[g.rect].h = static_cast<stbrp_coord>(g.bitmap.h + kPadding);
         }
         double area = 0;
-        for (const stbrp_rect& r : rects) area += double(r.w) * double(r.h);
+        for (const stbrp_rect& r : rects)
+            area += double(r.w) * double(r.h);
         if (area > double(width_) * double(height_) && &dim != &kDims[std::size(kDims) - 1]) {
             stbtt_PackEnd(&pc);
             continue;
         }
         stbtt_PackFontRangesPackRects(&pc, rects.data(), static_cast<int>(rects.size()));
-        bool all = std::all_of(rects.begin(), rects.end(), [](const stbrp_rect& r) { return r.was_packed != 0; });
+        bool all =
+            std::all_of(rects.begin(), rects.end(), [](const stbrp_rect& r) { return r.was_packed != 0; });
         if (all || &dim == &kDims[std::size(kDims) - 1]) break;
         stbtt_PackEnd(&pc);
     }
@@ -326,12 +337,14 @@ void GlyphAtlas::rebuild(const FontFiles& files, std::ostream& warnings) {
     // ---- Render ----
     const float iw = 1.0f / static_cast<float>(width_), ih = 1.0f / static_cast<float>(height_);
     auto texel = [&](int x, int y) -> std::uint8_t& {
-        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                       static_cast<std::size_t>(x)];
     };
     {
         const stbrp_rect& r = rects[0];
         for (int y = 0; y < kWhiteBlock; ++y)
-            for (int x = 0; x < kWhiteBlock; ++x) texel(r.x + kPadding + x, r.y + kPadding + y) = 255;
+            for (int x = 0; x < kWhiteBlock; ++x)
+                texel(r.x + kPadding + x, r.y + kPadding + y) = 255;
         whiteUv_ = {(static_cast<float>(r.x + kPadding) + kWhiteBlock * 0.5f) * iw,
                     (static_cast<float>(r.y + kPadding) + kWhiteBlock * 0.5f) * ih};
     }
@@ -394,7 +407,9 @@ void GlyphAtlas::rebuild(const FontFiles& files, std::ostream& warnings) {
     }
     for (const OwnGlyph& og : own) {
         const stbrp_rect& r = rects[og.rect];
-        Glyph& g = faces_[og.face].sizes[static_cast<std::size_t>(og.size)].glyphs[static_cast<std::size_t>(og.slot)];
+        Glyph& g = faces_[og.face]
+                       .sizes[static_cast<std::size_t>(og.size)]
+                       .glyphs[static_cast<std::size_t>(og.slot)];
         const Bitmap& bm = og.bitmap;
         g.advance = bm.advance;
         if (!r.was_packed || bm.w <= 0 || bm.h <= 0) continue;

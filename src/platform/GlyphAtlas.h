@@ -38,7 +38,7 @@ struct FontFiles {
 // sizes, plus a small solid block for untextured triangles. When a font file cannot be read it
 // says so once on the warnings stream and bakes a built-in face instead.
 class GlyphAtlas {
-public:
+  public:
     static constexpr std::array<float, 6> kBakedSizes{16, 24, 34, 48, 68, 96};
 
     explicit GlyphAtlas(const FontFiles& files = FontFiles::defaults());
@@ -64,11 +64,11 @@ public:
     // Extra advance between two characters, in ems.
     float kerning(bool bold, char32_t left, char32_t right) const;
 
-private:
+  private:
     struct Face {
         bool builtIn = false;
         std::vector<BakedFont> sizes;
-        std::vector<bool> present; // by slot
+        std::vector<bool> present;  // by slot
         std::vector<float> kerning; // ems, for pairs of printable ASCII
     };
     int slotOf(char32_t codepoint) const;
@@ -78,7 +78,7 @@ private:
     std::uint32_t generation_ = 0;
     Vec2 whiteUv_{};
     std::array<Face, 2> faces_;
-    std::vector<char32_t> charset_; // slot -> code point
+    std::vector<char32_t> charset_;         // slot -> code point
     std::array<std::int16_t, 256> latin_{}; // code point -> slot, -1 when absent
     int replacementSlot_ = 0;
 };

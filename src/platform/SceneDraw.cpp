@@ -79,7 +79,8 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
         case Kind::Shapes: {
             const auto& r = static_cast<const ShapeRenderer&>(*item.component);
             Affine local = objectToWorld(o).then(toScreen);
-            for (const Shape& s : r.shapes) tess_.shape(out, s, local, r.tint);
+            for (const Shape& s : r.shapes)
+                tess_.shape(out, s, local, r.tint);
             break;
         }
         case Kind::Line: {
@@ -99,7 +100,8 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
             stroke_.clear();
             for (const TrailRenderer::Point& p : r.points()) {
                 float t = progress(p.age, r.lifetime);
-                stroke_.push_back({p.at, r.width * (1.0f - 0.65f * t), toRgba8(r.color.withAlpha(r.color.a * (1.0f - t)))});
+                stroke_.push_back(
+                    {p.at, r.width * (1.0f - 0.65f * t), toRgba8(r.color.withAlpha(r.color.a * (1.0f - t)))});
             }
             tess_.stroke(out, stroke_, toScreen, LineJoin::Round);
             break;
@@ -140,7 +142,8 @@ void SceneDrawer::drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas
             if (img->picture) {
                 // The picture's unit square, y up, stretched over the rectangle.
                 Affine a{{size.x, 0.0f}, {0.0f, -size.y}, centre};
-                for (const Shape& s : img->picture->shapes) tess_.shape(out, s, a, c);
+                for (const Shape& s : img->picture->shapes)
+                    tess_.shape(out, s, a, c);
             } else if (Rgba8 solid = toRgba8(c); solid.a > 0) {
                 // No picture: a plain rectangle in the colour (fades, backdrops).
                 out.addRect(rect.min, rect.max, solid);

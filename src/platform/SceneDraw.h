@@ -17,13 +17,13 @@ class World;
 // objects by sort order (creation order among equals), then the UI. Reads the scene and never
 // changes it; keeps its scratch space, so after the first frames it stops allocating.
 class SceneDrawer {
-public:
+  public:
     void build(const World& world, Vec2 screenPixels, const GlyphAtlas& atlas, DrawList& out);
 
     // Edge softness and curve quality for everything this drawer draws.
     Tessellator& tessellator() { return tess_; }
 
-private:
+  private:
     enum class Kind : std::uint8_t { Shapes, Line, Trail, Burst };
     struct Item {
         int sortOrder;

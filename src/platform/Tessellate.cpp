@@ -8,12 +8,16 @@ namespace plat {
 
 namespace {
 
-constexpr float kMiterLimit = 4.0f;  // longer mitres are bevelled
-constexpr float kMinStep = 0.05f;    // pixels; closer stroke points are merged
+constexpr float kMiterLimit = 4.0f; // longer mitres are bevelled
+constexpr float kMinStep = 0.05f;   // pixels; closer stroke points are merged
 constexpr int kMaxSegments = 512;
 
-float dist2(Vec2 a, Vec2 b) { return (a - b).dot(a - b); }
-Vec2 perp(Vec2 d) { return {-d.y, d.x}; }
+float dist2(Vec2 a, Vec2 b) {
+    return (a - b).dot(a - b);
+}
+Vec2 perp(Vec2 d) {
+    return {-d.y, d.x};
+}
 Vec2 turned(Vec2 v, float radians) {
     float c = std::cos(radians), s = std::sin(radians);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -42,7 +46,9 @@ float Affine::maxScale() const {
     return std::sqrt((a + disc) * 0.5f);
 }
 
-float Affine::meanScale() const { return std::sqrt(std::fabs(ex.cross(ey))); }
+float Affine::meanScale() const {
+    return std::sqrt(std::fabs(ex.cross(ey)));
+}
 
 Affine Affine::then(const Affine& outer) const {
     return {outer.applyVector(ex), outer.applyVector(ey), outer.apply(origin)};
@@ -63,14 +69,16 @@ int Tessellator::circleSegments(float screenRadius) const {
 void Tessellator::appendArc(Vec2 centre, float radius, float fromDeg, float toDeg, int segments) {
     radius = chordRadius(radius, std::fabs(toDeg - fromDeg) * kDegToRad / static_cast<float>(segments));
     for (int j = 0; j <= segments; ++j) {
-        float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(j) / static_cast<float>(segments)) * kDegToRad;
+        float a =
+            (fromDeg + (toDeg - fromDeg) * static_cast<float>(j) / static_cast<float>(segments)) * kDegToRad;
         local_.push_back(centre + Vec2{std::cos(a), std::sin(a)} * radius);
     }
 }
 
 void Tessellator::transformed(std::span<const Vec2> local, const Affine& toScreen) {
     screen_.clear();
-    for (Vec2 p : local) screen_.push_back(toScreen.apply(p));
+    for (Vec2 p : local)
+        screen_.push_back(toScreen.apply(p));
 }
 
 void Tessellator::roundedBoxOutlinePoints(Vec2 centre, Vec2 size, float cornerRadius, float screenScale) {
@@ -98,10 +106,18 @@ void Tessellator::shape(DrawList& out, const Shape& s, const Affine& toScreen, C
     Rgba8 c = toRgba8(multiply(s.color, tint));
     if (c.a == 0) return;
     switch (s.kind) {
-    case Shape::Kind::Polygon: polygon(out, s.points, toScreen, c); break;
-    case Shape::Kind::Circle: circle(out, s.center, s.radius, toScreen, c); break;
-    case Shape::Kind::Capsule: capsule(out, s.a, s.b, s.radius, toScreen, c); break;
-    case Shape::Kind::RoundedBox: roundedBox(out, s.center, s.size, s.radius, toScreen, c); break;
+    case Shape::Kind::Polygon:
+        polygon(out, s.points, toScreen, c);
+        break;
+    case Shape::Kind::Circle:
+        circle(out, s.center, s.radius, toScreen, c);
+        break;
+    case Shape::Kind::Capsule:
+        capsule(out, s.a, s.b, s.radius, toScreen, c);
+        break;
+    case Shape::Kind::RoundedBox:
+        roundedBox(out, s.center, s.size, s.radius, toScreen, c);
+        break;
     }
 }
 
@@ -136,8 +152,8 @@ void Tessellator::capsule(DrawList& out, Vec2 a, Vec2 b, float radius, const Aff
     fillOutline(out, screen_, c);
 }
 
-void Tessellator::roundedBox(DrawList& out, Vec2 centre, Vec2 size, float cornerRadius, const Affine& toScreen,
-                             Rgba8 c) {
+void Tessellator::roundedBox(DrawList& out, Vec2 centre, Vec2 size, float cornerRadius,
+                             const Affine& toScreen, Rgba8 c) {
     roundedBoxOutlinePoints(centre, size, cornerRadius, toScreen.maxScale());
     transformed(local_, toScreen);
     fillOutline(out, screen_, c);
@@ -151,7 +167,8 @@ void Tessellator::roundedBoxOutline(DrawList& out, Vec2 centre, Vec2 size, float
     // The line runs along the middle of the border so its outer edge meets the box's edge.
     roundedBoxOutlinePoints(centre, s - Vec2{width, width}, cornerRadius - width * 0.5f, toScreen.maxScale());
     strokeLocal_.clear();
-    for (Vec2 p : local_) strokeLocal_.push_back({p, width, c});
+    for (Vec2 p : local_)
+        strokeLocal_.push_back({p, width, c});
     stroke(out, strokeLocal_, toScreen, LineJoin::Miter, true);
 }
 
@@ -161,7 +178,8 @@ void Tessellator::fillOutline(DrawList& out, std::span<const Vec2> screenPoints,
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
         if (clean_.empty() || dist2(p, clean_.back()) > 1e-8f) clean_.push_back(p);
     }
-    while (clean_.size() > 1 && dist2(clean_.front(), clean_.back()) <= 1e-8f) clean_.pop_back();
+    while (clean_.size() > 1 && dist2(clean_.front(), clean_.back()) <= 1e-8f)
+        clean_.pop_back();
     std::size_t n = clean_.size();
     if (n < 3) return;
 
@@ -184,7 +202,8 @@ void Tessellator::fillOutline(DrawList& out, std::span<const Vec2> screenPoints,
     float f = std::min(feather, std::fabs(area2) / perimeter);
     std::uint32_t base = out.nextIndex();
     if (!(f > 0.0f)) {
-        for (Vec2 p : clean_) out.addVertex(p, c);
+        for (Vec2 p : clean_)
+            out.addVertex(p, c);
     } else {
         Rgba8 clear = c;
         clear.a = 0;
@@ -211,7 +230,8 @@ void Tessellator::fillOutline(DrawList& out, std::span<const Vec2> screenPoints,
         }
     }
     if (convex) {
-        for (std::uint32_t i = 1; i + 1 < n; ++i) out.addTriangle(base, base + i, base + i + 1);
+        for (std::uint32_t i = 1; i + 1 < n; ++i)
+            out.addTriangle(base, base + i, base + i + 1);
     } else {
         earClip(out, base, orient);
     }
@@ -264,20 +284,23 @@ void Tessellator::earClip(DrawList& out, std::uint32_t base, float orient) {
 void Tessellator::polyline(DrawList& out, std::span<const Vec2> points, float width, const Affine& toScreen,
                            Rgba8 c, LineJoin join) {
     strokeLocal_.clear();
-    for (Vec2 p : points) strokeLocal_.push_back({p, width, c});
+    for (Vec2 p : points)
+        strokeLocal_.push_back({p, width, c});
     stroke(out, strokeLocal_, toScreen, join, false);
 }
 
 void Tessellator::dots(DrawList& out, std::span<const Vec2> points, float radius, const Affine& toScreen,
                        Rgba8 c) {
-    for (Vec2 p : points) circle(out, p, radius, toScreen, c);
+    for (Vec2 p : points)
+        circle(out, p, radius, toScreen, c);
 }
 
 // A stroke is a strip of stations: cross-sections with a left and a right edge (and, with a rim,
 // a faded edge beyond each). Joins and round caps are runs of stations that share the centre.
 void Tessellator::bridge(DrawList& out, std::uint32_t from, std::uint32_t to) const {
     if (feather > 0.0f) {
-        for (std::uint32_t k = 0; k < 3; ++k) out.addQuad(from + k, from + k + 1, to + k + 1, to + k);
+        for (std::uint32_t k = 0; k < 3; ++k)
+            out.addQuad(from + k, from + k + 1, to + k + 1, to + k);
     } else {
         out.addQuad(from, from + 1, to + 1, to);
     }
@@ -311,7 +334,8 @@ void Tessellator::emitStation(DrawList& out, std::size_t point, Vec2 left, Vec2 
     connect = true;
 }
 
-void Tessellator::capStations(DrawList& out, std::size_t i, Vec2 dir, bool start, LineJoin join, bool& connect) {
+void Tessellator::capStations(DrawList& out, std::size_t i, Vec2 dir, bool start, LineJoin join,
+                              bool& connect) {
     Vec2 n = perp(dir);
     if (join == LineJoin::Miter) return emitStation(out, i, n, -n, connect);
     float half = strokeScreen_[i].width * 0.5f;
@@ -324,8 +348,8 @@ void Tessellator::capStations(DrawList& out, std::size_t i, Vec2 dir, bool start
     }
 }
 
-void Tessellator::joinStations(DrawList& out, std::size_t i, std::size_t prev, std::size_t next, LineJoin join,
-                               bool& connect) {
+void Tessellator::joinStations(DrawList& out, std::size_t i, std::size_t prev, std::size_t next,
+                               LineJoin join, bool& connect) {
     Vec2 p = strokeScreen_[i].at;
     Vec2 toPrev = p - strokeScreen_[prev].at, toNext = strokeScreen_[next].at - p;
     float lenA = toPrev.length(), lenB = toNext.length();
@@ -368,8 +392,8 @@ void Tessellator::joinStations(DrawList& out, std::size_t i, std::size_t prev, s
     }
 }
 
-void Tessellator::stroke(DrawList& out, std::span<const StrokePoint> points, const Affine& toScreen, LineJoin join,
-                         bool closed) {
+void Tessellator::stroke(DrawList& out, std::span<const StrokePoint> points, const Affine& toScreen,
+                         LineJoin join, bool closed) {
     float scale = toScreen.meanScale();
     strokeScreen_.clear();
     for (const StrokePoint& p : points) {
@@ -398,13 +422,15 @@ void Tessellator::stroke(DrawList& out, std::span<const StrokePoint> points, con
     bool connect = false;
     if (!closed) {
         capStations(out, 0, (strokeScreen_[1].at - strokeScreen_[0].at).normalized(), true, join, connect);
-        for (std::size_t i = 1; i + 1 < n; ++i) joinStations(out, i, i - 1, i + 1, join, connect);
+        for (std::size_t i = 1; i + 1 < n; ++i)
+            joinStations(out, i, i - 1, i + 1, join, connect);
         capStations(out, n - 1, (strokeScreen_[n - 1].at - strokeScreen_[n - 2].at).normalized(), false, join,
                     connect);
         return;
     }
     std::uint32_t first = out.nextIndex();
-    for (std::size_t i = 0; i < n; ++i) joinStations(out, i, (i + n - 1) % n, (i + 1) % n, join, connect);
+    for (std::size_t i = 0; i < n; ++i)
+        joinStations(out, i, (i + n - 1) % n, (i + 1) % n, join, connect);
     bridge(out, lastStation_, first);
 }
 

@@ -38,9 +38,9 @@ struct StrokePoint {
 // Turns shapes into triangles. Edges get a thin soft rim (`feather` pixels wide, half inside the
 // outline and half outside) that stands in for anti-aliasing. Holds scratch space, so reuse one.
 class Tessellator {
-public:
-    float feather = 1.0f;    // pixels; 0 for hard edges
-    float tolerance = 0.2f;  // pixels a curve may stray from its chords
+  public:
+    float feather = 1.0f;   // pixels; 0 for hard edges
+    float tolerance = 0.2f; // pixels a curve may stray from its chords
 
     void shape(DrawList& out, const Shape& s, const Affine& toScreen, Color tint = {});
 
@@ -48,7 +48,8 @@ public:
     void polygon(DrawList& out, std::span<const Vec2> points, const Affine& toScreen, Rgba8 c);
     void circle(DrawList& out, Vec2 centre, float radius, const Affine& toScreen, Rgba8 c);
     void capsule(DrawList& out, Vec2 a, Vec2 b, float radius, const Affine& toScreen, Rgba8 c);
-    void roundedBox(DrawList& out, Vec2 centre, Vec2 size, float cornerRadius, const Affine& toScreen, Rgba8 c);
+    void roundedBox(DrawList& out, Vec2 centre, Vec2 size, float cornerRadius, const Affine& toScreen,
+                    Rgba8 c);
     // A border `width` thick just inside the edge of a rounded box.
     void roundedBoxOutline(DrawList& out, Vec2 centre, Vec2 size, float cornerRadius, float width,
                            const Affine& toScreen, Rgba8 c);
@@ -66,7 +67,7 @@ public:
     // Chords for a full circle of this radius in pixels: more for bigger circles, a multiple of 4.
     int circleSegments(float screenRadius) const;
 
-private:
+  private:
     void transformed(std::span<const Vec2> local, const Affine& toScreen);
     void appendArc(Vec2 centre, float radius, float fromDeg, float toDeg, int segments);
     void roundedBoxOutlinePoints(Vec2 centre, Vec2 size, float cornerRadius, float screenScale);

@@ -26,7 +26,8 @@ Fit fitFor(const GlyphAtlas& atlas, float size, bool bold) {
 }
 
 // Walks one line's characters, calling f(codepoint, glyph, penBeforeGlyph); returns the width.
-template <class F> float walkLine(const GlyphAtlas& atlas, const Fit& fit, bool bold, std::string_view line, F&& f) {
+template <class F>
+float walkLine(const GlyphAtlas& atlas, const Fit& fit, bool bold, std::string_view line, F&& f) {
     float pen = 0.0f;
     char32_t prev = 0;
     for (std::size_t i = 0; i < line.size();) {
@@ -153,7 +154,8 @@ int drawText(DrawList& out, const GlyphAtlas& atlas, std::string_view text, cons
             float px = x + pen;
             if (snap) px = std::round(px);
             out.addTexturedRect({px + g.x0 * fit.scale, y + g.y0 * fit.scale},
-                                {px + g.x1 * fit.scale, y + g.y1 * fit.scale}, {g.u0, g.v0}, {g.u1, g.v1}, color);
+                                {px + g.x1 * fit.scale, y + g.y1 * fit.scale}, {g.u0, g.v0}, {g.u1, g.v1},
+                                color);
             ++quads;
         });
         baseline += lineHeight;

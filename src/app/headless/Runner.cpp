@@ -155,10 +155,22 @@ int Runner::run(const std::vector<Command>& commands) {
     Impl& s = *impl_;
     for (const Command& c : commands)
         if (c.kind == Command::Kind::Store) s.store.set(c.text, static_cast<std::int32_t>(c.integer));
+    if (s.options.replay) replay::begin(s.world, s.store, *s.options.replay);
     s.store.flush();
     if (!s.world.loadSceneNow(game::kStartScene)) {
         s.err << "the start scene could not be opened\n";
         return 1;
+    }
+    if (s.options.replay) {
+        for (const replay::Frame& f : s.options.replay->frames) {
+            replay::play(s.world, f);
+            s.collect();
+        }
+        // The script's pointer starts where the recording left it.
+        if (!s.options.replay->frames.empty()) {
+            const replay::Frame& last = s.options.replay->frames.back();
+            s.pointer = {last.down, {last.x, last.y}};
+        }
     }
     for (const Command& c : commands)
         if (!s.execute(c)) return 1;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "headless/Script.h"
+#include "replay/Replay.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@ struct RunOptions {
     AdMode ads = AdMode::Ready;
     int screenWidth = 1280;
     int screenHeight = 720;
+    // A recorded run to play first; the script then goes on from where it ends.
+    std::optional<replay::Replay> replay;
 };
 
 // Runs the real game headless at a fixed frame time, driven by a parsed script.

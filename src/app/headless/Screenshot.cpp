@@ -37,7 +37,7 @@ bool fail(std::string* error, const std::string& why) {
 
 // Lays the frame out for the picture's size, and puts the game's size back whatever happens.
 class ScreenSizeScope {
-public:
+  public:
     ScreenSizeScope(plat::World& world, plat::Vec2 size) : world_(world), saved_(world.screenSize()) {
         world_.setScreenSize(size);
     }
@@ -45,7 +45,7 @@ public:
     ScreenSizeScope& operator=(const ScreenSizeScope&) = delete;
     ~ScreenSizeScope() { world_.setScreenSize(saved_); }
 
-private:
+  private:
     plat::World& world_;
     plat::Vec2 saved_;
 };
@@ -58,7 +58,8 @@ void appendBytes(void* context, void* data, int size) {
 
 } // namespace
 
-bool renderFrame(plat::World& world, int width, int height, std::vector<std::uint8_t>& rgba, std::string* error) {
+bool renderFrame(plat::World& world, int width, int height, std::vector<std::uint8_t>& rgba,
+                 std::string* error) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
         return fail(error, "screenshot size " + std::to_string(width) + "x" + std::to_string(height) +
                                " is out of range (1 to " + std::to_string(kMaxSide) + ")");
@@ -105,8 +106,9 @@ bool renderFrame(plat::World& world, int width, int height, std::vector<std::uin
                             sum += pixels[pitch * static_cast<std::size_t>(y * ss + dy) +
                                           static_cast<std::size_t>((x * ss + dx) * 4 + k)];
                     rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                          static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(k)] =
-                        static_cast<std::uint8_t>((sum + n / 2) / n);
+                          static_cast<std::size_t>(x)) *
+                             4 +
+                         static_cast<std::size_t>(k)] = static_cast<std::uint8_t>((sum + n / 2) / n);
                 }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
@@ -124,7 +126,9 @@ bool writeScreenshot(plat::World& world, const std::string& file, int width, int
 
     errno = 0;
     std::FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) return fail(error, "cannot write screenshot " + file + ": " + (errno ? std::strerror(errno) : "cannot open"));
+    if (!f)
+        return fail(error, "cannot write screenshot " + file + ": " +
+                               (errno ? std::strerror(errno) : "cannot open"));
     bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
     int writeErrno = errno;
     if (std::fclose(f) != 0 && written) {

@@ -13,7 +13,8 @@ namespace sim {
 // Draws the current frame at width x height, as the desktop would, into RGBA pixels (4 bytes a
 // pixel, rows top to bottom). Uses SDL's software renderer on a plain surface: no window, no video
 // driver. The world's screen size is that size while drawing and restored after.
-bool renderFrame(plat::World& world, int width, int height, std::vector<std::uint8_t>& rgba, std::string* error);
+bool renderFrame(plat::World& world, int width, int height, std::vector<std::uint8_t>& rgba,
+                 std::string* error);
 
 // The same, written to a PNG file. False with a reason when it cannot draw or write.
 bool writeScreenshot(plat::World& world, const std::string& file, int width, int height, std::string* error);

@@ -18,7 +18,7 @@
 namespace {
 
 const char* kUsage =
-    "usage: longshot-sim [--seed N] [--dt SECONDS] [--data-dir DIR] [--ads ready|empty|failing] SCRIPT\n"
+    "usage: longshot-sim [--seed N] [--dt SECONDS] [--data-dir DIR] [--ads ready|empty|failing] [--replay FILE] SCRIPT\n"
     "  SCRIPT is a file of commands, or - for standard input.\n";
 
 int usageError(const std::string& message) {
@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
     sim::RunOptions options;
     std::string scriptPath;
     bool haveDataDir = false;
+    bool haveAds = false;
+    bool seedGiven = false;
+    std::string replayPath;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](std::string_view flag) -> const char* {
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         } else if (arg == "--seed") {
+            seedGiven = true;
             const char* v = value(arg);
             if (!v) return usageError("--seed needs a number");
             std::string_view s(v);
@@ -65,11 +69,16 @@ int main(int argc, char** argv) {
         } else if (arg == "--ads") {
             const char* v = value(arg);
             std::string_view s = v ? v : "";
+            haveAds = true;
             if (s == "ready") options.ads = sim::AdMode::Ready;
             else if (s == "empty") options.ads = sim::AdMode::Empty;
             else if (s == "failing") options.ads = sim::AdMode::Failing;
             else return usageError("--ads must be ready, empty or failing");
-        } else if (arg.size() > 1 && arg[0] == '-' ) {
+        } else if (arg == "--replay") {
+            const char* v = value(arg);
+            if (!v || !*v) return usageError("--replay needs a file");
+            replayPath = v;
+        } else if (arg.size() > 1 && arg[0] == '-') {
             return usageError("unknown flag \"" + std::string(arg) + "\"");
         } else {
             if (!scriptPath.empty()) return usageError("only one script, please");
@@ -95,6 +104,23 @@ int main(int argc, char** argv) {
     if (parsed.error) {
         std::cerr << "line " << parsed.error->line << ": " << parsed.error->message << '\n';
         return 2;
+    }
+
+    if (!replayPath.empty()) {
+        replay::Replay recorded;
+        std::string error;
+        if (!replay::readReplayFile(replayPath, recorded, &error)) {
+            std::cerr << "longshot-sim: " << error << '\n';
+            return 2;
+        }
+        // The recording's seed and fill, unless the command line says otherwise.
+        if (!seedGiven) options.seed = recorded.seed;
+        if (!haveAds)
+            options.ads = recorded.ads == "empty" ? sim::AdMode::Empty
+                          : recorded.ads == "failing" ? sim::AdMode::Failing : sim::AdMode::Ready;
+        options.screenWidth = recorded.screenWidth;
+        options.screenHeight = recorded.screenHeight;
+        options.replay = std::move(recorded);
     }
 
     sim::TempDir temp;

@@ -73,7 +73,8 @@ bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, st
     if (!texture_ || generation_ != atlas.generation())
         if (!upload(atlas, error)) return false;
     if (list.indices.empty()) return true;
-    if (list.vertices.size() > static_cast<std::size_t>(INT_MAX) || list.indices.size() > static_cast<std::size_t>(INT_MAX)) {
+    if (list.vertices.size() > static_cast<std::size_t>(INT_MAX) ||
+        list.indices.size() > static_cast<std::size_t>(INT_MAX)) {
         if (error) *error = "the draw list is too large";
         return false;
     }
@@ -90,9 +91,10 @@ bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, st
         xy = snapped_.data();
         xyStride = static_cast<int>(2 * sizeof(float));
     }
-    int rc = SDL_RenderGeometryRaw(renderer_, texture_, xy, xyStride, reinterpret_cast<const SDL_Color*>(&v->r),
-                                   stride, &v->u, stride, static_cast<int>(list.vertices.size()),
-                                   list.indices.data(), static_cast<int>(list.indices.size()), 4);
+    int rc =
+        SDL_RenderGeometryRaw(renderer_, texture_, xy, xyStride, reinterpret_cast<const SDL_Color*>(&v->r),
+                              stride, &v->u, stride, static_cast<int>(list.vertices.size()),
+                              list.indices.data(), static_cast<int>(list.indices.size()), 4);
     if (rc != 0) {
         fail(error, "cannot draw the frame");
         return false;

@@ -17,7 +17,7 @@ namespace sdl {
 // Draws a draw list with one SDL_RenderGeometry call on the atlas texture, uploading the atlas
 // again whenever it changes. Owns the texture; the renderer must outlive it.
 class SdlDraw {
-public:
+  public:
     explicit SdlDraw(SDL_Renderer* renderer);
     SdlDraw(const SdlDraw&) = delete;
     SdlDraw& operator=(const SdlDraw&) = delete;
@@ -26,7 +26,7 @@ public:
     // False with a reason when the texture cannot be made or the geometry is refused.
     bool draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, std::string* error = nullptr);
 
-private:
+  private:
     bool upload(const plat::GlyphAtlas& atlas, std::string* error);
 
     SDL_Renderer* renderer_;
