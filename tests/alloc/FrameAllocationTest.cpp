@@ -16,6 +16,9 @@ std::atomic<long> allocations{0};
 std::atomic<bool> counting{false};
 } // namespace
 
+// The replacement pairs malloc with free on purpose; GCC cannot see that both sides are ours.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
     if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
