@@ -27,15 +27,16 @@ thread_local bool countingAllocations = false;
 thread_local long allocations = 0;
 } // namespace
 
-void* operator new(std::size_t size) {
+// Out of line, so the optimiser never pairs the malloc inside with a delete it cannot see.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     if (countingAllocations) ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 

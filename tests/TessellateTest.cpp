@@ -108,6 +108,17 @@ TEST(Tessellate, FillsCoverTheirAreaWithAndWithoutTheSoftRim) {
              t.roundedBoxOutline(l, {0, 0}, {100, 60}, 0, 4, {}, kRed);
          },
          100 * 60 - 92 * 52},
+        {"rounded outline",
+         [](Tessellator& t, DrawList& l) {
+             t.roundedBoxOutline(l, {0, 0}, {100, 60}, 20, 4, {}, kRed);
+         },
+         (100 * 60 - (4 - kPi) * 400) - (92 * 52 - (4 - kPi) * 256)},
+        // A border wider than the corner radius: rounded outside, square inside.
+        {"thick outline on a small radius",
+         [](Tessellator& t, DrawList& l) {
+             t.roundedBoxOutline(l, {0, 0}, {100, 60}, 6, 10, {}, kRed);
+         },
+         (100 * 60 - (4 - kPi) * 36) - 80 * 40},
     };
     for (float feather : {0.0f, 1.0f}) {
         for (const FillCase& c : cases) {

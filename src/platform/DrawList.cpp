@@ -1,6 +1,5 @@
 #include "platform/DrawList.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace plat {

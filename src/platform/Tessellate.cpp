@@ -35,6 +35,17 @@ float chordRadius(float radius, float stepRadians) {
     return s > 1e-6f ? radius * std::sqrt(stepRadians / s) : radius;
 }
 
+// Which way, and how far per unit of rim, a corner of an outline moves outwards: along the
+// bisector of its edges' normals, mitred (with a cap so spikes stay short).
+Vec2 rimOffset(Vec2 prev, Vec2 p, Vec2 next, float orient) {
+    Vec2 e0 = (p - prev).normalized(), e1 = (next - p).normalized();
+    Vec2 n0 = Vec2{e0.y, -e0.x} * orient, n1 = Vec2{e1.y, -e1.x} * orient;
+    Vec2 m = n0 + n1;
+    if (m.length() <= 1e-3f) return n0;
+    m = m.normalized();
+    return m * (1.0f / std::max(m.dot(n0), 1.0f / kMiterLimit));
+}
+
 } // namespace
 
 // ---- Affine -------------------------------------------------------------------------------------
@@ -81,7 +92,7 @@ void Tessellator::transformed(std::span<const Vec2> local, const Affine& toScree
         screen_.push_back(toScreen.apply(p));
 }
 
-void Tessellator::roundedBoxOutlinePoints(Vec2 centre, Vec2 size, float cornerRadius, float screenScale) {
+void Tessellator::roundedBoxPoints(Vec2 centre, Vec2 size, float cornerRadius, float screenScale) {
     local_.clear();
     Vec2 h{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
     float r = std::clamp(cornerRadius, 0.0f, std::min(h.x, h.y));
@@ -154,7 +165,7 @@ void Tessellator::capsule(DrawList& out, Vec2 a, Vec2 b, float radius, const Aff
 
 void Tessellator::roundedBox(DrawList& out, Vec2 centre, Vec2 size, float cornerRadius,
                              const Affine& toScreen, Rgba8 c) {
-    roundedBoxOutlinePoints(centre, size, cornerRadius, toScreen.maxScale());
+    roundedBoxPoints(centre, size, cornerRadius, toScreen.maxScale());
     transformed(local_, toScreen);
     fillOutline(out, screen_, c);
 }
@@ -164,12 +175,65 @@ void Tessellator::roundedBoxOutline(DrawList& out, Vec2 centre, Vec2 size, float
     if (!(width > 0.0f)) return;
     Vec2 s{std::fabs(size.x), std::fabs(size.y)};
     if (width * 2.0f >= std::min(s.x, s.y)) return roundedBox(out, centre, s, cornerRadius, toScreen, c);
-    // The line runs along the middle of the border so its outer edge meets the box's edge.
-    roundedBoxOutlinePoints(centre, s - Vec2{width, width}, cornerRadius - width * 0.5f, toScreen.maxScale());
-    strokeLocal_.clear();
-    for (Vec2 p : local_)
-        strokeLocal_.push_back({p, width, c});
-    stroke(out, strokeLocal_, toScreen, LineJoin::Miter, true);
+    // A ring between the box's edge and an inner edge `width` in, point for point: the inner
+    // corners share the outer ones' centres, or are sharp once the border is wider than the radius.
+    float scale = toScreen.maxScale();
+    float outerR = std::clamp(cornerRadius, 0.0f, std::min(s.x, s.y) * 0.5f);
+    float innerR = std::max(outerR - width, 0.0f);
+    int q = outerR * scale < 0.5f ? 0 : std::max(1, circleSegments(outerR * scale) / 4);
+    local_.clear();
+    for (int ring = 0; ring < 2; ++ring) {
+        Vec2 h = s * 0.5f - (ring == 0 ? Vec2{} : Vec2{width, width});
+        float inset = q > 0 ? (ring == 0 ? outerR : innerR) : 0.0f;
+        float r = q > 0 ? chordRadius(inset, kPi * 0.5f / static_cast<float>(q)) : 0.0f;
+        const Vec2 signs[4] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+        for (int k = 0; k < 4; ++k) {
+            Vec2 corner = centre + Vec2{signs[k].x * (h.x - inset), signs[k].y * (h.y - inset)};
+            for (int j = 0; j <= q; ++j) {
+                float a = (90.0f * static_cast<float>(k - 1) +
+                           90.0f * static_cast<float>(j) / static_cast<float>(std::max(q, 1))) *
+                          kDegToRad;
+                local_.push_back(corner + Vec2{std::cos(a), std::sin(a)} * r);
+            }
+        }
+    }
+    transformed(local_, toScreen);
+    const std::size_t n = screen_.size() / 2;
+    const Vec2* outer = screen_.data();
+    const Vec2* inner = screen_.data() + n;
+
+    float area2 = 0.0f;
+    for (std::size_t i = 0; i < n; ++i)
+        area2 += outer[i].cross(outer[(i + 1) % n]);
+    if (!std::isfinite(area2) || std::fabs(area2) < 1e-6f) return;
+    float orient = area2 > 0.0f ? 1.0f : -1.0f;
+    float f = std::min(feather, width * toScreen.meanScale());
+
+    std::uint32_t first = out.nextIndex();
+    Rgba8 clear = c;
+    clear.a = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (feather > 0.0f) {
+            // Corners repeat points where arcs meet; take the neighbours that differ.
+            std::size_t a = (i + n - 1) % n, b = (i + 1) % n;
+            for (std::size_t guard = 0; guard < n && dist2(outer[a], outer[i]) < 1e-8f; ++guard)
+                a = (a + n - 1) % n;
+            for (std::size_t guard = 0; guard < n && dist2(outer[b], outer[i]) < 1e-8f; ++guard)
+                b = (b + 1) % n;
+            Vec2 off = rimOffset(outer[a], outer[i], outer[b], orient) * (0.5f * f);
+            out.addVertex(outer[i] + off, clear);
+            out.addVertex(outer[i] - off, c);
+            out.addVertex(inner[i] + off, c);
+            out.addVertex(inner[i] - off, clear);
+        } else {
+            out.addVertex(outer[i], c);
+            out.addVertex(inner[i], c);
+        }
+    }
+    const std::uint32_t per = feather > 0.0f ? 4 : 2;
+    for (std::size_t i = 0; i < n; ++i)
+        bridge(out, first + static_cast<std::uint32_t>(i) * per,
+               first + static_cast<std::uint32_t>((i + 1) % n) * per);
 }
 
 void Tessellator::fillOutline(DrawList& out, std::span<const Vec2> screenPoints, Rgba8 c) {
@@ -211,16 +275,8 @@ void Tessellator::fillOutline(DrawList& out, std::span<const Vec2> screenPoints,
         for (int pass = 0; pass < 2; ++pass) {
             float side = pass == 0 ? -0.5f * f : 0.5f * f;
             for (std::size_t i = 0; i < n; ++i) {
-                Vec2 prev = clean_[(i + n - 1) % n], p = clean_[i], next = clean_[(i + 1) % n];
-                Vec2 e0 = (p - prev).normalized(), e1 = (next - p).normalized();
-                Vec2 n0 = Vec2{e0.y, -e0.x} * orient, n1 = Vec2{e1.y, -e1.x} * orient;
-                Vec2 m = n0 + n1;
-                Vec2 offset = n0;
-                if (m.length() > 1e-3f) {
-                    m = m.normalized();
-                    offset = m * (1.0f / std::max(m.dot(n0), 1.0f / kMiterLimit));
-                }
-                out.addVertex(p + offset * side, pass == 0 ? c : clear);
+                Vec2 offset = rimOffset(clean_[(i + n - 1) % n], clean_[i], clean_[(i + 1) % n], orient);
+                out.addVertex(clean_[i] + offset * side, pass == 0 ? c : clear);
             }
         }
         for (std::size_t i = 0; i < n; ++i) {

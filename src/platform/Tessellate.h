@@ -70,7 +70,7 @@ class Tessellator {
   private:
     void transformed(std::span<const Vec2> local, const Affine& toScreen);
     void appendArc(Vec2 centre, float radius, float fromDeg, float toDeg, int segments);
-    void roundedBoxOutlinePoints(Vec2 centre, Vec2 size, float cornerRadius, float screenScale);
+    void roundedBoxPoints(Vec2 centre, Vec2 size, float cornerRadius, float screenScale);
     void emitStation(DrawList& out, std::size_t point, Vec2 left, Vec2 right, bool& connect);
     void bridge(DrawList& out, std::uint32_t from, std::uint32_t to) const;
     void joinStations(DrawList& out, std::size_t i, std::size_t prev, std::size_t next, LineJoin join,
