@@ -3,6 +3,7 @@
 #include "Script/Core/Bow.h"
 #include "Script/Core/DragNShoot.h"
 #include "Script/Core/Manage.h"
+#include "Script/Managers/EnemyController.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void registerFields() {
     Manage::exposeFields();
     DragNShoot::exposeFields();
     Bow::exposeFields();
+    EnemyController::exposeFields();
 }
 
 } // namespace game
