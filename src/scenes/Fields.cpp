@@ -2,6 +2,8 @@
 
 #include "Script/Core/Bow.h"
 #include "Script/Core/DragNShoot.h"
+#include "Script/Core/Boss.h"
+#include "Script/Core/Enemy.h"
 #include "Script/Core/Manage.h"
 #include "Script/Managers/EnemyController.h"
 
@@ -12,6 +14,8 @@ void registerFields() {
     DragNShoot::exposeFields();
     Bow::exposeFields();
     EnemyController::exposeFields();
+    Enemy::exposeFields();
+    Boss::exposeFields();
 }
 
 } // namespace game

@@ -1,0 +1,168 @@
+#include "Script/Core/Boss.h"
+
+#include "Script/Core/Enemy.h"
+#include "Script/Core/Manage.h"
+#include "Script/Managers/AudioManager.h"
+
+#include "platform/Inspect.h"
+#include "platform/Object.h"
+
+namespace game {
+
+namespace {
+
+game::Manage* stateOf(plat::ObjectHandle h) {
+    plat::Object* o = h.get();
+    return o ? o->find<game::Manage>() : nullptr;
+}
+
+bool soundOn(const game::Manage* m) {
+    return m && m->Sound == 0;
+}
+
+} // namespace
+
+void Boss::OnCreated() {
+    Manage = game::Manage::Instance;
+}
+
+void Boss::OnFirstFrame() {
+    Anim = object().handle();
+    Life = 100.0f;
+    ShootTime = world().random().realIn(2.75f, 3.5f);
+}
+
+void Boss::OnFrame() {
+    game::Manage* m = stateOf(Manage);
+    const float dt = world().time().dt;
+    if (m && m->Lose) {
+        setEnemy(0);
+        return;
+    }
+    if (hit) {
+        // The rest timer is left alone: after the reaction the boss picks up where it was.
+        Shooting = false;
+        Once = false;
+        setEnemy(2);
+        HitTimer += dt;
+        if (HitTimer >= 0.7f) hit = false;
+        return;
+    }
+    if (Shooting) {
+        ShootTimer = 0.0f;
+        setEnemy(1);
+        if (Once) return;
+        StartRoutine(ShootArrowNow());
+        rotate = world().random().realIn(300.0f, 360.0f);
+        if (m) m->EnemyBowAngleZ = rotate;
+        Once = true;
+        return;
+    }
+    Once = false;
+    setEnemy(0);
+    ShootTimer += dt;
+    if (ShootTimer >= ShootTime) Shooting = true;
+}
+
+plat::Routine Boss::ShootArrowNow() {
+    co_await plat::Wait{ShootingTime};
+    if (hit) hit = false; // the release ends any hit reaction
+    if (auto force = launchForceFor(rotate, world().random())) {
+        EnemyForceX = force->x;
+        EnemyForceY = force->y;
+    }
+    if (game::Manage* m = stateOf(Manage)) {
+        m->EnemyForceX = EnemyForceX;
+        m->EnemyForceY = EnemyForceY;
+    }
+    StartRoutine(idelNow());
+    newEnemyArrow();
+}
+
+plat::Routine Boss::idelNow() {
+    co_await plat::Wait{0.5};
+    if (!hit) setEnemy(0);
+    Shooting = false;
+    ShootTimer = 0.0f;
+}
+
+void Boss::newEnemyArrow() {
+    if (hit) return;
+    plat::Object* at = Shootpoint.get();
+    if (!at) return;
+    plat::ObjectHandle arrow = world().create(Arrow, at->position());
+    if (plat::Object* a = arrow.get()) a->setEulerAngles({0.0f, 0.0f, rotate});
+}
+
+void Boss::OnContactBegin(const plat::Contact& contact) {
+    plat::Object* other = contact.other.get();
+    // Once dead, later arrows of the same frame must not pay out again.
+    if (!other || other->tag() != "Arrow" || dead_) return;
+    HitTimer = 0.0f;
+    hit = true;
+    const plat::Vec3 self = object().position();
+    const float ya = other->position().y;
+    const float ye = self.y;
+    if (ya >= ye + HitPosition) {
+        game::Manage* m = stateOf(Manage);
+        if (soundOn(m)) m->PlayHeadShot();
+        world().create(HeadShotPrefab, {self.x, ye + 0.6f, self.z});
+        Life -= Damage1;
+    } else {
+        Life -= Damage2;
+    }
+    if (Life <= 0.0f) die();
+    ShowBarlife();
+}
+
+void Boss::die() {
+    dead_ = true;
+    plat::World& w = world();
+    const plat::Vec3 at = object().position();
+    game::Manage* m = stateOf(Manage);
+    OutPut = throwCopy(w, Coin, at, {0.0f, 6.0f});
+    if (m) {
+        m->Coin += 1;
+        m->SaveScore();
+        if (soundOn(m))
+            if (AudioManager* audio = AudioManager::live()) audio->PlayCoin();
+    }
+    throwCopy(w, DeadEnemy, at, {1.0f, 3.0f});
+    if (m) {
+        m->Score += 100;
+        m->ShowScores();
+    }
+    w.remove(object().handle());
+}
+
+void Boss::ShowBarlife() {
+    if (plat::Object* fill = Mylife.get()) fill->setLocalScale({Life / 100.0f, 1.0f, 1.0f});
+    if (plat::Object* bar = barlife.get()) bar->setShown(true);
+    StartRoutine(Endshowbarlife());
+}
+
+plat::Routine Boss::Endshowbarlife() {
+    co_await plat::Wait{0.75};
+    if (hit) co_return;
+    if (plat::Object* bar = barlife.get()) bar->setShown(false);
+}
+
+void Boss::setEnemy(int code) {
+    if (plat::Animator* a = Anim.get()) a->setParameter("Enemy", code);
+}
+
+void Boss::exposeFields() {
+    using plat::exposeField;
+    exposeField("Boss", "Life", &Boss::Life);
+    exposeField("Boss", "hit", &Boss::hit);
+    exposeField("Boss", "ShootTime", &Boss::ShootTime);
+    exposeField("Boss", "ShootTimer", &Boss::ShootTimer);
+    exposeField("Boss", "ShootingTime", &Boss::ShootingTime);
+    exposeField("Boss", "Shooting", &Boss::Shooting);
+    exposeField("Boss", "rotate", &Boss::rotate);
+    exposeField("Boss", "Damage1", &Boss::Damage1);
+    exposeField("Boss", "Damage2", &Boss::Damage2);
+    exposeField("Boss", "HitPosition", &Boss::HitPosition);
+}
+
+} // namespace game
