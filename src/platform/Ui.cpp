@@ -107,6 +107,11 @@ void UiSystem::processPointer(const PointerState& pointer) {
         } else {
             selected_ = {};
             pressedButton_ = {};
+            for (Object* w = o; w; w = w->parent().get())
+                if (auto* r = w->find<UiRect>(); r && r->catchesPointer) {
+                    selected_ = w->handle();
+                    break;
+                }
         }
     }
     if (pointer.released) {

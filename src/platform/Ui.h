@@ -40,6 +40,9 @@ public:
     Vec2 size{100, 100};    // reference pixels
     bool stretch = false;   // fill the parent's rectangle (offset and size ignored)
     int sortOrder = 0;      // among siblings; higher draws on top
+    // A press on this widget (or inside it, off its buttons) takes the pointer for the UI, as a
+    // popup's backdrop must, so the game under it does not see the press.
+    bool catchesPointer = false;
 
     ScreenRect rect(Vec2 screenPixels) const;
 };

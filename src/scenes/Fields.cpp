@@ -5,6 +5,8 @@
 #include "Script/Core/Boss.h"
 #include "Script/Core/Enemy.h"
 #include "Script/Core/Manage.h"
+#include "Script/Core/Map.h"
+#include "Script/Managers/ButtonController.h"
 #include "Script/Managers/EnemyController.h"
 
 namespace game {
@@ -16,6 +18,8 @@ void registerFields() {
     EnemyController::exposeFields();
     Enemy::exposeFields();
     Boss::exposeFields();
+    ButtonController::exposeFields();
+    Map::exposeFields();
 }
 
 } // namespace game
