@@ -66,6 +66,20 @@ TEST(DragShot, PressesInTheBottomStripOrOnAWidgetStartNothing) {
     button.add<Button>();
     f.shoot({0, 0}, {2, 1}); // the press lands on the button, which becomes selected
     EXPECT_EQ(f.w().countWithTag("Arrow"), 0);
+    f.w().remove(button.handle());
+    f.frames(1);
+
+    // A popup's backdrop takes the pointer too, though it is no button.
+    Object& popup = f.w().spawn("Popup");
+    auto& pr = popup.add<UiRect>();
+    pr.stretch = true;
+    pr.catchesPointer = true;
+    popup.add<Panel>();
+    f.shoot({0, 0}, {2, 1});
+    EXPECT_EQ(f.w().countWithTag("Arrow"), 0);
+    popup.setShown(false);
+    f.shoot({0, 0}, {2, 1});
+    EXPECT_EQ(f.w().countWithTag("Arrow"), 1) << "and lets go once hidden";
 }
 
 TEST(DragShot, ShotsLeaveAlongTheBowAtTheBandedSpeedAndStick) {

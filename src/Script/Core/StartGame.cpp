@@ -1,0 +1,202 @@
+#include "Script/Core/StartGame.h"
+
+#include "Script/Core/Manage.h"
+#include "Script/Managers/AdController.h"
+#include "Script/Managers/AudioManager.h"
+
+#include "platform/Object.h"
+
+#include <algorithm>
+#include <string>
+
+namespace game {
+
+namespace {
+
+// A scene may give shorter lists than the menu expects: a missing entry is skipped.
+void setShown(const std::vector<plat::ObjectHandle>& list, std::size_t i, bool shown) {
+    if (i >= list.size()) return;
+    if (plat::Object* o = list[i].get()) o->setShown(shown);
+}
+
+void setShown(plat::ObjectHandle h, bool shown) {
+    if (plat::Object* o = h.get()) o->setShown(shown);
+}
+
+void setNumber(const plat::Ref<plat::Label>& label, std::int32_t value) {
+    if (plat::Label* l = label.get()) l->text = std::to_string(value);
+}
+
+void buttonSound() {
+    if (AudioManager* audio = AudioManager::live()) audio->PlayButton();
+}
+
+} // namespace
+
+game::Manage* StartGame::state() const {
+    plat::Object* o = Manage.get();
+    return o ? o->find<game::Manage>() : nullptr;
+}
+
+void StartGame::OnCreated() {
+    Manage = game::Manage::Instance;
+}
+
+void StartGame::OnFirstFrame() {
+    game::Manage* m = state();
+    if (m) {
+        // The backdrop goes by the level as it came in, before the cap below.
+        const std::int32_t level = m->Level;
+        if (level >= 0) {
+            const std::size_t band = level <= 10 ? 0 : level <= 20 ? 1 : level <= 30 ? 2 : 3;
+            setShown(Background, band, true);
+        }
+        if (m->Level >= 40) m->Level = 40;
+
+        m->Win = false;
+        m->ShowCoin = Coin;
+        m->WinMenu = WinMenu;
+        m->AgainMenu = Again;
+        m->Enemy = 0;
+        m->Shoting = false;
+        m->Lose = false;
+        m->Score = 0;
+        m->ShowLevel = Level;
+        m->ShowScore = Score;
+        m->ShowScores();
+        m->Life = 100.0f;
+        m->Shield = Shield;
+        m->Three = false;
+        m->hit = false;
+        m->IntenseShootingPosition = IntenseShootingPosition;
+        m->rewardTextAnim = rewardTextAnim;
+
+        ShowScore();
+        ShowSoundImage();
+
+        if (m->ResumeGame) {
+            if (m->SelectLevel) {
+                startPlay();
+            } else {
+                setShown(StartMenu, false);
+                setShown(Map, true);
+                StartRoutine(ShowMap());
+            }
+        }
+    }
+    // Every start of the play scene asks for the banner, whatever it opens.
+    if (AdController* ads = AdController::live()) ads->ShowBannerAd();
+}
+
+void StartGame::showItems() {
+    for (std::size_t i = 0; i < 7; ++i)
+        setShown(Items, i, true);
+}
+
+void StartGame::startPlay() {
+    if (game::Manage* m = state()) m->ShowScores();
+    showItems();
+    world().remove(object().handle());
+}
+
+plat::Routine StartGame::ShowMap() {
+    co_await plat::Wait{3.0};
+    if (game::Manage* m = state()) m->ShowScores();
+    showItems();
+    if (Map.alive()) world().remove(Map);
+    world().remove(object().handle());
+}
+
+void StartGame::PlayButton() {
+    buttonSound();
+    if (game::Manage* m = state()) m->Level = std::min(m->Lock, 40);
+    startPlay();
+}
+
+void StartGame::ShopButton() {
+    buttonSound();
+    setShown(Menu, 1, true);
+    setShown(Menu, 2, false);
+    setShown(Menu, 0, false);
+}
+
+void StartGame::LevelsButton() {
+    buttonSound();
+    // The level map opens on this level's page when it is first shown.
+    if (game::Manage* m = state()) m->Level = std::min(m->Lock, 40);
+    setShown(Menu, 2, true);
+    setShown(Menu, 1, false);
+    setShown(Menu, 0, false);
+}
+
+void StartGame::ExitMenu() {
+    buttonSound();
+    setShown(Menu, 0, true);
+    setShown(Menu, 2, false);
+    setShown(Menu, 1, false);
+}
+
+void StartGame::SoundButton() {
+    game::Manage* m = state();
+    if (!m) return;
+    if (m->Sound >= 1)
+        m->Sound = 0;
+    else
+        m->Sound += 1;
+    ShowSoundImage();
+}
+
+void StartGame::ShowSoundImage() {
+    game::Manage* m = state();
+    if (!m) return;
+    const bool off = m->Sound != 0;
+    const std::size_t picture = off ? 1 : 0;
+    if (plat::Image* image = Sound.get(); image && picture < SoundSprite.size())
+        image->picture = SoundSprite[picture];
+    AudioManager* audio = AudioManager::live();
+    if (!audio) return;
+    if (off)
+        audio->StopMusic();
+    else
+        audio->PlayMusic();
+}
+
+void StartGame::ShowScore() {
+    game::Manage* m = state();
+    if (!m) return;
+    setNumber(CoinScore, m->Coin);
+    setNumber(ThreeShotScore, m->NumberOfThreeArrows);
+    setNumber(LifeScore, m->NumberOfLife);
+    setNumber(ShieldScore, m->NumberOfShield);
+    setNumber(IntenseShootingScore, m->NumberOfShootings);
+}
+
+void StartGame::buy(std::int32_t price, std::int32_t game::Manage::*counter) {
+    buttonSound();
+    game::Manage* m = state();
+    if (!m) return;
+    if (m->Coin >= price) {
+        if (m->Sound == 0)
+            if (AudioManager* audio = AudioManager::live()) audio->PlayBuy();
+        m->*counter += 5;
+        m->Coin -= price;
+        ShowScore();
+    }
+    // Saved also when the coins were short.
+    m->SaveScore();
+}
+
+void StartGame::BuyShield() {
+    buy(10, &game::Manage::NumberOfShield);
+}
+void StartGame::BuyLife() {
+    buy(20, &game::Manage::NumberOfLife);
+}
+void StartGame::BuyIntenseShooting() {
+    buy(20, &game::Manage::NumberOfShootings);
+}
+void StartGame::ByThreeShot() {
+    buy(10, &game::Manage::NumberOfThreeArrows);
+}
+
+} // namespace game
