@@ -489,17 +489,17 @@ template <class F> void toBehaviours(ObjectHandle h, F&& f) {
 
 void PhysicsWorld::dispatch() {
     // Events were collected during the step, when Box2D forbids changes; now behaviours may
-    // create and remove freely. Index loop: callbacks never add events, but stay safe anyway.
+    // create and remove freely. An event whose colliders are both still live when its turn comes
+    // goes to both sides, even if the first side switches its collider off in its callback (an
+    // arrow that sticks must still hurt what it struck); later events of that collider are dropped.
     for (std::size_t i = 0; i < events_.size(); ++i) {
         Event e = events_[i];
         if (!liveCollider(e.a, e.colliderA) || !liveCollider(e.b, e.colliderB)) continue;
         if (e.trigger) {
             toBehaviours(e.a, [&](Behaviour& b) { b.OnTriggerEntry({e.b}); });
-            if (!liveCollider(e.a, e.colliderA) || !liveCollider(e.b, e.colliderB)) continue;
             toBehaviours(e.b, [&](Behaviour& b) { b.OnTriggerEntry({e.a}); });
         } else {
             toBehaviours(e.a, [&](Behaviour& b) { b.OnContactBegin({e.b, e.point, e.normal, e.relVelocity}); });
-            if (!liveCollider(e.a, e.colliderA) || !liveCollider(e.b, e.colliderB)) continue;
             toBehaviours(e.b, [&](Behaviour& b) { b.OnContactBegin({e.a, e.point, -e.normal, -e.relVelocity}); });
         }
     }

@@ -3,7 +3,10 @@
 #include "Script/Core/Bow.h"
 #include "Script/Core/DragNShoot.h"
 #include "Script/Core/Boss.h"
+#include "Script/Core/Balloon.h"
 #include "Script/Core/Enemy.h"
+#include "Script/Core/EnemyArrow.h"
+#include "Script/Core/Move.h"
 #include "Script/Core/Manage.h"
 #include "Script/Core/Map.h"
 #include "Script/Managers/ButtonController.h"
@@ -20,6 +23,9 @@ void registerFields() {
     Boss::exposeFields();
     ButtonController::exposeFields();
     Map::exposeFields();
+    EnemyArrow::exposeFields();
+    Move::exposeFields();
+    Balloon::exposeFields();
 }
 
 } // namespace game

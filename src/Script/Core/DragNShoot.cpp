@@ -123,6 +123,58 @@ void DragNShoot::OnFrame() {
     }
 }
 
+void DragNShoot::OnTriggerEntry(const plat::TriggerEntry& entry) {
+    plat::Object* arrow = entry.other.get();
+    if (!arrow || arrow->removalRequested()) return;
+    const bool boss = arrow->tag() == "BossArrow";
+    if (!boss && arrow->tag() != "EnemyArrow") return;
+    game::Manage* m = state();
+    if (!m) return;
+
+    HitTimer = 0.0f;
+    const plat::Vec3 self = object().position();
+    const float a = arrow->position().y;
+    float damage = 0.0f;
+    if (a >= self.y + 0.13f) {
+        HitNumber = 2;
+        damage = boss ? 90.0f : 70.0f;
+    } else if (a >= self.y - 0.3f) {
+        HitNumber = 0;
+        damage = boss ? 70.0f : 50.0f;
+    } else {
+        HitNumber = 1;
+        damage = boss ? 45.0f : 35.0f;
+    }
+    m->Life -= damage;
+    m->hit = true;
+
+    if (m->Life <= 0.0f) {
+        world().remove(arrow->handle());
+        plat::ObjectHandle dead = world().create(DeadPlayer, self);
+        if (plat::Object* body = dead.get())
+            if (auto* b = body->findInTree<plat::Body>()) b->setVelocity({-1.0f, 3.0f});
+        m->Lose = true;
+        m->Losegame();
+        if (plat::Object* player = world().find("Player")) world().remove(player->handle());
+    }
+    ShowBarlife();
+}
+
+void DragNShoot::ShowBarlife() {
+    game::Manage* m = state();
+    if (!m) return;
+    if (plat::Object* fill = Mylife.get()) fill->setLocalScale({m->Life / 100.0f, 1.0f, 1.0f});
+    if (plat::Object* bar = barlife.get()) bar->setShown(true);
+    StartRoutine(Endshowbarlife());
+}
+
+plat::Routine DragNShoot::Endshowbarlife() {
+    co_await plat::Wait{0.75};
+    game::Manage* m = state();
+    if (m && !m->hit)
+        if (plat::Object* bar = barlife.get()) bar->setShown(false);
+}
+
 plat::Routine DragNShoot::idel() {
     co_await plat::Wait{0.4};
     if (!Click) RunBow = false;
@@ -145,6 +197,14 @@ void DragNShoot::exposeFields() {
     view("endPoint", [](const DragNShoot& d) { return d.endPoint; });
     view("minPower", [](const DragNShoot& d) { return d.minPower; });
     view("maxPower", [](const DragNShoot& d) { return d.maxPower; });
+    view("barlife", [](const DragNShoot& d) {
+        const plat::Object* bar = d.barlife.get();
+        return bar && bar->shownSelf();
+    });
+    view("Mylife", [](const DragNShoot& d) {
+        const plat::Object* fill = d.Mylife.get();
+        return fill ? fill->localScale().xy() : plat::Vec2{};
+    });
 }
 
 } // namespace game

@@ -60,11 +60,18 @@ public:
     void OnCreated() override;
     void OnFirstFrame() override;
     void OnFrame() override;
+    // The player's trigger area: enemy and boss arrows take health by the height they strike at.
+    void OnTriggerEntry(const plat::TriggerEntry& entry) override;
+
+    // Shows the health bar at the current health for a moment.
+    void ShowBarlife();
 
     // Read-only views for tools and tests.
     bool clicking() const { return Click; }
     bool runningBow() const { return RunBow; }
     plat::Vec2 shotForce() const { return force; }
+    std::int32_t hitNumber() const { return HitNumber; }
+    float hitTimer() const { return HitTimer; }
     static void exposeFields();
 
 private:
@@ -73,6 +80,7 @@ private:
     void setPlayer(int code);
     void setBow(int code);
     plat::Routine idel();
+    plat::Routine Endshowbarlife();
 };
 
 } // namespace game
