@@ -1,14 +1,23 @@
 #include "replay/Replay.h"
 
 #include "headless/TempDir.h"
+#include "platform/Audio.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/SettingsStore.h"
+#include "platform/SimulatedAdNetwork.h"
+#include "platform/World.h"
+#include "scenes/Game.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -146,6 +155,91 @@ TEST(ReplayTest, DamagedFileMessageNamesTheFile) {
 
     EXPECT_FALSE(replay::readReplayFile(dir.path() / "missing.replay", out, &error));
     EXPECT_NE(error.find("missing.replay"), std::string::npos) << error;
+}
+
+// The real game, set up the way a front end does, with no window and no sound.
+struct GameRun {
+    plat::Log log;
+    plat::SettingsStore store{std::filesystem::path{}, &log};
+    plat::RecordingAudio audio;
+    plat::SimulatedAdNetwork ads{plat::AdNetworkSettings{plat::AdFill::Ready, 0.0, true, 2}};
+    plat::World world;
+
+    explicit GameRun(std::uint64_t seed) : world(plat::Services{&store, &audio, &ads, &log}, seed) {
+        log.setEchoToStderr(false);
+        game::install(world);
+    }
+    void frame(const replay::Frame& f) { replay::play(world, f); }
+    std::string state() const {
+        std::ostringstream out;
+        out.precision(9); // every bit of a float
+        out << world.activeScene() << " frame " << world.time().frame << " time " << world.time().gameTime
+            << "\n";
+        world.forEachObject([&](const plat::Object& o) {
+            plat::Vec3 p = o.position();
+            out << o.name() << (o.shown() ? " shown " : " hidden ") << p.x << ' ' << p.y << ' ' << p.z
+                << '\n';
+        });
+        return out.str();
+    }
+};
+
+TEST(ReplayTest, PlayingTheRecordingAgainEndsInTheSameState) {
+    const std::uint64_t seed = 20240611;
+    replay::Replay recording;
+    recording.seed = seed;
+    recording.screenWidth = 1280;
+    recording.screenHeight = 720;
+    recording.store = {{"Coin", 40}, {"Lock", 5}};
+
+    // As the desktop plays: uneven frame times, a drag across the field, a resize along the way.
+    // One game at a time: its single services are class-wide.
+    std::string liveState;
+    std::int32_t liveCoins = 0;
+    {
+        GameRun live(seed);
+        live.world.reseed(seed);
+        live.world.setScreenSize({1280, 720});
+        for (const replay::StoreValue& v : recording.store)
+            live.store.set(v.key, v.value);
+        ASSERT_TRUE(live.world.loadSceneNow(game::kStartScene));
+        std::mt19937 chance(3);
+        std::uniform_real_distribution<float> frameTime(1.0f / 144.0f, 1.0f / 20.0f);
+        double t = 0;
+        while (t < 9.0) {
+            replay::Frame f;
+            f.dt = frameTime(chance);
+            t += f.dt;
+            bool wide = t > 7.0;
+            f.screenWidth = wide ? 1920 : 1280;
+            f.screenHeight = wide ? 1080 : 720;
+            f.down = (t > 5.0 && t < 6.0) || (t > 8.0 && t < 8.3);
+            float drag = static_cast<float>(t - 5.0);
+            f.x = 300.0f - 150.0f * drag;
+            f.y = 400.0f + 90.0f * drag;
+            live.frame(f);
+            recording.frames.push_back(f);
+        }
+        EXPECT_EQ(live.world.activeScene(), "Play");
+        liveState = live.state();
+        liveCoins = live.store.get("Coin", 0);
+    }
+
+    std::stringstream file;
+    replay::writeReplay(file, recording);
+    replay::Replay back;
+    std::string error;
+    ASSERT_TRUE(replay::readReplay(file, back, &error)) << error;
+
+    GameRun again(1); // the seed comes from the recording
+    replay::begin(again.world, again.store, back);
+    ASSERT_TRUE(again.world.loadSceneNow(game::kStartScene));
+    for (const replay::Frame& f : back.frames)
+        again.frame(f);
+
+    EXPECT_EQ(again.world.screenSize(), (plat::Vec2{1920, 1080}));
+    EXPECT_EQ(again.store.get("Coin", 0), liveCoins);
+    EXPECT_EQ(again.state(), liveState);
 }
 
 } // namespace

@@ -10,7 +10,9 @@ namespace {
 
 using Action = desktop::ParsedCommandLine::Action;
 
-desktop::ParsedCommandLine parse(std::vector<std::string_view> args) { return desktop::parseCommandLine(args); }
+desktop::ParsedCommandLine parse(std::vector<std::string_view> args) {
+    return desktop::parseCommandLine(args);
+}
 
 TEST(DesktopOptionsTest, GoodCommandLines) {
     auto none = parse({});
@@ -20,8 +22,8 @@ TEST(DesktopOptionsTest, GoodCommandLines) {
     EXPECT_FALSE(none.options.mute);
     EXPECT_TRUE(none.options.dataDir.empty());
 
-    auto all = parse({"--data-dir", "saves", "--seed", "18446744073709551615", "--mute", "--window", "800x600",
-                      "--fullscreen", "--record", "run.replay", "--ads", "failing"});
+    auto all = parse({"--data-dir", "saves", "--seed", "18446744073709551615", "--mute", "--window",
+                      "800x600", "--fullscreen", "--record", "run.replay", "--ads", "failing"});
     ASSERT_EQ(all.action, Action::Run) << all.error;
     EXPECT_EQ(all.options.dataDir, "saves");
     EXPECT_EQ(all.options.seed, 18446744073709551615u);

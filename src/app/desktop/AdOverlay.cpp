@@ -11,7 +11,9 @@ namespace desktop {
 
 namespace {
 
-std::string wholeSeconds(double s) { return std::to_string(static_cast<int>(std::ceil(std::max(0.0, s)))) + " s"; }
+std::string wholeSeconds(double s) {
+    return std::to_string(static_cast<int>(std::ceil(std::max(0.0, s)))) + " s";
+}
 
 } // namespace
 
@@ -20,12 +22,14 @@ plat::ScreenRect AdOverlay::closeButton(plat::Vec2 screen, float uiScale) {
     return {{screen.x - margin - side, margin}, {screen.x - margin, margin + side}};
 }
 
-void AdOverlay::draw(const plat::AdScreenState& ad, plat::Vec2 screen, float uiScale, const plat::GlyphAtlas& atlas,
-                     plat::DrawList& out) {
+void AdOverlay::draw(const plat::AdScreenState& ad, plat::Vec2 screen, float uiScale,
+                     const plat::GlyphAtlas& atlas, plat::DrawList& out) {
     const plat::Affine identity;
     float s = uiScale;
-    auto text = [&](const std::string& t, plat::ScreenRect r, float size, bool bold, plat::Color c) {
+    auto text = [&](const std::string& t, plat::ScreenRect r, float size, bool bold, plat::Color c,
+                    plat::TextAlign align = plat::TextAlign::Center) {
         plat::TextStyle style;
+        style.align = align;
         style.size = size * s;
         style.bold = bold;
         style.color = c;
@@ -39,21 +43,24 @@ void AdOverlay::draw(const plat::AdScreenState& ad, plat::Vec2 screen, float uiS
         plat::Vec2 min{(screen.x - size.x) * 0.5f, screen.y - size.y};
         out.addRect(min, min + size, plat::toRgba8(plat::rgb(0xf4f1e8)));
         out.addRect(min, {min.x + size.x, min.y + 2.0f * s}, plat::toRgba8(plat::rgb(0xc9a441)));
-        text("Ad", {min + plat::Vec2{4 * s, 6 * s}, min + plat::Vec2{40 * s, 24 * s}}, 16, true, plat::rgb(0x8a6d1c));
-        text(ad.bannerHeadline, {min + plat::Vec2{40 * s, 4 * s}, min + size - plat::Vec2{8 * s, 4 * s}}, 24, false,
-             plat::rgb(0x202830));
+        text("Ad", {min + plat::Vec2{4 * s, 6 * s}, min + plat::Vec2{40 * s, 24 * s}}, 16, true,
+             plat::rgb(0x8a6d1c), plat::TextAlign::Left);
+        text(ad.bannerHeadline, {min + plat::Vec2{40 * s, 4 * s}, min + size - plat::Vec2{8 * s, 4 * s}}, 24,
+             false, plat::rgb(0x202830));
     }
     if (ad.shown == plat::AdShown::None) return;
 
     out.addRect({0, 0}, screen, plat::toRgba8(plat::rgb(0x10161f, 0.97f)));
     float w = screen.x, h = screen.y;
-    text("Advertisement", {{32 * s, 32 * s}, {w * 0.5f, 80 * s}}, 24, false, plat::rgb(0x9fb0c0));
+    text("Advertisement", {{32 * s, 32 * s}, {w * 0.5f, 80 * s}}, 24, false, plat::rgb(0x9fb0c0),
+         plat::TextAlign::Left);
     text(ad.headline, {{w * 0.1f, h * 0.30f}, {w * 0.9f, h * 0.45f}}, 96, true, plat::rgb(0xffffff));
     text(ad.body, {{w * 0.1f, h * 0.47f}, {w * 0.9f, h * 0.60f}}, 48, false, plat::rgb(0xd8e0e8));
 
     std::string status;
     if (ad.shown == plat::AdShown::Rewarded)
-        status = ad.rewardEarned ? "Reward earned: close to collect it" : "Reward in " + wholeSeconds(ad.secondsLeft);
+        status = ad.rewardEarned ? "Reward earned: close to collect it"
+                                 : "Reward in " + wholeSeconds(ad.secondsLeft);
     else if (!ad.closeButtonVisible)
         status = "You can close this in " + wholeSeconds(ad.secondsLeft);
     text(status, {{w * 0.1f, h * 0.78f}, {w * 0.9f, h * 0.86f}}, 40, false, plat::rgb(0xc9a441));
@@ -71,7 +78,8 @@ void AdOverlay::draw(const plat::AdScreenState& ad, plat::Vec2 screen, float uiS
     }
 }
 
-bool AdOverlay::takePointer(const plat::AdScreenState& ad, plat::Vec2 screen, float uiScale, plat::PointerSample p) {
+bool AdOverlay::takePointer(const plat::AdScreenState& ad, plat::Vec2 screen, float uiScale,
+                            plat::PointerSample p) {
     bool pressed = p.down && !wasDown_, released = !p.down && wasDown_;
     wasDown_ = p.down;
     if (ad.shown == plat::AdShown::None || !ad.closeButtonVisible) {

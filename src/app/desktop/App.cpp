@@ -3,6 +3,7 @@
 #include "desktop/AdOverlay.h"
 #include "desktop/Icon.h"
 #include "desktop/PointerTracker.h"
+#include "desktop/QuietStderr.h"
 #include "desktop/SdlMixerAudio.h"
 #include "replay/Replay.h"
 
@@ -29,6 +30,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace desktop {
@@ -54,9 +56,12 @@ std::uint64_t seedFromClock() {
 
 plat::AdFill fillOf(AdMode mode) {
     switch (mode) {
-    case AdMode::Empty: return plat::AdFill::Empty;
-    case AdMode::Failing: return plat::AdFill::Failing;
-    case AdMode::Ready: break;
+    case AdMode::Empty:
+        return plat::AdFill::Empty;
+    case AdMode::Failing:
+        return plat::AdFill::Failing;
+    case AdMode::Ready:
+        break;
     }
     return plat::AdFill::Ready;
 }
@@ -89,8 +94,8 @@ struct SdlVideo {
 
 void setIcon(SDL_Window* window) {
     std::vector<std::uint8_t> pixels = drawIcon(kIconSize);
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4,
-                                                           SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
+                                                           kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
@@ -111,9 +116,10 @@ class Game {
     Game(const Options& options, SdlVideo& video, std::unique_ptr<plat::AudioOutput> audio,
          const replay::Replay* replaying)
         : options_(options), video_(video), replay_(replaying),
-          store_(replaying ? std::filesystem::path{}
-                           : (options.dataDir.empty() ? plat::SettingsStore::defaultDataDir() : options.dataDir) /
-                                 plat::SettingsStore::kFileName,
+          store_(replaying
+                     ? std::filesystem::path{}
+                     : (options.dataDir.empty() ? plat::SettingsStore::defaultDataDir() : options.dataDir) /
+                           plat::SettingsStore::kFileName,
                  &log_),
           audio_(std::move(audio)), ads_(adSettings(options, replaying)), seed_(seedFor(options, replaying)),
           world_(plat::Services{&store_, audio_.get(), &ads_, &log_}, seed_), draw_(video.renderer) {}
@@ -187,19 +193,38 @@ class Game {
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-        case SDL_QUIT: running_ = false; break;
-        case SDL_APP_WILLENTERBACKGROUND: background_ = true; break;
-        case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
+        case SDL_QUIT:
+            running_ = false;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            background_ = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background_ = false;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: running_ = false; break;
-            case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
-            case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
-            case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
+            case SDL_WINDOWEVENT_CLOSE:
+                running_ = false;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimized_ = true;
+                break;
+            case SDL_WINDOWEVENT_HIDDEN:
+                hidden_ = true;
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+                hidden_ = false;
+                break;
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: pointer_.cancel(); break;
-            default: break;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                minimized_ = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                pointer_.cancel();
+                break;
+            default:
+                break;
             }
             break;
         case SDL_KEYDOWN:
@@ -215,12 +240,16 @@ class Game {
             plat::Vec2 size = drawableSize();
             plat::Vec2 at{e.tfinger.x * size.x, e.tfinger.y * size.y};
             PointerTracker::FingerId id{e.tfinger.touchId, e.tfinger.fingerId};
-            if (e.type == SDL_FINGERDOWN) pointer_.fingerDown(id, at);
-            else if (e.type == SDL_FINGERUP) pointer_.fingerUp(id, at);
-            else pointer_.fingerMove(id, at);
+            if (e.type == SDL_FINGERDOWN)
+                pointer_.fingerDown(id, at);
+            else if (e.type == SDL_FINGERUP)
+                pointer_.fingerUp(id, at);
+            else
+                pointer_.fingerMove(id, at);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -249,8 +278,10 @@ class Game {
             if (suspended() != wasSuspended) {
                 wasSuspended = suspended();
                 audio_->suspend(wasSuspended);
-                if (wasSuspended) pointer_.cancel();
-                else resumed = true;
+                if (wasSuspended)
+                    pointer_.cancel();
+                else
+                    resumed = true;
             }
             if (wasSuspended) {
                 if (SDL_WaitEventTimeout(&e, 250)) handle(e);
@@ -260,7 +291,8 @@ class Game {
             Uint64 now = SDL_GetPerformanceCounter();
             double elapsed = static_cast<double>(now - last) / ticks;
             last = now;
-            float dt = resumed ? kResumeDt : static_cast<float>(std::min<double>(elapsed, plat::FrameTime::kMaxRealDt));
+            float dt = resumed ? kResumeDt
+                               : static_cast<float>(std::min<double>(elapsed, plat::FrameTime::kMaxRealDt));
             resumed = false;
 
             step(dt);
@@ -288,9 +320,12 @@ class Game {
             stepReplay(dt);
             return;
         }
-        replay::Frame f{dt, live.down, live.screen.x, live.screen.y, static_cast<int>(drawable.x),
+        replay::Frame f{dt,
+                        live.down,
+                        live.screen.x,
+                        live.screen.y,
+                        static_cast<int>(drawable.x),
                         static_cast<int>(drawable.y)};
-        ads_.advanceFrame();
         replay::play(world_, f);
         recorder_.add(f);
     }
@@ -304,13 +339,13 @@ class Game {
             if (f.dt > replayBudget_) break;
             replayBudget_ -= f.dt;
             ++next_;
-            ads_.advanceFrame();
             replay::play(world_, f);
             if (ads_.fullScreenShowing()) break;
         }
         if (next_ >= frames.size() && !replayEnded_) {
             replayEnded_ = true;
-            std::cerr << "longshot: the replay has ended (" << frames.size() << " frames); close the window to quit\n";
+            std::cerr << "longshot: the replay has ended (" << frames.size()
+                      << " frames); close the window to quit\n";
         }
     }
 
@@ -380,7 +415,15 @@ int run(const Options& options) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
     SdlVideo video;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannotOpenWindow(SDL_GetError());
+    {
+        QuietStderr quiet;
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannotOpenWindow(SDL_GetError());
+    }
+    // With no display SDL settles for a window nobody can see; only take that when asked for.
+    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
+        return cannotOpenWindow("no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY reaches one)");
 
     int width = options.windowWidth.value_or(replaying ? recorded.screenWidth : kDefaultWindowWidth);
     int height = options.windowHeight.value_or(replaying ? recorded.screenHeight : kDefaultWindowHeight);
@@ -391,7 +434,8 @@ int run(const Options& options) {
     if (!video.window) return cannotOpenWindow(SDL_GetError());
     setIcon(video.window);
 
-    video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    video.renderer =
+        SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
     if (!video.renderer) return cannotOpenWindow(SDL_GetError());
 

@@ -11,12 +11,24 @@ namespace {
 struct P {
     double x, y;
 };
-P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
-P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
-P operator*(P a, double s) { return {a.x * s, a.y * s}; }
-double dot(P a, P b) { return a.x * b.x + a.y * b.y; }
-double cross(P a, P b) { return a.x * b.y - a.y * b.x; }
-double length(P a) { return std::sqrt(dot(a, a)); }
+P operator+(P a, P b) {
+    return {a.x + b.x, a.y + b.y};
+}
+P operator-(P a, P b) {
+    return {a.x - b.x, a.y - b.y};
+}
+P operator*(P a, double s) {
+    return {a.x * s, a.y * s};
+}
+double dot(P a, P b) {
+    return a.x * b.x + a.y * b.y;
+}
+double cross(P a, P b) {
+    return a.x * b.y - a.y * b.x;
+}
+double length(P a) {
+    return std::sqrt(dot(a, a));
+}
 
 struct Rgba {
     double r, g, b, a;
@@ -30,7 +42,7 @@ double segmentDistance(P p, P a, P b) {
 
 bool inTriangle(P p, P a, P b, P c) {
     double d1 = cross(b - a, p - a), d2 = cross(c - b, p - b), d3 = cross(a - c, p - c);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -74,8 +86,8 @@ Rgba sample(P p) {
         double thickness = 0.018 + 0.022 * (1 - std::abs(angle) / kBowHalfAngle);
         if (std::abs(length(rel) - kBowRadius) < thickness) paint({0.55, 0.31, 0.14, 1});
     }
-    if (segmentDistance(p, kBowCentre + kDir * kBowRadius - kDir * 0.02, kBowCentre + kDir * kBowRadius + kDir * 0.02) <
-        0.035)
+    if (segmentDistance(p, kBowCentre + kDir * kBowRadius - kDir * 0.02,
+                        kBowCentre + kDir * kBowRadius + kDir * 0.02) < 0.035)
         paint({0.30, 0.16, 0.07, 1}); // grip
 
     // The arrow: shaft, head and fletching.
@@ -111,8 +123,12 @@ std::vector<std::uint8_t> drawIcon(int size) {
                     a += c.a;
                 }
             }
-            std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
-            auto byte = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+            std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) *
+                4;
+            auto byte = [](double v) {
+                return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+            };
             rgba[i + 3] = byte(a / (kSub * kSub));
             if (a > 0) {
                 rgba[i + 0] = byte(r / a);

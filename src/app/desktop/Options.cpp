@@ -23,15 +23,20 @@ bool parseWindowSize(std::string_view text, int& w, int& h) {
            h >= kMinWindow && w <= kMaxWindow && h <= kMaxWindow;
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 } // namespace
 
 const char* adModeName(AdMode mode) {
     switch (mode) {
-    case AdMode::Empty: return "empty";
-    case AdMode::Failing: return "failing";
-    case AdMode::Ready: break;
+    case AdMode::Empty:
+        return "empty";
+    case AdMode::Failing:
+        return "failing";
+    case AdMode::Ready:
+        break;
     }
     return "ready";
 }
@@ -85,7 +90,8 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> args) {
                 return inlineValue;
             }
             // "--record --mute" is a forgotten value, not a file named "--mute"; "--record=-x" still works.
-            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("-")) return std::nullopt;
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("-"))
+                return std::nullopt;
             return args[++i];
         };
         auto noValue = [&]() { return !inlineValue.has_value(); };
@@ -120,8 +126,9 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> args) {
             if (!v) return error("--window needs a size such as 1280x720");
             int w = 0, h = 0;
             if (!parseWindowSize(*v, w, h))
-                return error("--window needs a size such as 1280x720, each side " + std::to_string(kMinWindow) +
-                             " to " + std::to_string(kMaxWindow) + ", not " + quoted(*v));
+                return error("--window needs a size such as 1280x720, each side " +
+                             std::to_string(kMinWindow) + " to " + std::to_string(kMaxWindow) + ", not " +
+                             quoted(*v));
             o.windowWidth = w;
             o.windowHeight = h;
         } else if (flag == "--ads") {

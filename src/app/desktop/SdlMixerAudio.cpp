@@ -1,5 +1,7 @@
 #include "desktop/SdlMixerAudio.h"
 
+#include "desktop/QuietStderr.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -7,8 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace desktop {
 
@@ -35,28 +35,6 @@ bool openDevice(std::string* error) {
     }
     return true;
 }
-
-// Sound libraries below SDL (ALSA's, say) print their own diagnostics while looking for a device;
-// the player gets our one line instead. Only while no other thread of ours runs.
-class QuietStderr {
-  public:
-    QuietStderr() {
-        saved_ = ::dup(STDERR_FILENO);
-        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-        if (null >= 0) ::close(null);
-    }
-    ~QuietStderr() {
-        if (saved_ < 0) return;
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-  private:
-    int saved_ = -1;
-};
 
 } // namespace
 
@@ -98,13 +76,15 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const plat::ClipRef& clip) {
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip->sampleRate, deviceFormat_,
                           static_cast<Uint8>(deviceChannels_), deviceFrequency_) < 0) {
-        std::fprintf(stderr, "longshot: cannot convert the sound \"%s\": %s\n", clip->name.c_str(), SDL_GetError());
+        std::fprintf(stderr, "longshot: cannot convert the sound \"%s\": %s\n", clip->name.c_str(),
+                     SDL_GetError());
         converted_.emplace(clip.get(), std::move(c)); // once is enough to say so
         return nullptr;
     }
     std::size_t bytes = clip->samples.size() * sizeof(std::int16_t);
     cvt.len = static_cast<int>(bytes);
-    c.samples = static_cast<unsigned char*>(SDL_malloc(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult))));
+    c.samples =
+        static_cast<unsigned char*>(SDL_malloc(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult))));
     if (c.samples) {
         std::memcpy(c.samples, clip->samples.data(), bytes);
         cvt.buf = c.samples;

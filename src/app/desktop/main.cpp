@@ -15,12 +15,17 @@ int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     desktop::ParsedCommandLine parsed = desktop::parseCommandLine(args);
     switch (parsed.action) {
-    case desktop::ParsedCommandLine::Action::Help: std::cout << desktop::usageText(); return 0;
-    case desktop::ParsedCommandLine::Action::Version: std::cout << "longshot " LONGSHOT_VERSION "\n"; return 0;
+    case desktop::ParsedCommandLine::Action::Help:
+        std::cout << desktop::usageText();
+        return 0;
+    case desktop::ParsedCommandLine::Action::Version:
+        std::cout << "longshot " LONGSHOT_VERSION "\n";
+        return 0;
     case desktop::ParsedCommandLine::Action::Error:
         std::cerr << "longshot: " << parsed.error << '\n' << desktop::usageText();
         return 2;
-    case desktop::ParsedCommandLine::Action::Run: break;
+    case desktop::ParsedCommandLine::Action::Run:
+        break;
     }
     return desktop::run(parsed.options);
 }

@@ -28,9 +28,11 @@ std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
         if (i > start) out.push_back(line.substr(start, i - start));
     }
     return out;
@@ -46,9 +48,13 @@ bool parseFloat(std::string_view text, float& value, float lo, float hi) {
     return parse(text, value) && std::isfinite(value) && value >= lo && value <= hi;
 }
 
-bool validStoreKey(std::string_view key) { return plat::SettingsStore::validKey(key); }
+bool validStoreKey(std::string_view key) {
+    return plat::SettingsStore::validKey(key);
+}
 
-bool validAds(std::string_view mode) { return mode == "ready" || mode == "empty" || mode == "failing"; }
+bool validAds(std::string_view mode) {
+    return mode == "ready" || mode == "empty" || mode == "failing";
+}
 
 void appendFloat(std::string& out, float value) {
     char buf[32];
@@ -114,12 +120,13 @@ bool readReplay(std::istream& in, Replay& out, std::string* error) {
         if (n == 1) {
             int version = 0;
             if (w.size() != 2 || w[0] != kMagic || !parse(w[1], version))
-                return fail(error, n, "not a longshot replay (the first line should be \"" +
-                                          std::string(kMagic) + " " + std::to_string(kVersion) + "\")");
+                return fail(error, n,
+                            "not a longshot replay (the first line should be \"" + std::string(kMagic) + " " +
+                                std::to_string(kVersion) + "\")");
             if (version != kVersion)
                 return fail(error, n,
-                            "replay version " + std::to_string(version) + " is not supported (this build reads " +
-                                std::to_string(kVersion) + ")");
+                            "replay version " + std::to_string(version) +
+                                " is not supported (this build reads " + std::to_string(kVersion) + ")");
             continue;
         }
         if (w.empty()) return fail(error, n, "empty line");
@@ -129,7 +136,8 @@ bool readReplay(std::istream& in, Replay& out, std::string* error) {
             inFrames = true;
             if (w.size() != 5) return fail(error, n, "a frame needs dt, down, x and y");
             Frame f;
-            if (!parseFloat(w[1], f.dt, 0.0f, kMaxDt)) return fail(error, n, "bad frame time " + quoted(w[1]));
+            if (!parseFloat(w[1], f.dt, 0.0f, kMaxDt))
+                return fail(error, n, "bad frame time " + quoted(w[1]));
             if (w[2] != "0" && w[2] != "1") return fail(error, n, "down must be 0 or 1, not " + quoted(w[2]));
             f.down = w[2] == "1";
             if (!parseFloat(w[3], f.x, -kMaxCoordinate, kMaxCoordinate))
@@ -142,8 +150,9 @@ bool readReplay(std::istream& in, Replay& out, std::string* error) {
         } else if (kind == "screen") {
             if (w.size() != 3 || !parse(w[1], width) || !parse(w[2], height) || width < 1 || height < 1 ||
                 width > kMaxScreen || height > kMaxScreen)
-                return fail(error, n, "screen needs a width and a height in pixels, 1 to " +
-                                          std::to_string(kMaxScreen));
+                return fail(error, n,
+                            "screen needs a width and a height in pixels, 1 to " +
+                                std::to_string(kMaxScreen));
             if (!haveScreen) {
                 r.screenWidth = width;
                 r.screenHeight = height;
@@ -157,7 +166,8 @@ bool readReplay(std::istream& in, Replay& out, std::string* error) {
                 return fail(error, n, "the seed must be a whole number from 0 to 2^64-1");
             haveSeed = true;
         } else if (kind == "ads") {
-            if (w.size() != 2 || !validAds(w[1])) return fail(error, n, "ads must be ready, empty or failing");
+            if (w.size() != 2 || !validAds(w[1]))
+                return fail(error, n, "ads must be ready, empty or failing");
             r.ads = std::string(w[1]);
         } else if (kind == "store") {
             StoreValue v;
@@ -219,7 +229,9 @@ void play(plat::World& world, const Frame& frame) {
     world.frame(frame.dt);
 }
 
-ReplayWriter::~ReplayWriter() { finish(nullptr); }
+ReplayWriter::~ReplayWriter() {
+    finish(nullptr);
+}
 
 bool ReplayWriter::open(const std::filesystem::path& file, const Replay& start, std::string* error) {
     finish(nullptr);

@@ -55,7 +55,7 @@ struct Replay {
     std::uint64_t seed = 1;
     int screenWidth = 1280; // at the first frame
     int screenHeight = 720;
-    std::string ads = "ready";      // the advertising fill: ready, empty or failing
+    std::string ads = "ready";     // the advertising fill: ready, empty or failing
     std::vector<StoreValue> store; // the settings store as the run began
     std::vector<Frame> frames;
 

@@ -1,0 +1,74 @@
+#include "desktop/SdlMixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// On the dummy driver: the mixer runs in real time with no sound card.
+class SdlMixerAudioTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        std::string why;
+        audio = desktop::SdlMixerAudio::open(&why);
+        ASSERT_TRUE(audio) << why;
+    }
+
+    // Long enough that nothing ends while a test looks.
+    static plat::ClipRef clip(int rate) {
+        auto c = std::make_shared<plat::AudioClip>();
+        c->name = "tone";
+        c->sampleRate = rate;
+        c->samples.assign(static_cast<std::size_t>(rate) * 30, 1000);
+        return c;
+    }
+
+    std::unique_ptr<desktop::SdlMixerAudio> audio;
+};
+
+TEST_F(SdlMixerAudioTest, OverlappingEffectsNeverCutEachOtherOff) {
+    plat::ClipRef a = clip(22050), b = clip(48000);
+    audio->playMusic(a, true, 0.5f);
+    for (int i = 0; i < 40; ++i)
+        audio->playEffect(i % 2 ? a : b, 0.5f);
+    EXPECT_GE(audio->channelCount(), 41);
+    EXPECT_EQ(Mix_Playing(-1), 41); // all forty, and the music goes on
+    audio->stopMusic();
+    EXPECT_EQ(Mix_Playing(-1), 40);
+}
+
+TEST_F(SdlMixerAudioTest, SuspendPausesAllAndResumingKeepsTheGamesOwnPause) {
+    plat::ClipRef c = clip(44100);
+    audio->playMusic(c, true, 1.0f);
+    audio->playEffect(c, 1.0f);
+    audio->pauseMusic();
+    audio->suspend(true);
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    audio->suspend(false);
+    EXPECT_EQ(Mix_Paused(-1), 1); // the effect goes on; the music stays paused, as the game asked
+    audio->resumeMusic();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+
+    // Music that starts while suspended waits for the game to come back.
+    audio->suspend(true);
+    audio->playMusic(c, false, 1.0f);
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    audio->suspend(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+}
+
+TEST_F(SdlMixerAudioTest, EmptyOrMissingClipsAreIgnored) {
+    auto empty = std::make_shared<plat::AudioClip>();
+    audio->playEffect(empty, 1.0f);
+    audio->playEffect(nullptr, 1.0f);
+    audio->playMusic(empty, true, 1.0f);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+} // namespace
