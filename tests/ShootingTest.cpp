@@ -155,9 +155,11 @@ TEST(Preview, DotsFollowTheAimAndCreateNothingPerFrame) {
     Object* parent = f.w().findAny("Point-Target");
     EXPECT_TRUE(parent->shown());
     ASSERT_EQ(parent->children().size(), 22u);
-    std::size_t objects = f.w().objectCount();
+    // Opponents come and go meanwhile; the player's side makes nothing while aiming.
+    auto ours = [&] { return f.w().countNamed("Dot") + f.w().countWithTag("Arrow"); };
+    const int objects = ours();
     for (int i = 0; i < 30; ++i) f.pointer(true, {1, 3.0f + 0.01f * static_cast<float>(i)});
-    EXPECT_EQ(f.w().objectCount(), objects) << "aiming creates no objects";
+    EXPECT_EQ(ours(), objects) << "aiming creates no objects";
     f.pointer(true, {1, 3.3f}); // the dots follow the previous frame's aim: hold still for two
     f.pointer(true, {1, 3.3f});
     // Dot i sits at PointPosition(force.x / 1000 * i).

@@ -155,6 +155,18 @@ void dressBow(plat::World& w, plat::Object& bow) {
     dressArrow(nocked, look::kWood, plat::rgb(0xd8d0c0));
 }
 
+void dressFallenArcher(plat::Object& body) {
+    // Drawn standing around its middle; physics turns it as it falls.
+    shapes(body, 3)
+        .add(Shape::capsule({-0.06f, -0.2f}, {-0.06f, -0.8f}, 0.085f, kTrousers))
+        .add(Shape::capsule({0.08f, -0.2f}, {0.12f, -0.8f}, 0.09f, kTrousers))
+        .add(Shape::polygon({{-0.24f, -0.3f}, {0.24f, -0.3f}, {0.2f, 0.45f}, {-0.2f, 0.45f}}, kTunic))
+        .add(Shape::box({0, -0.14f}, {0.5f, 0.09f}, kBelt, 0.03f))
+        .add(Shape::capsule({0.05f, 0.4f}, {0.45f, 0.1f}, 0.07f, kTunicDark))
+        .add(Shape::circle({0.02f, 0.68f}, 0.17f, kSkin))
+        .add(Shape::polygon({{-0.2f, 0.64f}, {0.1f, 0.81f}, {0.2f, 0.78f}, {-0.02f, 0.98f}, {-0.22f, 0.82f}}, kHood));
+}
+
 void dressArrow(plat::Object& arrow, Color shaft, Color fletching) {
     auto& r = arrow.add<plat::ShapeRenderer>();
     r.sortOrder = 6;

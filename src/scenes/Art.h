@@ -19,6 +19,8 @@ plat::Object& buildArcher(plat::World& w, plat::Vec2 feet);
 // The bow's look on an object whose local x axis is the aim: limbs, two string halves and a
 // nocked arrow, as children named for the animator.
 void dressBow(plat::World& w, plat::Object& bow);
+// The player's archer fallen: one drawing, centred on the origin, to be thrown by physics.
+void dressFallenArcher(plat::Object& body);
 // An arrow pointing along local x, about 1 unit long, centred on the origin.
 void dressArrow(plat::Object& arrow, plat::Color shaft, plat::Color fletching);
 

@@ -3,12 +3,13 @@
 #include "scenes/Art.h"
 #include "scenes/Layers.h"
 #include "scenes/Look.h"
+#include "scenes/ScreenWiring.h"
 
 #include "Script/Core/Bow.h"
 #include "Script/Core/DragNShoot.h"
 #include "Script/Core/Line.h"
 #include "Script/Core/Manage.h"
-#include "Script/Managers/AdController.h"
+#include "Script/Managers/EnemyController.h"
 
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -17,6 +18,8 @@
 #include "platform/Renderers.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+
+#include <string>
 
 namespace game {
 
@@ -59,6 +62,10 @@ plat::Object& threeShotSprite(plat::World& w, plat::Object& player) {
 plat::Object& shield(plat::World& w, plat::Object& player) {
     plat::Object& s = w.spawn("Shield", player.handle());
     s.setLocalPosition({0.35f, 0.95f, 0.0f});
+    auto& area = s.add<plat::CapsuleCollider>();
+    area.size = {2.5f, 2.5f};
+    area.sensor = true;
+    area.layer = layers::shield(w);
     s.add<plat::ShapeRenderer>()
         .add(plat::Shape::circle({0, 0}, 1.25f, plat::rgb(0x7fd4ff, 0.22f)))
         .add(plat::Shape::circle({0.25f, 0.35f}, 0.35f, plat::rgb(0xffffff, 0.18f)))
@@ -67,80 +74,35 @@ plat::Object& shield(plat::World& w, plat::Object& player) {
     return s;
 }
 
-void panel(plat::Object& o, plat::Color color, float corner, plat::Color outline, float outlineWidth) {
-    auto& p = o.add<plat::Panel>();
-    p.color = color;
-    p.cornerRadius = corner;
-    p.outline = outline;
-    p.outlineWidth = outlineWidth;
-}
+// The sixteen places opponents appear, in four groups the level script draws from: the low row
+// (1-4), the middle row (5-8), the high row (9-12) and the tower at the right edge (13-16).
+constexpr plat::Vec2 kTargets[16] = {
+    {0.0f, -2.4f}, {1.6f, -2.4f}, {3.2f, -2.4f}, {4.8f, -2.4f},  //
+    {0.8f, -0.3f}, {2.4f, -0.3f}, {4.0f, -0.3f}, {5.6f, -0.3f},  //
+    {0.0f, 1.8f},  {1.6f, 1.8f},  {3.2f, 1.8f},  {4.8f, 1.8f},   //
+    {6.6f, -2.4f}, {7.9f, -1.2f}, {6.6f, 0.9f},  {7.9f, 2.4f},
+};
 
-plat::Object& label(plat::World& w, const char* name, plat::ObjectHandle parent, plat::Vec2 anchor, plat::Vec2 pivot,
-                    plat::Vec2 offset, plat::Vec2 size, float fontSize, plat::TextAlign align) {
-    plat::Object& o = w.spawn(name, parent);
-    auto& r = o.add<plat::UiRect>();
-    r.anchor = anchor;
-    r.pivot = pivot;
-    r.offset = offset;
-    r.size = size;
-    auto& l = o.add<plat::Label>();
-    l.fontSize = fontSize;
-    l.align = align;
+plat::Object& levelScript(plat::World& w, plat::ObjectHandle& targets) {
+    plat::Object& root = w.spawn("Targets");
+    targets = root.handle();
+    for (int i = 0; i < 16; ++i) {
+        plat::Object& t = w.spawn("Targer-position-" + std::to_string(i + 1), root.handle());
+        t.setPosition({kTargets[i], 0.0f});
+    }
+    plat::Object& o = w.spawn("EnemyController");
+    auto& script = o.add<EnemyController>();
+    script.Targets.assign(17, plat::ObjectHandle{});
+    script.OutPut1.assign(2, plat::ObjectHandle{});
+    script.OutPut2.assign(4, plat::ObjectHandle{});
+    script.OutPut3.assign(4, plat::ObjectHandle{});
+    script.OutPut4.assign(4, plat::ObjectHandle{});
+    for (int i = 1; i <= 4; ++i) {
+        script.Enemy.push_back(w.templateNamed("Stand" + std::to_string(i)));
+        script.Boss.push_back(w.templateNamed("BossStand" + std::to_string(i)));
+    }
+    for (int i = 1; i <= 3; ++i) script.Balloons.push_back(w.templateNamed("Balloon" + std::to_string(i)));
     return o;
-}
-
-// Score, level and coins along the top of the screen.
-plat::Object& hud(plat::World& w) {
-    plat::Object& bar = w.spawn("HUD");
-    auto& r = bar.add<plat::UiRect>();
-    r.anchor = plat::Anchor::TopLeft;
-    r.pivot = {0, 0};
-    r.offset = {30, 24};
-    r.size = {560, 170};
-    panel(bar, plat::rgb(0x1d2a36, 0.55f), 26.0f, plat::rgb(0xffffff, 0.18f), 2.0f);
-    label(w, "ScoreText", bar.handle(), {0, 0}, {0, 0}, {28, 14}, {520, 48}, 40, plat::TextAlign::Left);
-    label(w, "LevelText", bar.handle(), {0, 0}, {0, 0}, {28, 62}, {520, 48}, 40, plat::TextAlign::Left);
-    plat::Object& coin = label(w, "CoinText", bar.handle(), {0, 0}, {0, 0}, {28, 110}, {520, 48}, 40, plat::TextAlign::Left);
-    coin.find<plat::Label>()->color = plat::rgb(0xffd45a);
-    return bar;
-}
-
-plat::Object& rewardNotice(plat::World& w) {
-    plat::Object& n = w.spawn("RewardText");
-    auto& r = n.add<plat::UiRect>();
-    r.anchor = plat::Anchor::Center;
-    r.offset = {0, -200};
-    r.size = {700, 130};
-    r.sortOrder = 40;
-    panel(n, plat::rgb(0x2a1f08, 0.8f), 40.0f, plat::rgb(0xffd45a), 4.0f);
-    plat::Object& t = label(w, "RewardLabel", n.handle(), plat::Anchor::Center, {0.5f, 0.5f}, {}, {680, 110}, 64,
-                            plat::TextAlign::Center);
-    t.find<plat::Label>()->text = "+2 Coins!";
-    t.find<plat::Label>()->color = plat::rgb(0xffd45a);
-    t.find<plat::Label>()->bold = true;
-    n.setShown(false);
-    return n;
-}
-
-// A full-screen end-of-level screen, shown later by the game state.
-plat::Object& endScreen(plat::World& w, const char* name, const char* title, plat::Color accent) {
-    plat::Object& s = w.spawn(name);
-    auto& r = s.add<plat::UiRect>();
-    r.stretch = true;
-    r.sortOrder = 50;
-    s.add<plat::Panel>().color = plat::rgb(0x0d141b, 0.72f);
-    plat::Object& card = w.spawn("Card", s.handle());
-    auto& cr = card.add<plat::UiRect>();
-    cr.anchor = plat::Anchor::Center;
-    cr.size = {900, 520};
-    panel(card, plat::rgb(0x22313f, 0.96f), 40.0f, accent, 5.0f);
-    plat::Object& t = label(w, "Title", card.handle(), plat::Anchor::Top, {0.5f, 0}, {0, 40}, {860, 120}, 96,
-                            plat::TextAlign::Center);
-    t.find<plat::Label>()->text = title;
-    t.find<plat::Label>()->color = accent;
-    t.find<plat::Label>()->bold = true;
-    s.setShown(false);
-    return s;
 }
 
 } // namespace
@@ -179,10 +141,13 @@ void buildPlayScene(plat::World& w) {
     dots.setShown(false);
 
     plat::Object& controller = w.spawn("BowController");
-    controller.setPosition({kPlayerFeet.x, kPlayerFeet.y + 0.95f, 0.0f});
+    // The control's height is the player's hit line: head from the neck up, body down to the belt.
+    controller.setPosition({kPlayerFeet.x, kPlayerFeet.y + 1.33f, 0.0f});
+    controller.setTag("Player");
     auto& area = controller.add<plat::BoxCollider>();
     area.sensor = true;
-    area.size = {0.7f, 1.9f};
+    area.size = {0.7f, 1.8f};
+    area.offset = {0.05f, -0.44f};
     area.layer = layers::player(w);
     auto& line = controller.add<plat::LineRenderer>();
     line.width = 0.035f;
@@ -192,6 +157,7 @@ void buildPlayScene(plat::World& w) {
     auto& drag = controller.add<DragNShoot>();
     drag.Bow = bow.handle();
     drag.ShotPoint = shotPoint.handle();
+    drag.DeadPlayer = w.templateNamed("DeadPlayer");
     drag.minPower = kMinPower;
     drag.maxPower = kMaxPower;
     plat::Object& bar = healthBar(w, player);
@@ -203,33 +169,13 @@ void buildPlayScene(plat::World& w) {
     plat::Object& rain = w.spawn("IntenseShootingPosition");
     rain.setPosition({-6.0f, 3.2f, 0.0f});
 
-    plat::Object& scores = hud(w);
-    plat::Object& notice = rewardNotice(w);
-    plat::Object& won = endScreen(w, "WinMenu", "Level Complete", plat::rgb(0xffd45a));
-    plat::Object& lost = endScreen(w, "AgainMenu", "Game Over", plat::rgb(0xff7a6a));
-
-    // Until the start menu hands these over at every play-scene start, the scene does it.
-    if (Manage* m = Manage::live()) {
-        m->ShowScore = scores.findChild("ScoreText")->handle();
-        m->ShowLevel = scores.findChild("LevelText")->handle();
-        m->ShowCoin = scores.findChild("CoinText")->handle();
-        m->WinMenu = won.handle();
-        m->AgainMenu = lost.handle();
-        m->rewardTextAnim = notice.handle();
-        m->Shield = guard.handle();
-        m->IntenseShootingPosition = rain.handle();
-        m->Life = 100.0f;
-        m->Win = false;
-        m->Lose = false;
-        m->hit = false;
-        m->Three = false;
-        m->Shoting = false;
-        m->Enemy = 0;
-        m->Score = 0;
-        if (m->Level >= 40) m->Level = 40;
-        m->ShowScores();
-    }
-    if (AdController* ads = AdController::live()) ads->ShowBannerAd();
+    PlayObjects play;
+    play.player = player.handle();
+    play.controller = controller.handle();
+    play.levelScript = levelScript(w, play.targets).handle();
+    play.intenseShootingPosition = rain.handle();
+    play.shield = guard.handle();
+    wireScreens(w, buildScreens(w), play);
 }
 
 } // namespace game

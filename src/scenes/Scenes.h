@@ -11,6 +11,8 @@ class AudioManager;
 
 void registerFields();
 void registerTemplates(plat::World& world);
+// The opponents, their stands, arrows, pickups and effects.
+void registerOpponentTemplates(plat::World& world);
 void buildStartScene(plat::World& world);
 void buildPlayScene(plat::World& world);
 // Gives the sound service every clip of the game.

@@ -12,6 +12,8 @@
 #include "platform/Renderers.h"
 #include "platform/World.h"
 
+#include <utility>
+
 namespace game {
 
 namespace {
@@ -58,6 +60,15 @@ void blood(plat::Object& b) {
 void registerTemplates(plat::World& w) {
     layers::define(w);
     plat::TemplateRef blood = w.registerTemplate("Blood", &game::blood);
+    registerOpponentTemplates(w);
+    w.registerTemplate("DeadPlayer", [](plat::Object& o) {
+        art::dressFallenArcher(o);
+        auto& body = o.add<plat::Body>(plat::BodyType::Dynamic);
+        body.angularDamping = 0.5f;
+        auto& capsule = o.add<plat::CapsuleCollider>();
+        capsule.size = {0.5f, 1.6f};
+        capsule.layer = layers::debris(o.world());
+    });
     plat::TemplateRef side = w.registerTemplate("SideArrow", [blood](plat::Object& a) {
         arrowBody(a, plat::rgb(0x5aa0e0), plat::rgb(0xcfe4ff, 0.55f));
         auto& t = a.add<ThreeArrow>();
@@ -85,6 +96,22 @@ void registerTemplates(plat::World& w) {
         arrow.BloodParticle = blood;
         arrow.BloodPoint = a.findChild("BloodPoint")->handle();
     });
+    // The item bar's flourishes: green where a life is used, blue where the shield goes up.
+    for (auto [name, colour] : {std::pair{"GreenSparkle", plat::rgb(0x7dff8a)}, std::pair{"BlueSparkle", plat::rgb(0x7fc8ff)}})
+        w.registerTemplate(name, [colour](plat::Object& o) {
+            auto& p = o.add<plat::ParticleBurst>();
+            p.count = 28;
+            p.speedMin = 1.0f;
+            p.speedMax = 3.5f;
+            p.lifetimeMin = 0.5f;
+            p.lifetimeMax = 1.1f;
+            p.sizeStart = 0.14f;
+            p.sizeEnd = 0.0f;
+            p.colorStart = colour;
+            p.colorEnd = colour.withAlpha(0.0f);
+            p.gravity = 1.5f;
+            o.add<DestroyThis>().Timer = 1.2f;
+        });
     w.registerTemplate("Dot", [](plat::Object& d) {
         d.add<plat::ShapeRenderer>()
             .add(plat::Shape::circle({0, 0}, 0.075f, plat::rgb(0x000000, 0.18f)))

@@ -1,6 +1,6 @@
 #include "desktop/App.h"
 
-#include "desktop/AdOverlay.h"
+#include "sdl/AdOverlay.h"
 #include "desktop/Icon.h"
 #include "desktop/PointerTracker.h"
 #include "desktop/QuietStderr.h"
@@ -382,7 +382,7 @@ class Game {
     plat::SceneDrawer drawer_;
     plat::DrawList list_;
     sdl::SdlDraw draw_;
-    AdOverlay overlay_;
+    frontend::AdOverlay overlay_;
     PointerTracker pointer_;
     replay::ReplayWriter recorder_;
 

@@ -51,6 +51,12 @@ struct Runner::Impl {
     }
 
     void frame() {
+        // A full-screen advertisement suspends the game, as a phone does, until it is closed;
+        // its countdown goes on meanwhile.
+        if (ads.fullScreenShowing()) {
+            ads.tickShown(options.dt);
+            return;
+        }
         world.setPointer(pointer);
         world.frame(static_cast<float>(options.dt));
         collect();
@@ -131,7 +137,8 @@ struct Runner::Impl {
             int w = c.width ? c.width : options.screenWidth;
             int h = c.height ? c.height : options.screenHeight;
             std::string error;
-            if (!writeScreenshot(world, c.text, w, h, &error)) {
+            const plat::AdScreenState ad = ads.screen();
+            if (!writeScreenshot(world, c.text, w, h, &error, &ad)) {
                 err << "line " << c.line << ": " << error << '\n';
                 return false;
             }

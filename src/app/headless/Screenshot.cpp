@@ -4,6 +4,7 @@
 #include "platform/GlyphAtlas.h"
 #include "platform/SceneDraw.h"
 #include "platform/World.h"
+#include "sdl/AdOverlay.h"
 #include "sdl/SdlDraw.h"
 
 #include <SDL.h>
@@ -59,7 +60,7 @@ void appendBytes(void* context, void* data, int size) {
 } // namespace
 
 bool renderFrame(plat::World& world, int width, int height, std::vector<std::uint8_t>& rgba,
-                 std::string* error) {
+                 std::string* error, const plat::AdScreenState* ad) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
         return fail(error, "screenshot size " + std::to_string(width) + "x" + std::to_string(height) +
                                " is out of range (1 to " + std::to_string(kMaxSide) + ")");
@@ -84,7 +85,12 @@ bool renderFrame(plat::World& world, int width, int height, std::vector<std::uin
         thread_local plat::DrawList list;
         {
             ScreenSizeScope size(world, {static_cast<float>(width), static_cast<float>(height)});
-            plat::buildDrawList(world, {static_cast<float>(sw), static_cast<float>(sh)}, atlas, list);
+            const plat::Vec2 pixels{static_cast<float>(sw), static_cast<float>(sh)};
+            plat::buildDrawList(world, pixels, atlas, list);
+            if (ad) {
+                thread_local frontend::AdOverlay overlay;
+                overlay.draw(*ad, pixels, world.ui().scale(pixels), atlas, list);
+            }
         }
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -117,9 +123,10 @@ bool renderFrame(plat::World& world, int width, int height, std::vector<std::uin
     return ok ? true : fail(error, why);
 }
 
-bool writeScreenshot(plat::World& world, const std::string& file, int width, int height, std::string* error) {
+bool writeScreenshot(plat::World& world, const std::string& file, int width, int height, std::string* error,
+                     const plat::AdScreenState* ad) {
     std::vector<std::uint8_t> rgba;
-    if (!renderFrame(world, width, height, rgba, error)) return false;
+    if (!renderFrame(world, width, height, rgba, error, ad)) return false;
     std::vector<unsigned char> png;
     if (!stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba.data(), width * 4))
         return fail(error, "cannot encode screenshot " + file);

@@ -11,7 +11,7 @@ namespace plat {
 class GlyphAtlas;
 }
 
-namespace desktop {
+namespace frontend {
 
 // What the advertising network puts on screen, drawn over the game: the banner along the bottom and
 // a full-screen advertisement with its countdown and close button. Screen pixels throughout.
@@ -32,4 +32,4 @@ class AdOverlay {
     bool pressOnClose_ = false;
 };
 
-} // namespace desktop
+} // namespace frontend

@@ -1,4 +1,4 @@
-#include "desktop/AdOverlay.h"
+#include "sdl/AdOverlay.h"
 
 #include "platform/GlyphAtlas.h"
 #include "platform/TextLayout.h"
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-namespace desktop {
+namespace frontend {
 
 namespace {
 
@@ -96,4 +96,4 @@ bool AdOverlay::takePointer(const plat::AdScreenState& ad, plat::Vec2 screen, fl
     return false;
 }
 
-} // namespace desktop
+} // namespace frontend

@@ -1,0 +1,146 @@
+#include "scenes/ScreenWiring.h"
+
+#include "Script/Core/Again.h"
+#include "Script/Core/LevelButton.h"
+#include "Script/Core/Map.h"
+#include "Script/Core/StartGame.h"
+#include "Script/Core/WinMenu.h"
+#include "Script/Managers/ButtonController.h"
+
+#include "platform/Object.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+
+namespace game {
+
+namespace {
+
+// Wires a button of the screens to an operation of a behaviour, through handles so a handler never
+// outlives what it calls.
+template <class B> void wire(plat::ObjectHandle button, plat::ObjectHandle owner, void (B::*operation)()) {
+    plat::Object* o = button.get();
+    auto* b = o ? o->find<plat::Button>() : nullptr;
+    if (!b) return;
+    b->addHandler([owner, operation] {
+        plat::Object* target = owner.get();
+        if (B* behaviour = target ? target->find<B>() : nullptr) (behaviour->*operation)();
+    });
+}
+
+} // namespace
+
+void wireScreens(plat::World& w, const Screens& s, const PlayObjects& play) {
+    // The start menu: its controller's object carries the menu, so starting play takes both away.
+    plat::Object& menuRoot = w.spawn("MainMenu");
+    if (plat::Object* menu = s.startMenu.get()) menu->setParent(menuRoot.handle());
+    auto& start = menuRoot.add<StartGame>();
+    start.WinMenu = s.winMenu;
+    start.Score = s.scoreText;
+    start.Level = s.levelText;
+    start.Coin = s.coinText;
+    start.Again = s.againMenu;
+    start.Items = {play.player, play.controller, s.hud, s.itemBar, s.pauseButton, play.targets, play.levelScript};
+    for (plat::ObjectHandle item : start.Items)
+        if (plat::Object* o = item.get()) o->setShown(false);
+    start.IntenseShootingPosition = play.intenseShootingPosition;
+    start.Shield = play.shield;
+    start.rewardTextAnim = s.rewardNotice;
+    start.Menu = {s.mainPage, s.shopPage, s.levelPage};
+    start.CoinScore = s.coinScore;
+    start.ThreeShotScore = s.threeShotScore;
+    start.LifeScore = s.lifeScore;
+    start.ShieldScore = s.shieldScore;
+    start.IntenseShootingScore = s.intenseShootingScore;
+    start.SoundSprite = {s.soundSprites[0], s.soundSprites[1]};
+    start.Sound = s.soundImage;
+    start.Background.assign(s.backdrops.begin(), s.backdrops.end());
+    start.StartMenu = s.startMenu;
+    start.Map = s.map;
+    const plat::ObjectHandle m = menuRoot.handle();
+    wire(s.playButton, m, &StartGame::PlayButton);
+    wire(s.shopButton, m, &StartGame::ShopButton);
+    wire(s.levelsButton, m, &StartGame::LevelsButton);
+    wire(s.soundButton, m, &StartGame::SoundButton);
+    wire(s.exitMenu, m, &StartGame::ExitMenu);
+    wire(s.buyShield, m, &StartGame::BuyShield);
+    wire(s.buyLife, m, &StartGame::BuyLife);
+    wire(s.buyIntenseShooting, m, &StartGame::BuyIntenseShooting);
+    wire(s.byThreeShot, m, &StartGame::ByThreeShot);
+
+    // The level map and its forty buttons.
+    if (plat::Object* mapObject = s.map.get()) {
+        auto& map = mapObject->add<Map>();
+        map.Target.assign(s.pageTargets.begin(), s.pageTargets.end());
+        map.MoveBackground = s.moveBackground;
+        map.Right = s.rightButton;
+        map.Left = s.leftButton;
+        map.Exit = s.exitButton;
+        map.Menu = {s.mainPage, s.levelPage};
+        wire(s.rightButton, s.map, &Map::RightButton);
+        wire(s.leftButton, s.map, &Map::LeftButton);
+        wire(s.exitButton, s.map, &Map::ExitButton);
+    }
+    for (const Screens::Level& level : s.levels) {
+        plat::Object* button = level.button.get();
+        if (!button) continue;
+        auto& lb = button->add<LevelButton>();
+        lb.ButtonNumber = level.number;
+        lb.Lock = level.lock;
+        lb.RedArrow = level.redArrow;
+        wire(level.button, level.button, &LevelButton::SelectLevel);
+    }
+
+    // The item bar, with pause.
+    if (plat::Object* bar = s.itemBar.get()) {
+        auto& items = bar->add<ButtonController>();
+        items.GreenParticle = w.templateNamed("GreenSparkle");
+        items.BlueParticle = w.templateNamed("BlueSparkle");
+        items.Shield = s.shieldButton;
+        items.ThreeArrow = s.threeShotButton;
+        items.IntenseShooting = s.intenseShootingButton;
+        items.Life = s.lifeButton;
+        items.rewardedAd = s.rewardedAdButton;
+        items.ShieldText = s.shieldText;
+        items.ThreeArrowText = s.threeArrowText;
+        items.IntenseShootingText = s.intenseShootingText;
+        items.LifeText = s.lifeText;
+        items.DisplayTheNumberOfItems.assign(s.itemBadges.begin(), s.itemBadges.end());
+        items.gamePausePopup = s.pausePopup;
+        const plat::ObjectHandle b = s.itemBar;
+        wire(s.shieldButton, b, &ButtonController::ShieldButton);
+        wire(s.lifeButton, b, &ButtonController::LifeButton);
+        wire(s.intenseShootingButton, b, &ButtonController::IntenseShootingButton);
+        wire(s.threeShotButton, b, &ButtonController::ThreeShotButton);
+        wire(s.rewardedAdButton, b, &ButtonController::RewardedAdButton);
+        wire(s.pauseButton, b, &ButtonController::OnGamePasue);
+        wire(s.resumeButton, b, &ButtonController::OnGameResume);
+        wire(s.pauseHomeButton, b, &ButtonController::HomeButton);
+    }
+    // The paused game under the popup must not see its presses.
+    if (plat::Object* popup = s.pausePopup.get())
+        if (auto* r = popup->find<plat::UiRect>()) r->catchesPointer = true;
+
+    // The end screens.
+    if (plat::Object* won = s.winMenu.get()) {
+        auto& menu = won->add<WinMenu>();
+        menu.Score = s.winScore;
+        menu.Level = s.winLevel;
+        menu.Coin = s.winCoin;
+        menu.NextLevel = s.nextLevelButton;
+        menu.Finalpost = s.finalpost;
+        wire(s.nextLevelButton, s.winMenu, &WinMenu::NextLevelButton);
+        wire(s.winHomeButton, s.winMenu, &WinMenu::HomeButton);
+        wire(s.winAgainButton, s.winMenu, &WinMenu::AgainButton);
+        if (auto* r = won->find<plat::UiRect>()) r->catchesPointer = true;
+    }
+    if (plat::Object* lost = s.againMenu.get()) {
+        auto& again = lost->add<Again>();
+        again.Score = s.againScore;
+        again.Level = s.againLevel;
+        again.Coin = s.againCoin;
+        wire(s.againButton, s.againMenu, &Again::AgainButton);
+        if (auto* r = lost->find<plat::UiRect>()) r->catchesPointer = true;
+    }
+}
+
+} // namespace game

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/Handle.h"
+#include "platform/Shapes.h"
+
+#include <array>
+
+namespace plat {
+class Label;
+class Image;
+class World;
+} // namespace plat
+
+namespace game {
+
+// Every screen of the play scene, as objects and widgets with no behaviours: the start menu with
+// its main, shop and level pages, the level map, the in-game HUD, item bar, pause button and
+// popup, the reward notice, the two end-of-level screens and the four backdrops. The handles are
+// what the behaviours are given; buttons are named for the operation they are meant to run (see
+// docs/runner-buttons.md), and their handlers are left for the scene to wire.
+struct Screens {
+    // ---- Top-level objects ------------------------------------------------------------------
+    plat::ObjectHandle startMenu; // shown: the main page over a shaded field
+    plat::ObjectHandle mainPage, shopPage;
+    // The level page is the map itself: a top-level object, so the map can also show on its own
+    // (the preview before a level) while the start menu is hidden. Hidden at first.
+    plat::ObjectHandle levelPage, map;
+    plat::ObjectHandle hud, itemBar, pauseButton, pausePopup, rewardNotice, winMenu, againMenu;
+    // World-space art behind the field, one per band of ten levels: meadow, autumn forest, desert
+    // canyon, snowy castle at night. Hidden; each covers the sky and hills of the field.
+    std::array<plat::ObjectHandle, 4> backdrops;
+
+    // ---- Main page --------------------------------------------------------------------------
+    plat::ObjectHandle playButton, shopButton, levelsButton, soundButton;
+    plat::Ref<plat::Image> soundImage;            // the sound button's face
+    std::array<plat::PictureRef, 2> soundSprites; // faces for it: 0 sound on, 1 sound off
+    plat::Ref<plat::Label> coinScore;             // the coin balance, on the main and shop pages
+
+    // ---- Shop page --------------------------------------------------------------------------
+    plat::Ref<plat::Label> shieldScore, lifeScore, intenseShootingScore, threeShotScore;
+    plat::ObjectHandle buyShield, buyLife, buyIntenseShooting, byThreeShot;
+    plat::ObjectHandle exitMenu; // back to the main page
+
+    // ---- Level map --------------------------------------------------------------------------
+    // The strip carrying the four pages. Its position is an offset in reference pixels (y down)
+    // from where page 0 sits centred; page i is centred when it equals pageTargets[i]'s position.
+    plat::ObjectHandle moveBackground;
+    std::array<plat::ObjectHandle, 4> pageTargets;
+    plat::ObjectHandle leftButton, rightButton, exitButton;
+    struct Level {
+        int number = 0;
+        plat::ObjectHandle button;   // "Level-<number>"
+        plat::ObjectHandle lock;     // padlock over the button; shown
+        plat::ObjectHandle redArrow; // current-level marker above it; hidden
+    };
+    std::array<Level, 40> levels;
+
+    // ---- HUD --------------------------------------------------------------------------------
+    plat::Ref<plat::Label> scoreText, levelText, coinText;
+
+    // ---- Item bar and pause -----------------------------------------------------------------
+    plat::ObjectHandle shieldButton, lifeButton, intenseShootingButton, threeShotButton, rewardedAdButton;
+    plat::Ref<plat::Label> shieldText, lifeText, intenseShootingText, threeArrowText;
+    std::array<plat::ObjectHandle, 4> itemBadges; // count badges: 0 life, 1 intense shooting, 2 three arrows, 3 shield
+    plat::ObjectHandle resumeButton, pauseHomeButton;
+
+    // ---- End of a level ---------------------------------------------------------------------
+    plat::Ref<plat::Label> winScore, winLevel, winCoin;
+    plat::ObjectHandle nextLevelButton, winHomeButton, winAgainButton;
+    plat::ObjectHandle finalpost; // shown in the next button's place after the last level; hidden
+    plat::Ref<plat::Label> againScore, againLevel, againCoin;
+    plat::ObjectHandle againButton;
+};
+
+// Spawns every screen into the world: the start menu shown, the rest hidden.
+Screens buildScreens(plat::World& w);
+
+} // namespace game
