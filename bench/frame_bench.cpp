@@ -18,13 +18,15 @@ struct PlayWorld {
         world.setScreenSize({1280, 720});
         game::install(world);
         world.loadSceneNow(game::kStartScene);
-        for (int i = 0; i < 200; ++i) world.frame(1.0f / 60.0f);
+        for (int i = 0; i < 200; ++i)
+            world.frame(1.0f / 60.0f);
     }
 };
 
 void IdleFrame(benchmark::State& state) {
     PlayWorld p;
-    for (auto _ : state) p.world.frame(1.0f / 60.0f);
+    for (auto _ : state)
+        p.world.frame(1.0f / 60.0f);
 }
 BENCHMARK(IdleFrame);
 
@@ -35,7 +37,8 @@ void FrameWithArrowsInFlight(benchmark::State& state) {
         state.PauseTiming();
         if (p.world.countWithTag("Arrow") < state.range(0))
             for (int i = 0; i < 20; ++i)
-                p.world.create(arrow, {-6.0f + 0.2f * static_cast<float>(i), 3.0f + 0.1f * static_cast<float>(i), 0});
+                p.world.create(
+                    arrow, {-6.0f + 0.2f * static_cast<float>(i), 3.0f + 0.1f * static_cast<float>(i), 0});
         state.ResumeTiming();
         p.world.frame(1.0f / 60.0f);
     }

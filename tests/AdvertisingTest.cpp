@@ -161,7 +161,8 @@ TEST(Advertising, OneControllerOneInitialisationOneBanner) {
     second.add<game::AdController>();
     f.frames(2);
     EXPECT_FALSE(second.handle().alive());
-    for (int i = 0; i < 12; ++i) f.reload();
+    for (int i = 0; i < 12; ++i)
+        f.reload();
     EXPECT_EQ(f.controller().initialisations(), 1);
     EXPECT_EQ(f.logged("Simulated ad network initialised."), 1);
     EXPECT_EQ(f.ads->liveBannerCount(), 1u);
@@ -181,7 +182,9 @@ TEST(Advertising, EmptyAndFailingNetworksAreLoggedAndPlayGoesOn) {
         AdField f(deterministic(AdFill::Failing));
         f.controller().ShowInterstitialAd();
         f.frames(3);
-        EXPECT_EQ(f.logged("Interstitial ad failed to show: Internal error: the advertisement could not be shown"), 1);
+        EXPECT_EQ(
+            f.logged("Interstitial ad failed to show: Internal error: the advertisement could not be shown"),
+            1);
     }
 }
 

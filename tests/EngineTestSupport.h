@@ -9,7 +9,7 @@
 
 // A behaviour that writes every callback it gets into a shared journal, as "name:event".
 class Journal : public plat::Behaviour {
-public:
+  public:
     Journal(std::vector<std::string>& out, std::string name) : out_(out), name_(std::move(name)) {}
     void OnCreated() override { note("created"); }
     void OnEnabled() override { note("enabled"); }
@@ -21,7 +21,7 @@ public:
 
     void note(const std::string& what) { out_.push_back(name_ + ":" + what); }
 
-private:
+  private:
     static std::string otherName(plat::ObjectHandle h) { return h ? h->name() : "?"; }
     std::vector<std::string>& out_;
     std::string name_;
@@ -30,5 +30,6 @@ private:
 constexpr float kFrame = 1.0f / 60.0f;
 
 inline void runFrames(plat::World& w, int n) {
-    for (int i = 0; i < n; ++i) w.frame(kFrame);
+    for (int i = 0; i < n; ++i)
+        w.frame(kFrame);
 }

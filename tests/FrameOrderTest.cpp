@@ -7,7 +7,7 @@ using namespace plat;
 namespace {
 
 class RoutineUser : public Behaviour {
-public:
+  public:
     explicit RoutineUser(std::vector<std::string>& out) : out_(out) {}
     void OnFirstFrame() override { StartRoutine(Waits()); }
     Routine Waits() {
@@ -16,7 +16,7 @@ public:
         out_.push_back("routine:after-wait");
     }
 
-private:
+  private:
     std::vector<std::string>& out_;
 };
 
@@ -57,7 +57,8 @@ TEST(FrameOrder, RoutinesResumeAfterFrameStepsAndStandStillAtTimeScaleZero) {
 
     w.setTimeScale(0.0f);
     runFrames(w, 600);
-    for (const auto& e : log) EXPECT_NE(e, "routine:after-wait");
+    for (const auto& e : log)
+        EXPECT_NE(e, "routine:after-wait");
     log.clear();
 
     w.setTimeScale(1.0f);
@@ -84,7 +85,7 @@ TEST(FrameOrder, RoutinesEndWithTheirOwner) {
 namespace {
 // Creates and removes objects from inside its frame step.
 class Spawner : public Behaviour {
-public:
+  public:
     explicit Spawner(std::vector<std::string>& out) : out_(out) {}
     void OnFrame() override {
         if (made_) return;
@@ -94,7 +95,7 @@ public:
         world().remove(object().handle());
     }
 
-private:
+  private:
     std::vector<std::string>& out_;
     bool made_ = false;
 };
@@ -160,8 +161,8 @@ TEST(FrameOrder, SceneLoadReplacesTheSceneAtTheEndOfTheFrameKeepingPreservedObje
     EXPECT_EQ(w.countNamed("Scenery"), 1);
     EXPECT_EQ(w.countNamed("Keeper"), 1);
     // The old scenery ran its frame, then went; the new copy is created at the end of the frame.
-    EXPECT_EQ(log, (std::vector<std::string>{"Scenery:frame", "Keeper:frame", "Scenery:disabled", "Scenery:created",
-                                             "Scenery:enabled"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Scenery:frame", "Keeper:frame", "Scenery:disabled",
+                                             "Scenery:created", "Scenery:enabled"}));
     EXPECT_FALSE(w.loadSceneNow("Nowhere"));
 }
 

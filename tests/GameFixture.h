@@ -25,10 +25,12 @@ struct GameWorld {
 
     std::unique_ptr<plat::SimulatedAdNetwork> ads;
 
-    explicit GameWorld(std::uint64_t seed = 1, std::optional<plat::AdNetworkSettings> adSettings = std::nullopt) {
+    explicit GameWorld(std::uint64_t seed = 1,
+                       std::optional<plat::AdNetworkSettings> adSettings = std::nullopt) {
         if (adSettings) ads = std::make_unique<plat::SimulatedAdNetwork>(*adSettings, game::houseAds());
         static int n = 0;
-        dir = std::filesystem::temp_directory_path() / ("longshot-fixture-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+        dir = std::filesystem::temp_directory_path() /
+              ("longshot-fixture-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         store = std::make_unique<plat::SettingsStore>(dir / plat::SettingsStore::kFileName);
@@ -57,9 +59,11 @@ struct GameWorld {
     // How many log lines since the last call say exactly this.
     std::vector<plat::LogLine> lines;
     int logged(const std::string& text) {
-        for (auto& l : log.takeLines()) lines.push_back(std::move(l));
+        for (auto& l : log.takeLines())
+            lines.push_back(std::move(l));
         int n = 0;
-        for (const auto& l : lines) n += l.text == text;
+        for (const auto& l : lines)
+            n += l.text == text;
         return n;
     }
 };

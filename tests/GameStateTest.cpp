@@ -67,8 +67,10 @@ TEST(GameState, SaveScoreWritesTheFiveKeys) {
     m.Coin = 5;
     m.SaveScore();
     g.frames(1);
-    const char* keys[] = {"NumberOfThreeArrows", "NumberOfShield", "NumberOfShootings", "NumberOfLife", "Coin"};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(SettingsStore::readFromDisk(g.store->file(), keys[i]), i + 1) << keys[i];
+    const char* keys[] = {"NumberOfThreeArrows", "NumberOfShield", "NumberOfShootings", "NumberOfLife",
+                          "Coin"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(SettingsStore::readFromDisk(g.store->file(), keys[i]), i + 1) << keys[i];
     EXPECT_FALSE(SettingsStore::readFromDisk(g.store->file(), "Lock").has_value());
 }
 
@@ -126,7 +128,8 @@ TEST(Sound, TheServiceIsSingleStartsTheMusicOnceAndDrawsHitsFromItsPool) {
     auto only = a.Hit_Audios.front();
     a.Hit_Audios = {only};
     g.audio.takeEffects();
-    for (int i = 0; i < 5; ++i) a.PlayRandomHit();
+    for (int i = 0; i < 5; ++i)
+        a.PlayRandomHit();
     EXPECT_EQ(g.audio.takeEffects(), std::vector<std::string>(5, only->name));
     a.Hit_Audios.clear();
     a.PlayRandomHit();
@@ -134,5 +137,6 @@ TEST(Sound, TheServiceIsSingleStartsTheMusicOnceAndDrawsHitsFromItsPool) {
     EXPECT_TRUE(g.audio.takeEffects().empty());
     a.PlayArrow();
     a.PlayCoin();
-    EXPECT_EQ(g.audio.takeEffects(), (std::vector<std::string>{"Arrow_Audio", "Coin_Audio"})) << "both sound, in order";
+    EXPECT_EQ(g.audio.takeEffects(), (std::vector<std::string>{"Arrow_Audio", "Coin_Audio"}))
+        << "both sound, in order";
 }

@@ -35,11 +35,13 @@ TEST(Physics, SolidContactReachesBothSidesOncePerColliderPair) {
     Object& g = ground(w);
     g.add<Journal>(log, "Ground");
     Object& pill = faller(w, log, "Pill", {0, 2});
-    pill.add<CapsuleCollider>().size = {2.0f, 0.6f}; // lying down: both end circles and the box meet the ground
+    pill.add<CapsuleCollider>().size = {2.0f,
+                                        0.6f}; // lying down: both end circles and the box meet the ground
     runFrames(w, 90);
     EXPECT_EQ(count(log, "Pill:contact:Ground"), 1);
     EXPECT_EQ(count(log, "Ground:contact:Pill"), 1);
-    EXPECT_NEAR(pill.position().y, -0.5f + 0.3f, 0.05f) << "rests on the ground, and the object follows its body";
+    EXPECT_NEAR(pill.position().y, -0.5f + 0.3f, 0.05f)
+        << "rests on the ground, and the object follows its body";
 }
 
 TEST(Physics, SensorsGiveTriggerEntriesToBothSidesAndNoContact) {
@@ -135,7 +137,7 @@ TEST(Physics, AKinematicChildFollowsItsParent) {
 namespace {
 // Makes and removes bodies from inside a contact callback, which Box2D forbids during a step.
 class Shatter : public Behaviour {
-public:
+  public:
     void OnContactBegin(const Contact&) override {
         if (done_) return;
         done_ = true;
@@ -146,7 +148,7 @@ public:
         world().remove(object().handle());
     }
 
-private:
+  private:
     bool done_ = false;
 };
 } // namespace

@@ -22,7 +22,8 @@ struct Field : GameWorld {
     // A whole drag: press at `from`, hold for a few frames while moving to `to`, release there.
     void shoot(Vec2 from, Vec2 to) {
         pointer(true, from);
-        for (int i = 1; i <= 5; ++i) pointer(true, from + (to - from) * (static_cast<float>(i) / 5.0f));
+        for (int i = 1; i <= 5; ++i)
+            pointer(true, from + (to - from) * (static_cast<float>(i) / 5.0f));
         pointer(false, to);
     }
 };
@@ -34,12 +35,11 @@ TEST(DragShot, TheDragVectorIsClampedPerComponentAndTurnedIntoAForce) {
         Vec2 drag; // pointer minus press point
         Vec2 force;
     } cases[] = {
-        {{0, -2}, {1, 2}},  // straight down: the steep-shot nudge adds 1 to x
-        {{0, 2}, {0, 2}},   // straight up
-        {{-3, 0}, {3, 0}},  // left
-        {{2.5f, 1}, {2.5f, 1}},
-        {{10, 10}, {4, 4}}, // beyond the bounds
-        {{0, 0}, {0, 0}},   // a tap
+        {{0, -2}, {1, 2}},                          // straight down: the steep-shot nudge adds 1 to x
+        {{0, 2}, {0, 2}},                           // straight up
+        {{-3, 0}, {3, 0}},                          // left
+        {{2.5f, 1}, {2.5f, 1}}, {{10, 10}, {4, 4}}, // beyond the bounds
+        {{0, 0}, {0, 0}},                           // a tap
     };
     for (Case c : cases) {
         Field f;
@@ -94,7 +94,8 @@ TEST(DragShot, ShotsLeaveAlongTheBowAtTheBandedSpeedAndStick) {
     float expected = game::arrowSpeed({3, 3});
     EXPECT_NEAR(body->velocity().length(), expected, 0.3f);
     EXPECT_NE(std::find(f.lastSounds.begin(), f.lastSounds.end(), "Arrow_Audio"), f.lastSounds.end());
-    for (int i = 0; i < 240 && !arrow->find<game::Arrow>()->stuck(); ++i) f.frames(1);
+    for (int i = 0; i < 240 && !arrow->find<game::Arrow>()->stuck(); ++i)
+        f.frames(1);
     ASSERT_TRUE(arrow->find<game::Arrow>()->stuck());
     EXPECT_EQ(arrow->parent()->name(), "Ground");
     EXPECT_TRUE(body->kinematic());
@@ -110,7 +111,8 @@ TEST(DragShot, SpeedBandsAtTheirEdges) {
     struct Case {
         float m, speed;
     } cases[] = {{0, 4}, {0.99f, 4.99f}, {1, 9}, {3, 11}, {3.01f, 13.01f}, {4, 14}};
-    for (Case c : cases) EXPECT_NEAR(game::arrowSpeed({c.m, c.m}), c.speed, 1e-4f) << c.m;
+    for (Case c : cases)
+        EXPECT_NEAR(game::arrowSpeed({c.m, c.m}), c.speed, 1e-4f) << c.m;
     EXPECT_NEAR(game::arrowSpeed({4, 2}), 11.0f, 1e-4f);
     EXPECT_NEAR(game::arrowSpeed({6, 2}), 14.0f, 1e-4f);
 }
@@ -158,7 +160,8 @@ TEST(Preview, DotsFollowTheAimAndCreateNothingPerFrame) {
     // Opponents come and go meanwhile; the player's side makes nothing while aiming.
     auto ours = [&] { return f.w().countNamed("Dot") + f.w().countWithTag("Arrow"); };
     const int objects = ours();
-    for (int i = 0; i < 30; ++i) f.pointer(true, {1, 3.0f + 0.01f * static_cast<float>(i)});
+    for (int i = 0; i < 30; ++i)
+        f.pointer(true, {1, 3.0f + 0.01f * static_cast<float>(i)});
     EXPECT_EQ(ours(), objects) << "aiming creates no objects";
     f.pointer(true, {1, 3.3f}); // the dots follow the previous frame's aim: hold still for two
     f.pointer(true, {1, 3.3f});

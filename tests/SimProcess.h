@@ -23,12 +23,14 @@ inline SimResult runSim(const std::string& script, const std::string& flags = ""
     auto scriptFile = dir / "script.scn";
     std::ofstream(scriptFile) << script;
     auto errFile = dir / "stderr.txt";
-    std::string cmd = std::string(LONGSHOT_SIM_PATH) + " " + flags + " " + scriptFile.string() + " 2>" + errFile.string();
+    std::string cmd =
+        std::string(LONGSHOT_SIM_PATH) + " " + flags + " " + scriptFile.string() + " 2>" + errFile.string();
     SimResult r;
     if (FILE* p = ::popen(cmd.c_str(), "r")) {
         std::array<char, 4096> buf{};
         std::size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
+            r.out.append(buf.data(), n);
         int st = ::pclose(p);
         r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     }

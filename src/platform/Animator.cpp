@@ -81,13 +81,15 @@ Keyframe sample(const std::vector<Keyframe>& keys, float t) {
 void Animator::pose() {
     if (!current_) return;
     float t = time_;
-    if (current_->length > 0.0f) t = current_->loop ? std::fmod(time_, current_->length) : std::min(time_, current_->length);
+    if (current_->length > 0.0f)
+        t = current_->loop ? std::fmod(time_, current_->length) : std::min(time_, current_->length);
     for (const AnimationTrack& track : current_->tracks) {
         Part* part = partFor(track.part);
         if (!part) continue;
         Object* o = part->object.get();
         Keyframe k = sample(track.keys, t);
-        o->setLocalPosition({part->restPosition.x + k.offset.x, part->restPosition.y + k.offset.y, part->restPosition.z});
+        o->setLocalPosition(
+            {part->restPosition.x + k.offset.x, part->restPosition.y + k.offset.y, part->restPosition.z});
         o->setLocalRotation(part->restRotation + k.rotation);
         o->setLocalScale({part->restScale.x * k.scale.x, part->restScale.y * k.scale.y, part->restScale.z});
     }

@@ -14,9 +14,9 @@ namespace plat {
 // A pose of one part at a time in a clip, relative to the part's rest pose.
 struct Keyframe {
     float time = 0.0f;
-    Vec2 offset;          // added to the rest position
+    Vec2 offset;           // added to the rest position
     float rotation = 0.0f; // added to the rest rotation, degrees
-    Vec2 scale{1, 1};     // multiplies the rest scale
+    Vec2 scale{1, 1};      // multiplies the rest scale
 };
 
 struct AnimationTrack {
@@ -34,7 +34,7 @@ using ClipPtr = std::shared_ptr<const AnimationClip>;
 
 // Picks a clip from the values of named integer parameters and poses the object's parts with it.
 class Animator : public Component {
-public:
+  public:
     struct State {
         std::string parameter;
         int value;
@@ -55,11 +55,11 @@ public:
     const AnimationClip* currentClip() const { return current_.get(); }
     float clipTime() const { return time_; }
 
-protected:
+  protected:
     void advance(float dt) override;
     void activeChanged(bool nowActive) override;
 
-private:
+  private:
     struct Param {
         std::string name;
         int value;

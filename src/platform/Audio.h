@@ -24,7 +24,7 @@ enum class MusicState { Stopped, Playing, Paused };
 
 // Where sound goes: SDL_mixer on the desktop, a recorder in tests, nothing at all when muted.
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     // Fires a clip once; it overlaps whatever is still sounding.
     virtual void playEffect(const ClipRef& clip, float volume) = 0;
@@ -37,7 +37,7 @@ public:
 };
 
 class SilentAudio : public AudioOutput {
-public:
+  public:
     void playEffect(const ClipRef&, float) override {}
     void playMusic(const ClipRef&, bool, float) override {}
     void stopMusic() override {}
@@ -47,7 +47,7 @@ public:
 
 // Remembers what was asked of it, for tests and the headless runner.
 class RecordingAudio : public AudioOutput {
-public:
+  public:
     void playEffect(const ClipRef& clip, float volume) override;
     void playMusic(const ClipRef& clip, bool loop, float volume) override;
     void stopMusic() override { music_ = MusicState::Stopped; }
@@ -65,7 +65,7 @@ public:
     bool musicLoops() const { return musicLoop_; }
     int musicStarts() const { return musicStarts_; }
 
-private:
+  private:
     std::vector<std::string> effects_;
     MusicState music_ = MusicState::Stopped;
     std::string musicClip_;
@@ -76,7 +76,7 @@ private:
 // A playback channel on an object: the music channel (assign, loop, start, stop, pause) or an
 // effects channel (fire clips once, overlapping). Channels stop when their object goes.
 class AudioChannel : public Component {
-public:
+  public:
     float volume = 1.0f;
 
     void setClip(ClipRef clip) { clip_ = std::move(clip); }
@@ -90,10 +90,10 @@ public:
 
     void fireOnce(const ClipRef& clip);
 
-protected:
+  protected:
     void activeChanged(bool nowActive) override;
 
-private:
+  private:
     ClipRef clip_;
     bool loop_ = false;
     MusicState state_ = MusicState::Stopped;

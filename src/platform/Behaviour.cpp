@@ -5,6 +5,8 @@
 
 namespace plat {
 
-void Behaviour::StartRoutine(Routine routine) { world().routines().start(std::move(routine), object().handle()); }
+void Behaviour::StartRoutine(Routine routine) {
+    world().routines().start(std::move(routine), object().handle());
+}
 
 } // namespace plat

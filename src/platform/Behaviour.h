@@ -12,7 +12,7 @@ namespace plat {
 // OnFirstFrame once, at the first frame the behaviour is active; then OnFrame every frame it is active.
 // Contact and trigger callbacks come after each physics sub-step. See World::frame for the order.
 class Behaviour : public Component {
-public:
+  public:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
@@ -24,7 +24,7 @@ public:
     // Starts a timed routine owned by this behaviour's object; it ends when the object is removed.
     void StartRoutine(Routine routine);
 
-private:
+  private:
     friend class World;
     bool created_ = false;
     bool firstFrameDone_ = false;

@@ -16,7 +16,7 @@ struct WorldRect {
 // design aspect); a wider screen shows more at the sides, a taller one more above the field, so
 // the ground stays at the bottom and nothing is stretched or cut.
 class Camera : public Component {
-public:
+  public:
     Vec2 fieldSize{17.7778f, 10.0f}; // world units shown on a 16:9 screen
     Color background = rgb(0x87b5d9);
 

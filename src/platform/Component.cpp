@@ -5,7 +5,9 @@
 
 namespace plat {
 
-World& Component::world() const { return owner_->world(); }
+World& Component::world() const {
+    return owner_->world();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -13,6 +15,8 @@ void Component::setEnabled(bool enabled) {
     owner_->world().refreshActivation(*owner_);
 }
 
-bool Component::active() const { return enabled_ && owner_->shown(); }
+bool Component::active() const {
+    return enabled_ && owner_->shown();
+}
 
 } // namespace plat

@@ -8,7 +8,7 @@ class World;
 // Anything attached to an object: behaviours, bodies, colliders, renderers, widgets, channels.
 // A component lives exactly as long as its object, so its owner reference never dangles.
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -23,7 +23,7 @@ public:
     // Enabled, and its object shown together with all its parents.
     bool active() const;
 
-protected:
+  protected:
     // Called by the engine whenever active() flips; engine parts (colliders, channels) react here.
     virtual void activeChanged(bool /*nowActive*/) {}
     // Called when the object's world pose or scale was set from outside (bodies follow, colliders rescale).
@@ -31,7 +31,7 @@ protected:
     // The engine's own per-frame animation (animators, trails, particles), after the routines.
     virtual void advance(float /*dt*/) {}
 
-private:
+  private:
     friend class Object;
     friend class World;
     Object* owner_ = nullptr;

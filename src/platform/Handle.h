@@ -10,7 +10,7 @@ class World;
 // A reference to an object that can outlive it: resolves to nothing once the object is removed,
 // or once the world that made it is gone. Never reuse a raw pointer across frames; keep one of these.
 class ObjectHandle {
-public:
+  public:
     ObjectHandle() = default;
 
     Object* get() const;
@@ -20,7 +20,7 @@ public:
 
     bool operator==(const ObjectHandle&) const = default;
 
-private:
+  private:
     friend class World;
     ObjectHandle(std::uint32_t world, std::uint32_t index, std::uint32_t generation)
         : world_(world), index_(index), generation_(generation) {}
@@ -32,7 +32,7 @@ private:
 
 // A reference to a component of an object: the object's handle plus the kind to look up.
 template <class T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(ObjectHandle object) : object_(object) {}
 
@@ -41,7 +41,7 @@ public:
     T* operator->() const { return get(); }
     ObjectHandle object() const { return object_; }
 
-private:
+  private:
     ObjectHandle object_;
 };
 

@@ -20,9 +20,7 @@ std::string formatValue(const Value& v) {
         std::string operator()(std::int64_t i) const { return std::to_string(i); }
         std::string operator()(double d) const { return formatReal(d); }
         std::string operator()(bool b) const { return b ? "true" : "false"; }
-        std::string operator()(Vec2 p) const {
-            return "(" + formatReal(p.x) + ", " + formatReal(p.y) + ")";
-        }
+        std::string operator()(Vec2 p) const { return "(" + formatReal(p.x) + ", " + formatReal(p.y) + ")"; }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
     };
     return std::visit(Visitor{}, v);
@@ -42,7 +40,8 @@ void FieldTable::add(std::string_view className, std::string_view field, Getter 
     entries_.push_back({std::string(className), std::string(field), std::move(getter)});
 }
 
-std::optional<Value> FieldTable::read(World& world, std::string_view className, std::string_view field) const {
+std::optional<Value> FieldTable::read(World& world, std::string_view className,
+                                      std::string_view field) const {
     for (const Entry& e : entries_)
         if (e.className == className && e.field == field) return e.get(world);
     return std::nullopt;

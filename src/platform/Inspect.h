@@ -25,7 +25,7 @@ std::string formatValue(const Value& v);
 
 // The fields that behaviour classes show to tools (the headless runner's Class.field).
 class FieldTable {
-public:
+  public:
     using Getter = std::function<Value(World&)>;
 
     static FieldTable& global();
@@ -35,7 +35,7 @@ public:
     std::optional<Value> read(World& world, std::string_view className, std::string_view field) const;
     bool knows(std::string_view className, std::string_view field) const;
 
-private:
+  private:
     struct Entry {
         std::string className, field;
         Getter get;
@@ -66,7 +66,8 @@ template <class V> Value toValue(const V& v) {
 // Shows a data member of a behaviour class as Class.field, read from the object `find` picks
 // (by default the first live one).
 template <class T, class M>
-void exposeField(std::string_view className, std::string_view field, M T::*member, T* (*find)(World&) = nullptr) {
+void exposeField(std::string_view className, std::string_view field, M T::*member,
+                 T* (*find)(World&) = nullptr) {
     FieldTable::global().add(className, field, [member, find](World& w) -> Value {
         T* t = find ? find(w) : firstLive<T>(w);
         return t ? toValue(t->*member) : Value{};

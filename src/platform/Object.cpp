@@ -128,7 +128,8 @@ void Object::attach(std::unique_ptr<Component> component) {
 }
 
 void Object::poseChanged() {
-    for (auto& c : components_) c->poseChanged();
+    for (auto& c : components_)
+        c->poseChanged();
     for (ObjectHandle h : children_)
         if (Object* child = h.get()) child->poseChanged();
 }

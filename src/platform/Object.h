@@ -14,7 +14,7 @@ namespace plat {
 // A thing in a scene: a name, a tag, a shown flag, a pose relative to its parent, and components.
 // The world owns every object; keep an ObjectHandle to refer to one across frames.
 class Object {
-public:
+  public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ~Object();
@@ -80,7 +80,7 @@ public:
     bool preserved() const { return preserved_; }
     bool removalRequested() const { return removalRequested_; }
 
-private:
+  private:
     friend class World;
     Object(World& world, ObjectHandle handle, std::string_view name);
     void attach(std::unique_ptr<Component> component);

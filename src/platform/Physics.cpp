@@ -13,19 +13,28 @@ namespace plat {
 
 namespace {
 
-b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 fromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 b2BodyType toB2(BodyType t) {
     switch (t) {
-    case BodyType::Static: return b2_staticBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Dynamic: break;
+    case BodyType::Static:
+        return b2_staticBody;
+    case BodyType::Kinematic:
+        return b2_kinematicBody;
+    case BodyType::Dynamic:
+        break;
     }
     return b2_dynamicBody;
 }
 
-Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+Collider* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -53,7 +62,9 @@ void Body::setType(BodyType type) {
     if (body_) body_->SetType(toB2(type));
 }
 
-Vec2 Body::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) : pendingVelocity_; }
+Vec2 Body::velocity() const {
+    return body_ ? fromB2(body_->GetLinearVelocity()) : pendingVelocity_;
+}
 
 void Body::setVelocity(Vec2 v) {
     pendingVelocity_ = v;
@@ -79,7 +90,9 @@ void Body::addImpulse(Vec2 impulse) {
     body_->ApplyLinearImpulseToCenter(toB2(impulse), true);
 }
 
-float Body::mass() const { return body_ ? body_->GetMass() : 0.0f; }
+float Body::mass() const {
+    return body_ ? body_->GetMass() : 0.0f;
+}
 
 void Body::activeChanged(bool nowActive) {
     if (nowActive) {
@@ -109,7 +122,8 @@ void Body::createNative() {
     // Colliders on this object and below that were waiting (or standing alone) join this body.
     auto join = [](Object& o, auto& self) -> void {
         for (const auto& c : o.components())
-            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->active() && (!col->attachedTo_ || col->ownStatic_)) {
+            if (auto* col = dynamic_cast<Collider*>(c.get());
+                col && col->active() && (!col->attachedTo_ || col->ownStatic_)) {
                 col->detach();
                 col->attach();
             }
@@ -236,7 +250,8 @@ void Collider::detach() {
         pw.native().DestroyBody(ownStatic_);
         ownStatic_ = nullptr;
     } else {
-        for (b2Fixture* f : fixtures_) attachedTo_->DestroyFixture(f);
+        for (b2Fixture* f : fixtures_)
+            attachedTo_->DestroyFixture(f);
     }
     fixtures_.clear();
     attachedTo_ = nullptr;
@@ -292,18 +307,21 @@ void CapsuleCollider::makeFixtures(b2Body& body, Vec2 origin, float angle, Vec2 
 // ---- The physics world -------------------------------------------------------------------------
 
 class PhysicsWorld::Listener : public b2ContactListener {
-public:
+  public:
     explicit Listener(PhysicsWorld& pw) : pw_(pw) {}
     void BeginContact(b2Contact* contact) override {
         b2WorldManifold m;
         contact->GetWorldManifold(&m);
-        Vec2 point = contact->GetManifold()->pointCount > 0 ? fromB2(m.points[0])
-                                                             : fromB2(contact->GetFixtureA()->GetBody()->GetPosition());
+        Vec2 point = contact->GetManifold()->pointCount > 0
+                         ? fromB2(m.points[0])
+                         : fromB2(contact->GetFixtureA()->GetBody()->GetPosition());
         pw_.began(contact->GetFixtureA(), contact->GetFixtureB(), point, fromB2(m.normal));
     }
-    void EndContact(b2Contact* contact) override { pw_.ended(contact->GetFixtureA(), contact->GetFixtureB()); }
+    void EndContact(b2Contact* contact) override {
+        pw_.ended(contact->GetFixtureA(), contact->GetFixtureB());
+    }
 
-private:
+  private:
     PhysicsWorld& pw_;
 };
 
@@ -319,10 +337,16 @@ PhysicsWorld::PhysicsWorld(World& world)
     pendingColliders_.reserve(128);
 }
 
-PhysicsWorld::~PhysicsWorld() { world_->SetContactListener(nullptr); }
+PhysicsWorld::~PhysicsWorld() {
+    world_->SetContactListener(nullptr);
+}
 
-Vec2 PhysicsWorld::gravity() const { return fromB2(world_->GetGravity()); }
-void PhysicsWorld::setGravity(Vec2 g) { world_->SetGravity(toB2(g)); }
+Vec2 PhysicsWorld::gravity() const {
+    return fromB2(world_->GetGravity());
+}
+void PhysicsWorld::setGravity(Vec2 g) {
+    world_->SetGravity(toB2(g));
+}
 
 int PhysicsWorld::layer(std::string_view name) {
     for (std::size_t i = 0; i < layerNames_.size(); ++i)
@@ -350,14 +374,17 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
     return (masks_[a] & (1u << b)) != 0;
 }
 
-std::uint16_t PhysicsWorld::maskOf(int layer) const { return masks_[std::clamp(layer, 0, kMaxLayers - 1)]; }
+std::uint16_t PhysicsWorld::maskOf(int layer) const {
+    return masks_[std::clamp(layer, 0, kMaxLayers - 1)];
+}
 
 void PhysicsWorld::refilter() {
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             b2Filter filter = f->GetFilterData();
             int l = 0;
-            while (l < kMaxLayers && !(filter.categoryBits & (1u << l))) ++l;
+            while (l < kMaxLayers && !(filter.categoryBits & (1u << l)))
+                ++l;
             filter.maskBits = maskOf(l);
             f->SetFilterData(filter);
         }
@@ -373,8 +400,12 @@ void PhysicsWorld::requestAttach(Collider* collider) {
         pendingColliders_.push_back(collider);
 }
 
-void PhysicsWorld::cancel(const Body* body) { std::erase(pendingBodies_, body); }
-void PhysicsWorld::cancel(const Collider* collider) { std::erase(pendingColliders_, collider); }
+void PhysicsWorld::cancel(const Body* body) {
+    std::erase(pendingBodies_, body);
+}
+void PhysicsWorld::cancel(const Collider* collider) {
+    std::erase(pendingColliders_, collider);
+}
 
 void PhysicsWorld::flushPending() {
     // Bodies first, so that colliders find the body they belong to.
@@ -439,8 +470,8 @@ void PhysicsWorld::began(b2Fixture* fa, b2Fixture* fb, Vec2 point, Vec2 normal) 
     touching_.push_back({key, 1});
     Vec2 va = fromB2(fa->GetBody()->GetLinearVelocity());
     Vec2 vb = fromB2(fb->GetBody()->GetLinearVelocity());
-    events_.push_back({a->object().handle(), b->object().handle(), a->id(), b->id(), a->sensor || b->sensor, point,
-                       normal, vb - va});
+    events_.push_back({a->object().handle(), b->object().handle(), a->id(), b->id(), a->sensor || b->sensor,
+                       point, normal, vb - va});
 }
 
 void PhysicsWorld::ended(b2Fixture* fa, b2Fixture* fb) {
@@ -499,8 +530,12 @@ void PhysicsWorld::dispatch() {
             toBehaviours(e.a, [&](Behaviour& b) { b.OnTriggerEntry({e.b}); });
             toBehaviours(e.b, [&](Behaviour& b) { b.OnTriggerEntry({e.a}); });
         } else {
-            toBehaviours(e.a, [&](Behaviour& b) { b.OnContactBegin({e.b, e.point, e.normal, e.relVelocity}); });
-            toBehaviours(e.b, [&](Behaviour& b) { b.OnContactBegin({e.a, e.point, -e.normal, -e.relVelocity}); });
+            toBehaviours(e.a, [&](Behaviour& b) {
+                b.OnContactBegin({e.b, e.point, e.normal, e.relVelocity});
+            });
+            toBehaviours(e.b, [&](Behaviour& b) {
+                b.OnContactBegin({e.a, e.point, -e.normal, -e.relVelocity});
+            });
         }
     }
     events_.clear();

@@ -25,7 +25,7 @@ enum class BodyType { Static, Kinematic, Dynamic };
 // A rigid body: the object's pose follows it (dynamic) or it follows the object (kinematic, static).
 // Its colliders are the colliders on its object and on child objects that have no body of their own.
 class Body : public Component {
-public:
+  public:
     explicit Body(BodyType type = BodyType::Dynamic) : type_(type) {}
     ~Body() override;
 
@@ -52,11 +52,11 @@ public:
 
     b2Body* native() const { return body_; }
 
-protected:
+  protected:
     void activeChanged(bool nowActive) override;
     void poseChanged() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Collider;
     void createNative();
@@ -74,7 +74,7 @@ private:
 // A collision area: solid, or a sensor that reports what enters it. Sizes are in the object's
 // local units and follow its world scale.
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     bool sensor = false;
@@ -88,7 +88,7 @@ public:
     // Rebuilds the fixtures after a change of shape, layer or sensor flag.
     void rebuild();
 
-protected:
+  protected:
     Collider();
     void activeChanged(bool nowActive) override;
     void poseChanged() override;
@@ -96,7 +96,7 @@ protected:
     virtual void makeFixtures(b2Body& body, Vec2 origin, float angle, Vec2 scale) = 0;
     void addFixture(b2Body& body, const void* shape);
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Body;
     void attach();
@@ -111,25 +111,25 @@ private:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec2 size{1.0f, 1.0f};
 
-protected:
+  protected:
     void makeFixtures(b2Body& body, Vec2 origin, float angle, Vec2 scale) override;
 };
 
 // A box with rounded ends along its longer side: a box and two circles kept together as one collider.
 class CapsuleCollider : public Collider {
-public:
+  public:
     Vec2 size{0.5f, 1.0f};
 
-protected:
+  protected:
     void makeFixtures(b2Body& body, Vec2 origin, float angle, Vec2 scale) override;
 };
 
 // Box2D behind the engine: fixed sub-steps, layers, and contact events dispatched after each step.
 class PhysicsWorld {
-public:
+  public:
     static constexpr float kStep = 1.0f / 60.0f;
     static constexpr int kMaxStepsPerFrame = 4;
     static constexpr int kMaxLayers = 16;
@@ -161,7 +161,7 @@ public:
     void cancel(const Collider* collider);
     void flushPending();
 
-private:
+  private:
     class Listener;
     struct Event {
         ObjectHandle a, b;

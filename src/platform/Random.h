@@ -7,7 +7,7 @@ namespace plat {
 // The one seedable source of chance. Own arithmetic (not the standard distributions) so that a seed
 // gives the same draws with every compiler and library.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { reseed(seed); }
     void reseed(std::uint64_t seed);
 
@@ -18,7 +18,7 @@ public:
 
     std::uint32_t next();
 
-private:
+  private:
     std::uint64_t state_ = 0;
     std::uint64_t inc_ = 0;
 };

@@ -7,14 +7,17 @@
 
 namespace plat {
 
-void LineRenderer::setPointCount(int n) { points_.resize(static_cast<std::size_t>(std::max(0, n))); }
+void LineRenderer::setPointCount(int n) {
+    points_.resize(static_cast<std::size_t>(std::max(0, n)));
+}
 
 void LineRenderer::setPoint(int i, Vec2 p) {
     if (i >= 0 && static_cast<std::size_t>(i) < points_.size()) points_[static_cast<std::size_t>(i)] = p;
 }
 
 void TrailRenderer::advance(float dt) {
-    for (Point& p : points_) p.age += dt;
+    for (Point& p : points_)
+        p.age += dt;
     std::erase_if(points_, [&](const Point& p) { return p.age >= lifetime; });
     if (!emitting) return;
     Vec2 at = object().position().xy();

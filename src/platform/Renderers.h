@@ -10,7 +10,7 @@ namespace plat {
 
 // Draws shapes in the object's local space (scaled, turned and placed with it).
 class ShapeRenderer : public Component {
-public:
+  public:
     std::vector<Shape> shapes;
     int sortOrder = 0;
     // Multiplies every shape's colour; alpha fades the whole drawing.
@@ -24,7 +24,7 @@ public:
 
 // A polyline of a set number of points, in world space (or the object's local space).
 class LineRenderer : public Component {
-public:
+  public:
     float width = 0.05f;
     Color color = rgb(0xffffff);
     int sortOrder = 0;
@@ -38,14 +38,14 @@ public:
     Vec2 point(int i) const { return points_[static_cast<std::size_t>(i)]; }
     const std::vector<Vec2>& points() const { return points_; }
 
-private:
+  private:
     std::vector<Vec2> points_;
 };
 
 // A fading ribbon behind a moving object. While emitting it drops a point every frame it moved;
 // points fade out over `lifetime` seconds of game time.
 class TrailRenderer : public Component {
-public:
+  public:
     static constexpr std::size_t kMaxPoints = 64;
     float lifetime = 0.25f;
     float width = 0.08f;
@@ -61,18 +61,18 @@ public:
     const std::vector<Point>& points() const { return points_; }
     void clear() { points_.clear(); }
 
-protected:
+  protected:
     void advance(float dt) override;
     void activeChanged(bool nowActive) override;
 
-private:
+  private:
     std::vector<Point> points_;
 };
 
 // A one-off spray of particles from the object's position: starts when the object is first
 // shown, runs its course with gravity, then is spent. Looks only: draws from the effects random.
 class ParticleBurst : public Component {
-public:
+  public:
     int count = 16;
     float speedMin = 1.0f, speedMax = 4.0f;
     float angleMin = 0.0f, angleMax = 360.0f; // degrees
@@ -91,11 +91,11 @@ public:
     // Starts again from the object's current position.
     void play();
 
-protected:
+  protected:
     void activeChanged(bool nowActive) override;
     void advance(float dt) override;
 
-private:
+  private:
     std::vector<Particle> particles_;
     bool started_ = false;
 };

@@ -16,13 +16,15 @@ class RoutineScheduler;
 // `co_await Wait{seconds}` (or a frame with `co_await NextFrame{}`). Starting one runs it at once up
 // to its first wait; it resumes between frames and ends with the object that owns it.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
-        double resumeAt = 0.0;        // scaled game time at which the wait is over
+        double resumeAt = 0.0; // scaled game time at which the wait is over
         std::uint64_t suspendedFrame = 0;
 
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -43,7 +45,7 @@ public:
         if (handle_) handle_.destroy();
     }
 
-private:
+  private:
     friend class RoutineScheduler;
     explicit Routine(Handle h) : handle_(h) {}
     Handle release() { return std::exchange(handle_, {}); }
@@ -68,7 +70,7 @@ struct NextFrame {
 
 // Runs the routines of one world: resumed in the order they were started, ended with their owner.
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(std::size_t capacity = 256) { entries_.reserve(capacity); }
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -90,7 +92,7 @@ public:
         frame_ = frame;
     }
 
-private:
+  private:
     struct Entry {
         Routine::Handle handle;
         ObjectHandle owner;

@@ -33,7 +33,8 @@ void visit(Object& o, Vec2 screenPixels, FunctionRef<void(Object&, const ScreenR
     std::stable_sort(kids.begin(), kids.begin() + static_cast<std::ptrdiff_t>(n), [](Object* a, Object* b) {
         return a->find<UiRect>()->sortOrder < b->find<UiRect>()->sortOrder;
     });
-    for (std::size_t i = 0; i < n; ++i) visit(*kids[i], screenPixels, f);
+    for (std::size_t i = 0; i < n; ++i)
+        visit(*kids[i], screenPixels, f);
 }
 
 } // namespace
@@ -84,7 +85,9 @@ void Button::click() {
         if (onClick[i]) onClick[i]();
 }
 
-float UiSystem::scale(Vec2 screenPixels) const { return referenceScale(screenPixels); }
+float UiSystem::scale(Vec2 screenPixels) const {
+    return referenceScale(screenPixels);
+}
 
 ObjectHandle UiSystem::hit(Vec2 screen) const {
     ObjectHandle top;

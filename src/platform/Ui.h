@@ -33,7 +33,7 @@ struct ScreenRect {
 
 // Layout of a UI object, in screen space on a reference resolution. Every UI object has one.
 class UiRect : public Component {
-public:
+  public:
     Vec2 anchor = Anchor::Center;
     Vec2 pivot{0.5f, 0.5f}; // which point of the widget sits on the anchor
     Vec2 offset;            // reference pixels, y down
@@ -49,7 +49,7 @@ public:
 
 // A filled rectangle, optionally rounded, under the object's children.
 class Panel : public Component {
-public:
+  public:
     Color color = rgb(0x203040, 0.85f);
     float cornerRadius = 0.0f; // reference pixels
     Color outline{0, 0, 0, 0};
@@ -59,7 +59,7 @@ public:
 enum class TextAlign { Left, Center, Right };
 
 class Label : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 40.0f; // reference pixels
     Color color = rgb(0xffffff);
@@ -70,14 +70,14 @@ public:
 
 // A picture drawn into the widget's rectangle, tinted by a colour whose alpha is the opacity.
 class Image : public Component {
-public:
+  public:
     PictureRef picture;
     Color color = rgb(0xffffff);
 };
 
 // A pressable widget: its handlers run when a press that began on it is released over it.
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     std::vector<std::function<void()>> onClick;
     Color pressedTint = rgb(0xc8c8c8);
@@ -86,7 +86,7 @@ public:
     void click();
     bool pressedNow() const { return pressed_; }
 
-private:
+  private:
     friend class UiSystem;
     bool pressed_ = false;
 };
@@ -94,7 +94,7 @@ private:
 // The UI event system: hit-tests presses against shown widgets, top-most first, keeps the
 // selected element and fires buttons.
 class UiSystem {
-public:
+  public:
     static constexpr Vec2 kReferenceSize{1920.0f, 1080.0f};
 
     explicit UiSystem(World& world) : world_(world) {}
@@ -111,7 +111,7 @@ public:
     // Whether a shown widget (panel, image or button) covers the point and so takes the press.
     bool blocksPointer(Vec2 screen) const { return static_cast<bool>(hit(screen)); }
 
-private:
+  private:
     World& world_;
     ObjectHandle selected_;
     ObjectHandle pressedButton_;

@@ -63,7 +63,8 @@ World::~World() {
     // Objects go without callbacks: the game is over, nothing may run any more.
     order_.clear();
     behaviours_.clear();
-    for (Slot& s : slots_) s.object.reset();
+    for (Slot& s : slots_)
+        s.object.reset();
     physics_.reset();
     worldRegistry()[id_] = nullptr;
 }
@@ -119,7 +120,9 @@ void World::frame(float realDt) {
     if (services_.store) services_.store->flush();
 }
 
-void World::setTimeScale(float scale) { time_.scale = std::max(0.0f, scale); }
+void World::setTimeScale(float scale) {
+    time_.scale = std::max(0.0f, scale);
+}
 
 void World::runFirstFrames() {
     const std::size_t count = behaviours_.size();
@@ -173,7 +176,8 @@ TemplateRef World::templateNamed(std::string_view name) const {
 
 const std::string& World::templateName(TemplateRef t) const {
     static const std::string none;
-    return t.valid() && static_cast<std::size_t>(t.index_) < templates_.size() ? templates_[t.index_].name : none;
+    return t.valid() && static_cast<std::size_t>(t.index_) < templates_.size() ? templates_[t.index_].name
+                                                                               : none;
 }
 
 void World::loadScene(std::string_view name) {
@@ -193,7 +197,8 @@ bool World::loadSceneNow(std::string_view name) {
 
 void World::applySceneLoad() {
     sceneLoadPending_ = false;
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const Scene& s) { return s.name == pendingScene_; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](const Scene& s) { return s.name == pendingScene_; });
     if (it == scenes_.end()) {
         log().error("no scene named \"" + pendingScene_ + "\"; the current scene stays");
         return;
@@ -210,7 +215,9 @@ void World::applySceneLoad() {
 
 // ---- Objects -----------------------------------------------------------------------------------
 
-void World::beginBuild() { ++buildDepth_; }
+void World::beginBuild() {
+    ++buildDepth_;
+}
 
 void World::endBuild() {
     if (--buildDepth_ == 0) runCreationCallbacks();
@@ -243,7 +250,9 @@ Object& World::spawn(std::string_view name, ObjectHandle parent) {
     return o;
 }
 
-ObjectHandle World::create(TemplateRef t, Vec3 position) { return create(t, position, {}); }
+ObjectHandle World::create(TemplateRef t, Vec3 position) {
+    return create(t, position, {});
+}
 
 ObjectHandle World::create(TemplateRef t, Vec3 position, ObjectHandle parent) {
     if (!t.valid() || static_cast<std::size_t>(t.index_) >= templates_.size()) return {};
@@ -336,7 +345,8 @@ void World::processRemovals() {
             comp.activeChanged(false);
             if (auto* b = dynamic_cast<Behaviour*>(&comp)) b->OnDisabled();
         }
-        for (ObjectHandle child : o->children_) remove(child);
+        for (ObjectHandle child : o->children_)
+            remove(child);
     }
     if (pendingRemoval_.empty()) return;
     for (ObjectHandle h : pendingRemoval_) {
@@ -378,11 +388,13 @@ Object* World::findWithTag(std::string_view tag) const {
 }
 
 int World::countWithTag(std::string_view tag) const {
-    return static_cast<int>(std::count_if(order_.begin(), order_.end(), [&](Object* o) { return o->tag_ == tag; }));
+    return static_cast<int>(
+        std::count_if(order_.begin(), order_.end(), [&](Object* o) { return o->tag_ == tag; }));
 }
 
 int World::countNamed(std::string_view name) const {
-    return static_cast<int>(std::count_if(order_.begin(), order_.end(), [&](Object* o) { return o->name_ == name; }));
+    return static_cast<int>(
+        std::count_if(order_.begin(), order_.end(), [&](Object* o) { return o->name_ == name; }));
 }
 
 // ---- Chance, input, camera ---------------------------------------------------------------------
@@ -431,6 +443,8 @@ AudioOutput& World::audio() {
     return *ownAudio_;
 }
 
-Log& World::log() { return *services_.log; }
+Log& World::log() {
+    return *services_.log;
+}
 
 } // namespace plat

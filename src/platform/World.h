@@ -34,13 +34,13 @@ using SceneBuilder = std::function<void(World& world)>;
 
 // Names a registered template; what a template field of a behaviour holds.
 class TemplateRef {
-public:
+  public:
     TemplateRef() = default;
     bool valid() const { return index_ >= 0; }
     explicit operator bool() const { return valid(); }
     bool operator==(const TemplateRef&) const = default;
 
-private:
+  private:
     friend class World;
     explicit TemplateRef(int index) : index_(index) {}
     int index_ = -1;
@@ -57,7 +57,7 @@ struct Services {
 // The scene and everything that runs it: objects, behaviours, routines, time, chance, physics,
 // pointer input, UI and the services. One per running game (tests make their own).
 class World {
-public:
+  public:
     explicit World(Services services = {}, std::uint64_t seed = 1);
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -103,7 +103,8 @@ public:
     std::size_t objectCount() const { return order_.size(); }
     // Objects in creation order; for front ends and tools that read the scene.
     template <class F> void forEachObject(F&& f) const {
-        for (Object* o : order_) f(*o);
+        for (Object* o : order_)
+            f(*o);
     }
 
     // ---- Chance, input, camera ----------------------------------------------------------------
@@ -139,7 +140,7 @@ public:
     std::uint32_t id() const { return id_; }
     static World* byId(std::uint32_t id);
 
-private:
+  private:
     struct Slot {
         std::unique_ptr<Object> object;
         std::uint32_t generation = 1;
@@ -176,9 +177,9 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<Object*> order_;                 // live objects in creation order
-    std::vector<Behaviour*> behaviours_;         // in creation order
-    std::vector<Object*> pendingCreated_;        // built, creation callbacks not yet run
+    std::vector<Object*> order_;          // live objects in creation order
+    std::vector<Behaviour*> behaviours_;  // in creation order
+    std::vector<Object*> pendingCreated_; // built, creation callbacks not yet run
     std::vector<ObjectHandle> pendingRemoval_;
     std::vector<Template> templates_;
     std::vector<Scene> scenes_;

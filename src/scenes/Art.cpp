@@ -78,7 +78,8 @@ void buildScenery(plat::World& w) {
     auto& h = shapes(hills, -90);
     for (float x : {-16.0f, -8.0f, 0.0f, 8.0f, 16.0f})
         h.add(Shape::circle({x + 2.0f, -9.2f}, 7.0f, look::kHillFar));
-    for (float x : {-13.0f, -3.0f, 7.0f, 17.0f}) h.add(Shape::circle({x, -10.3f}, 7.4f, look::kHillNear));
+    for (float x : {-13.0f, -3.0f, 7.0f, 17.0f})
+        h.add(Shape::circle({x, -10.3f}, 7.4f, look::kHillNear));
 
     plat::Object& ground = w.spawn("Ground");
     ground.setTag("Ground");
@@ -120,18 +121,23 @@ plat::Object& buildArcher(plat::World& w, Vec2 feet) {
 
     plat::Object& armBack = part(w, "ArmBack", body, {-0.04f, 0.56f});
     armBack.setLocalRotation(-100.0f);
-    shapes(armBack, 1).add(Shape::capsule({0, 0}, {0.48f, 0}, 0.065f, kTunicDark)).add(Shape::circle({0.5f, 0}, 0.07f, kSkin));
+    shapes(armBack, 1)
+        .add(Shape::capsule({0, 0}, {0.48f, 0}, 0.065f, kTunicDark))
+        .add(Shape::circle({0.5f, 0}, 0.07f, kSkin));
 
     plat::Object& head = part(w, "Head", body, {0.0f, 0.7f});
     shapes(head, 4)
         .add(Shape::capsule({0, 0}, {0, 0.08f}, 0.06f, kSkin))
         .add(Shape::circle({0.02f, 0.2f}, 0.17f, kSkin))
-        .add(Shape::polygon({{-0.2f, 0.16f}, {0.1f, 0.33f}, {0.2f, 0.3f}, {-0.02f, 0.5f}, {-0.22f, 0.34f}}, kHood))
+        .add(Shape::polygon({{-0.2f, 0.16f}, {0.1f, 0.33f}, {0.2f, 0.3f}, {-0.02f, 0.5f}, {-0.22f, 0.34f}},
+                            kHood))
         .add(Shape::circle({0.1f, 0.21f}, 0.025f, plat::rgb(0x2a2a2a)));
 
     plat::Object& armFront = part(w, "ArmFront", body, {0.06f, 0.56f});
     armFront.setLocalRotation(-80.0f);
-    shapes(armFront, 5).add(Shape::capsule({0, 0}, {0.5f, 0}, 0.07f, kTunic)).add(Shape::circle({0.52f, 0}, 0.075f, kSkin));
+    shapes(armFront, 5)
+        .add(Shape::capsule({0, 0}, {0.5f, 0}, 0.07f, kTunic))
+        .add(Shape::circle({0.52f, 0}, 0.075f, kSkin));
     return root;
 }
 
@@ -140,8 +146,10 @@ void dressBow(plat::World& w, plat::Object& bow) {
     auto& limbs = shapes(bow, 8);
     const Color wood = look::kWood;
     const Color dark = look::kWoodDark;
-    Vec2 arc[] = {{0.02f, -0.62f}, {0.12f, -0.48f}, {0.2f, -0.28f}, {0.22f, 0.0f}, {0.2f, 0.28f}, {0.12f, 0.48f}, {0.02f, 0.62f}};
-    for (std::size_t i = 0; i + 1 < std::size(arc); ++i) limbs.add(Shape::capsule(arc[i], arc[i + 1], 0.04f, wood));
+    Vec2 arc[] = {{0.02f, -0.62f}, {0.12f, -0.48f}, {0.2f, -0.28f}, {0.22f, 0.0f},
+                  {0.2f, 0.28f},   {0.12f, 0.48f},  {0.02f, 0.62f}};
+    for (std::size_t i = 0; i + 1 < std::size(arc); ++i)
+        limbs.add(Shape::capsule(arc[i], arc[i + 1], 0.04f, wood));
     limbs.add(Shape::box({0.21f, 0.0f}, {0.08f, 0.2f}, dark, 0.03f));
 
     plat::Object& top = part(w, "StringTop", bow, {0.02f, 0.62f});
@@ -164,7 +172,8 @@ void dressFallenArcher(plat::Object& body) {
         .add(Shape::box({0, -0.14f}, {0.5f, 0.09f}, kBelt, 0.03f))
         .add(Shape::capsule({0.05f, 0.4f}, {0.45f, 0.1f}, 0.07f, kTunicDark))
         .add(Shape::circle({0.02f, 0.68f}, 0.17f, kSkin))
-        .add(Shape::polygon({{-0.2f, 0.64f}, {0.1f, 0.81f}, {0.2f, 0.78f}, {-0.02f, 0.98f}, {-0.22f, 0.82f}}, kHood));
+        .add(Shape::polygon({{-0.2f, 0.64f}, {0.1f, 0.81f}, {0.2f, 0.78f}, {-0.02f, 0.98f}, {-0.22f, 0.82f}},
+                            kHood));
 }
 
 void dressArrow(plat::Object& arrow, Color shaft, Color fletching) {
@@ -194,9 +203,10 @@ plat::ClipPtr archerDrawing() {
 }
 
 plat::ClipPtr archerHitBody() {
-    static plat::ClipPtr c = clip("HitBody", 0.5f, false,
-                                  {{"Body", {key(0), key(0.08f, {-0.04f, 0}, 14.0f), key(0.5f, {0, 0}, 6.0f)}},
-                                   {"ArmFront", {key(0), key(0.1f, {0, 0}, 30.0f)}}});
+    static plat::ClipPtr c =
+        clip("HitBody", 0.5f, false,
+             {{"Body", {key(0), key(0.08f, {-0.04f, 0}, 14.0f), key(0.5f, {0, 0}, 6.0f)}},
+              {"ArmFront", {key(0), key(0.1f, {0, 0}, 30.0f)}}});
     return c;
 }
 
@@ -209,9 +219,10 @@ plat::ClipPtr archerHitLegs() {
 }
 
 plat::ClipPtr archerHitHead() {
-    static plat::ClipPtr c = clip("HitHead", 0.5f, false,
-                                  {{"Head", {key(0), key(0.07f, {-0.03f, 0}, 28.0f), key(0.5f, {0, 0}, 10.0f)}},
-                                   {"Body", {key(0), key(0.1f, {0, 0}, 8.0f)}}});
+    static plat::ClipPtr c =
+        clip("HitHead", 0.5f, false,
+             {{"Head", {key(0), key(0.07f, {-0.03f, 0}, 28.0f), key(0.5f, {0, 0}, 10.0f)}},
+              {"Body", {key(0), key(0.1f, {0, 0}, 8.0f)}}});
     return c;
 }
 
@@ -220,8 +231,9 @@ plat::ClipPtr bowDrawn() {
     static plat::ClipPtr c = clip("Drawn", 0.15f, false,
                                   {{"StringTop", {key(0), key(0.15f, {0, 0}, -28.7f, {1.14f, 1})}},
                                    {"StringBottom", {key(0), key(0.15f, {0, 0}, 28.7f, {1.14f, 1})}},
-                                   {"NockedArrow", {key(0, {-0.1f, 0}, 0, {0, 0}), key(0.05f, {-0.1f, 0}, 0, {1, 1}),
-                                                    key(0.15f, {-0.14f, 0}, 0, {1, 1})}}});
+                                   {"NockedArrow",
+                                    {key(0, {-0.1f, 0}, 0, {0, 0}), key(0.05f, {-0.1f, 0}, 0, {1, 1}),
+                                     key(0.15f, {-0.14f, 0}, 0, {1, 1})}}});
     return c;
 }
 

@@ -35,7 +35,9 @@ struct BossTuning {
 constexpr BossTuning kBosses[art::kBossKinds] = {
     {1.4f, 34.0f, 12.5f}, {1.2f, 26.0f, 10.0f}, {1.05f, 21.0f, 8.0f}, {0.9f, 17.0f, 6.5f}};
 
-void timed(plat::Object& o, float seconds) { o.add<DestroyThis>().Timer = seconds; }
+void timed(plat::Object& o, float seconds) {
+    o.add<DestroyThis>().Timer = seconds;
+}
 
 void enemyArrowBody(plat::Object& a, const char* tag, bool sensorOnShield = true) {
     a.setTag(tag);
@@ -209,9 +211,11 @@ void registerOpponentTemplates(plat::World& w) {
     });
 
     for (int level = 1; level <= art::kEnemyLevels; ++level)
-        w.registerTemplate("Stand" + std::to_string(level), [level](plat::Object& root) { enemyStand(root, level); });
+        w.registerTemplate("Stand" + std::to_string(level),
+                           [level](plat::Object& root) { enemyStand(root, level); });
     for (int kind = 0; kind < art::kBossKinds; ++kind)
-        w.registerTemplate("BossStand" + std::to_string(kind + 1), [kind](plat::Object& root) { bossStand(root, kind); });
+        w.registerTemplate("BossStand" + std::to_string(kind + 1),
+                           [kind](plat::Object& root) { bossStand(root, kind); });
 
     for (int colour = 0; colour < art::kBalloonColours; ++colour) {
         w.registerTemplate("BalloonPop" + std::to_string(colour + 1), [colour](plat::Object& o) {

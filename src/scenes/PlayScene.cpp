@@ -35,13 +35,15 @@ constexpr int kPreviewDots = 22;
 plat::Object& healthBar(plat::World& w, plat::Object& player) {
     plat::Object& bar = w.spawn("HealthBar", player.handle());
     bar.setLocalPosition({0.0f, 2.05f, 0.0f});
-    bar.add<plat::ShapeRenderer>().add(plat::Shape::box({0, 0}, {1.0f, 0.16f}, plat::rgb(0x1b1b1b, 0.8f), 0.05f)).sortOrder =
-        30;
+    bar.add<plat::ShapeRenderer>()
+        .add(plat::Shape::box({0, 0}, {1.0f, 0.16f}, plat::rgb(0x1b1b1b, 0.8f), 0.05f))
+        .sortOrder = 30;
     plat::Object& fill = w.spawn("HealthFill", bar.handle());
     fill.setLocalPosition({-0.46f, 0.0f, 0.0f});
     // Drawn from its left end, so scaling x shortens it toward the left.
-    fill.add<plat::ShapeRenderer>().add(plat::Shape::box({0.46f, 0}, {0.92f, 0.1f}, plat::rgb(0x5ad24a), 0.03f)).sortOrder =
-        31;
+    fill.add<plat::ShapeRenderer>()
+        .add(plat::Shape::box({0.46f, 0}, {0.92f, 0.1f}, plat::rgb(0x5ad24a), 0.03f))
+        .sortOrder = 31;
     bar.setShown(false);
     return bar;
 }
@@ -77,9 +79,9 @@ plat::Object& shield(plat::World& w, plat::Object& player) {
 // The sixteen places opponents appear, in four groups the level script draws from: the low row
 // (1-4), the middle row (5-8), the high row (9-12) and the tower at the right edge (13-16).
 constexpr plat::Vec2 kTargets[16] = {
-    {0.0f, -2.4f}, {1.6f, -2.4f}, {3.2f, -2.4f}, {4.8f, -2.4f},  //
-    {0.8f, -0.3f}, {2.4f, -0.3f}, {4.0f, -0.3f}, {5.6f, -0.3f},  //
-    {0.0f, 1.8f},  {1.6f, 1.8f},  {3.2f, 1.8f},  {4.8f, 1.8f},   //
+    {0.0f, -2.4f}, {1.6f, -2.4f}, {3.2f, -2.4f}, {4.8f, -2.4f}, //
+    {0.8f, -0.3f}, {2.4f, -0.3f}, {4.0f, -0.3f}, {5.6f, -0.3f}, //
+    {0.0f, 1.8f},  {1.6f, 1.8f},  {3.2f, 1.8f},  {4.8f, 1.8f},  //
     {6.6f, -2.4f}, {7.9f, -1.2f}, {6.6f, 0.9f},  {7.9f, 2.4f},
 };
 
@@ -101,7 +103,8 @@ plat::Object& levelScript(plat::World& w, plat::ObjectHandle& targets) {
         script.Enemy.push_back(w.templateNamed("Stand" + std::to_string(i)));
         script.Boss.push_back(w.templateNamed("BossStand" + std::to_string(i)));
     }
-    for (int i = 1; i <= 3; ++i) script.Balloons.push_back(w.templateNamed("Balloon" + std::to_string(i)));
+    for (int i = 1; i <= 3; ++i)
+        script.Balloons.push_back(w.templateNamed("Balloon" + std::to_string(i)));
     return o;
 }
 

@@ -8,7 +8,6 @@ namespace game {
 
 class AudioManager;
 
-
 void registerFields();
 void registerTemplates(plat::World& world);
 // The opponents, their stands, arrows, pickups and effects.

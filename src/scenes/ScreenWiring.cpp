@@ -39,7 +39,8 @@ void wireScreens(plat::World& w, const Screens& s, const PlayObjects& play) {
     start.Level = s.levelText;
     start.Coin = s.coinText;
     start.Again = s.againMenu;
-    start.Items = {play.player, play.controller, s.hud, s.itemBar, s.pauseButton, play.targets, play.levelScript};
+    start.Items = {play.player,   play.controller, s.hud,           s.itemBar,
+                   s.pauseButton, play.targets,    play.levelScript};
     for (plat::ObjectHandle item : start.Items)
         if (plat::Object* o = item.get()) o->setShown(false);
     start.IntenseShootingPosition = play.intenseShootingPosition;

@@ -54,7 +54,8 @@ void buildStartScene(plat::World& w) {
 
     plat::Object& state = w.spawn("GameState");
     Manage& manage = state.add<Manage>();
-    manage.Arrow = {w.templateNamed("Arrow"), w.templateNamed("IntenseArrow"), w.templateNamed("ThreeArrows")};
+    manage.Arrow = {w.templateNamed("Arrow"), w.templateNamed("IntenseArrow"),
+                    w.templateNamed("ThreeArrows")};
     manage.EnemyArrow = w.templateNamed("EnemyArrow");
 
     plat::Object& sound = w.spawn("AudioManager");

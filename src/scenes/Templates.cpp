@@ -97,7 +97,8 @@ void registerTemplates(plat::World& w) {
         arrow.BloodPoint = a.findChild("BloodPoint")->handle();
     });
     // The item bar's flourishes: green where a life is used, blue where the shield goes up.
-    for (auto [name, colour] : {std::pair{"GreenSparkle", plat::rgb(0x7dff8a)}, std::pair{"BlueSparkle", plat::rgb(0x7fc8ff)}})
+    for (auto [name, colour] :
+         {std::pair{"GreenSparkle", plat::rgb(0x7dff8a)}, std::pair{"BlueSparkle", plat::rgb(0x7fc8ff)}})
         w.registerTemplate(name, [colour](plat::Object& o) {
             auto& p = o.add<plat::ParticleBurst>();
             p.count = 28;

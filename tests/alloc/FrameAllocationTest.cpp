@@ -24,8 +24,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -33,7 +37,8 @@ long allocationsDuring(plat::World& w, plat::PointerSample pointer, int frames) 
     w.setPointer(pointer);
     allocations = 0;
     counting = true;
-    for (int i = 0; i < frames; ++i) w.frame(1.0f / 60.0f);
+    for (int i = 0; i < frames; ++i)
+        w.frame(1.0f / 60.0f);
     counting = false;
     return allocations.load();
 }
@@ -47,7 +52,8 @@ TEST(FrameAllocation, IdleAndAimingFramesOfThePlaySceneAllocateNothing) {
     w.setScreenSize({1280, 720});
     game::install(w);
     ASSERT_TRUE(w.loadSceneNow(game::kStartScene));
-    for (int i = 0; i < 240; ++i) w.frame(1.0f / 60.0f); // into Play, everything set up
+    for (int i = 0; i < 240; ++i)
+        w.frame(1.0f / 60.0f); // into Play, everything set up
     ASSERT_EQ(w.activeScene(), "Play");
 
     EXPECT_EQ(allocationsDuring(w, {false, {640, 300}}, 120), 0) << "idle frames";
@@ -57,7 +63,8 @@ TEST(FrameAllocation, IdleAndAimingFramesOfThePlaySceneAllocateNothing) {
     allocationsDuring(w, {true, from}, 3);
     long aiming = 0;
     for (int i = 0; i < 60; ++i)
-        aiming += allocationsDuring(w, {true, from + plat::Vec2{static_cast<float>(i), -static_cast<float>(i)}}, 1);
+        aiming +=
+            allocationsDuring(w, {true, from + plat::Vec2{static_cast<float>(i), -static_cast<float>(i)}}, 1);
     EXPECT_EQ(aiming, 0) << "aiming frames";
 
     // The counter itself works: a release makes an arrow, which does allocate.

@@ -17,7 +17,9 @@ bool soundOn() {
     return m && m->Sound == 0;
 }
 
-AudioManager* audio() { return AudioManager::live(); }
+AudioManager* audio() {
+    return AudioManager::live();
+}
 
 // Both kinds of arrow stick the same way; what they play differs.
 void stick(plat::Behaviour& arrow, plat::Body* body, const plat::Contact& contact) {
@@ -32,7 +34,8 @@ void stick(plat::Behaviour& arrow, plat::Body* body, const plat::Contact& contac
     if (auto* capsule = self.find<plat::CapsuleCollider>()) capsule->setEnabled(false);
 }
 
-void bleed(plat::World& world, plat::TemplateRef blood, plat::ObjectHandle bloodPoint, const plat::Object& arrow) {
+void bleed(plat::World& world, plat::TemplateRef blood, plat::ObjectHandle bloodPoint,
+           const plat::Object& arrow) {
     plat::Object* at = bloodPoint.get();
     plat::Vec2 p = at ? at->position().xy() : arrow.position().xy();
     world.create(blood, {p.x, p.y, arrow.position().z});
@@ -53,7 +56,9 @@ float arrowSpeed(plat::Vec2 f) {
     return m + 10.0f;
 }
 
-void Arrow::OnCreated() { Manage = game::Manage::Instance; }
+void Arrow::OnCreated() {
+    Manage = game::Manage::Instance;
+}
 
 void Arrow::OnFirstFrame() {
     rb = object().handle();

@@ -16,27 +16,27 @@ float arrowSpeed(plat::Vec2 force);
 // A player's arrow: launches itself on its first frame, turns along its flight, and sticks to the
 // first thing it touches.
 class Arrow : public plat::Behaviour {
-private:
+  private:
     bool hasHit = false;
 
-public:
+  public:
     float power = 10.0f;
 
-private:
+  private:
     plat::Ref<plat::Body> rb;
     plat::Vec2 force;
     plat::ObjectHandle Manage;
 
-public:
+  public:
     plat::TemplateRef BloodParticle;
     plat::ObjectHandle BloodPoint;
     bool ThreeArrows = false;
     bool IntenseShooting = false;
 
-private:
+  private:
     std::array<plat::ObjectHandle, 2> Output{};
 
-public:
+  public:
     plat::TemplateRef AnotherOne;
 
     void OnCreated() override;
@@ -50,19 +50,19 @@ public:
 
 // A side arrow of the three-arrow shot, launched by the middle arrow at +10 and -10 degrees.
 class ThreeArrow : public plat::Behaviour {
-public:
+  public:
     float Force = 0.0f;
 
-private:
+  private:
     bool hasHit = false;
 
-public:
+  public:
     float power = 10.0f;
 
-private:
+  private:
     plat::Ref<plat::Body> rb;
 
-public:
+  public:
     plat::TemplateRef BloodParticle;
     plat::ObjectHandle BloodPoint;
     bool Up = false;

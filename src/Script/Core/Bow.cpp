@@ -9,7 +9,9 @@
 
 namespace game {
 
-void Bow::OnCreated() { Manage = game::Manage::Instance; }
+void Bow::OnCreated() {
+    Manage = game::Manage::Instance;
+}
 
 void Bow::OnFirstFrame() {
     points.assign(static_cast<std::size_t>(numberOfPoints > 0 ? numberOfPoints : 0), plat::ObjectHandle{});

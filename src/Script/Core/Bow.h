@@ -13,29 +13,29 @@ namespace game {
 // Turns the bow toward the pointer while a drag lasts, publishes its angle, and previews the
 // flight with a row of dots.
 class Bow : public plat::Behaviour {
-public:
+  public:
     float launchForce = 0.0f;
     plat::ObjectHandle shotPoint;
     plat::Vec2 Direction;
     plat::TemplateRef point;
 
-private:
+  private:
     std::vector<plat::ObjectHandle> points;
 
-public:
+  public:
     std::int32_t numberOfPoints = 0;
     float spaceBetweenPoints = 0.0f;
 
-private:
+  private:
     plat::ObjectHandle Manage;
 
-public:
+  public:
     plat::ObjectHandle Parent;
 
-private:
+  private:
     plat::Vec2 bowPosition;
 
-public:
+  public:
     void OnCreated() override;
     void OnFirstFrame() override;
     void OnFrame() override;

@@ -16,7 +16,9 @@ game::Manage* DragNShoot::state() const {
     return o ? o->find<game::Manage>() : nullptr;
 }
 
-void DragNShoot::OnCreated() { Manage = game::Manage::Instance; }
+void DragNShoot::OnCreated() {
+    Manage = game::Manage::Instance;
+}
 
 void DragNShoot::OnFirstFrame() {
     if (plat::Object* bow = Bow.get()) BowAnim = bow->handle();
@@ -63,9 +65,12 @@ void DragNShoot::OnFrame() {
         Click = false;
         RunBow = false;
         if (line) line->EndLine();
-        if (HitNumber == 2) setPlayer(4);
-        else if (HitNumber == 1) setPlayer(3);
-        else if (HitNumber == 0) setPlayer(2);
+        if (HitNumber == 2)
+            setPlayer(4);
+        else if (HitNumber == 1)
+            setPlayer(3);
+        else if (HitNumber == 0)
+            setPlayer(2);
         HitTimer += world().time().dt;
         if (HitTimer >= 0.5f) m->hit = false;
         return;
@@ -113,10 +118,14 @@ void DragNShoot::OnFrame() {
         plat::Vec2 p = pointerWorld();
         endPoint = {p.x, p.y, 15.0f};
         plat::Vec2 v{startPoint.x - p.x, startPoint.y - p.y};
-        if (v.x < minPower.x) v.x = minPower.x;
-        else if (v.x > maxPower.x) v.x = maxPower.x;
-        if (v.y < minPower.y) v.y = minPower.y;
-        else if (v.y > maxPower.y) v.y = maxPower.y;
+        if (v.x < minPower.x)
+            v.x = minPower.x;
+        else if (v.x > maxPower.x)
+            v.x = maxPower.x;
+        if (v.y < minPower.y)
+            v.y = minPower.y;
+        else if (v.y > maxPower.y)
+            v.y = maxPower.y;
         if (v.y > 1.5f && v.x < 0.5f) v.x += 1.0f;
         force = {std::abs(v.x), std::abs(v.y)};
         m->force = force;

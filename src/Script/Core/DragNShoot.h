@@ -18,43 +18,43 @@ class Manage;
 // The player's control: press, drag and release to draw and shoot; drives the player's and the
 // bow's poses and publishes the shot force for the preview and the arrow.
 class DragNShoot : public plat::Behaviour {
-public:
+  public:
     plat::ObjectHandle barlife;
     plat::ObjectHandle Mylife;
 
-private:
+  private:
     plat::Ref<plat::Animator> BowAnim;
     plat::Ref<plat::Animator> PlayerAnim;
 
-public:
+  public:
     plat::ObjectHandle Bow;
     plat::TemplateRef DeadPlayer;
     plat::Ref<plat::Body> rb;
 
-private:
+  private:
     plat::Ref<Line> tl;
 
-public:
+  public:
     plat::Vec2 minPower;
     plat::Vec2 maxPower;
 
-private:
+  private:
     plat::Ref<plat::Camera> Cam;
     plat::Vec2 force;
     plat::Vec3 startPoint;
     plat::Vec3 endPoint;
 
-public:
+  public:
     plat::ObjectHandle ThreeShotSprite;
 
-private:
+  private:
     plat::ObjectHandle Manage;
     bool Click = false;
     std::int32_t HitNumber = 0;
     bool RunBow = false;
     float HitTimer = 0.0f;
 
-public:
+  public:
     plat::ObjectHandle ShotPoint;
 
     void OnCreated() override;
@@ -74,7 +74,7 @@ public:
     float hitTimer() const { return HitTimer; }
     static void exposeFields();
 
-private:
+  private:
     game::Manage* state() const;
     plat::Vec2 pointerWorld() const;
     void setPlayer(int code);

@@ -10,7 +10,7 @@ namespace game {
 
 // The drag line: two points while the pointer is held, none otherwise.
 class Line : public plat::Behaviour {
-public:
+  public:
     plat::Ref<plat::LineRenderer> lr;
 
     void OnCreated() override { lr = object().handle(); }

@@ -82,7 +82,9 @@ plat::Routine Manage::Playnow() {
     if (AudioManager* audio = AudioManager::live()) audio->PlayHeadShot();
 }
 
-void Manage::PlayHeadShot() { StartRoutine(Playnow()); }
+void Manage::PlayHeadShot() {
+    StartRoutine(Playnow());
+}
 
 void Manage::SaveScore() {
     plat::SettingsStore& store = world().store();

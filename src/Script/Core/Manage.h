@@ -14,7 +14,7 @@ namespace game {
 // The one long-lived game state: saved progress, the level being played, and the play flags the
 // other behaviours exchange. Survives every scene load; a second copy removes itself.
 class Manage : public plat::Behaviour {
-public:
+  public:
     static plat::ObjectHandle Instance;
     // The live game state, or nothing.
     static Manage* live();
@@ -54,20 +54,20 @@ public:
     bool Win = false;
     std::int32_t Sound = 0;
 
-private:
+  private:
     float Timer = 0.0f;
     std::int32_t Count = 0;
 
-public:
+  public:
     std::int32_t Lock = 0;
     plat::ObjectHandle WinMenu;
     bool SelectLevel = false;
 
-private:
+  private:
     std::int32_t gameOverCount = 0;
     std::int32_t gameWinCount = 0;
 
-public:
+  public:
     void OnCreated() override;
     void OnEnabled() override;
     void OnDisabled() override;
@@ -94,7 +94,7 @@ public:
     std::int32_t gameWinCounter() const { return gameWinCount; }
     static void exposeFields();
 
-private:
+  private:
     plat::Routine Logo();
     plat::Routine Playnow();
     plat::Routine EndLevel();

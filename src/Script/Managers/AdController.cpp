@@ -63,8 +63,9 @@ void AdController::raiseRewardedAdClosed(int coin) {
 }
 
 AdController::AdController()
-    : nativeAdUnitId(ads::kApplicationId), bannerAdUnitId(ads::kBannerUnitId), rewardedAdUnitId(ads::kRewardedUnitId),
-      interestitialAdUnitId(ads::kInterstitialUnitId), relay_(std::make_shared<Relay>()) {}
+    : nativeAdUnitId(ads::kApplicationId), bannerAdUnitId(ads::kBannerUnitId),
+      rewardedAdUnitId(ads::kRewardedUnitId), interestitialAdUnitId(ads::kInterstitialUnitId),
+      relay_(std::make_shared<Relay>()) {}
 
 AdController::~AdController() {
     std::lock_guard lock(relay_->mutex);
@@ -82,8 +83,12 @@ std::function<void(Args...)> AdController::onMain(std::function<void(AdControlle
     };
 }
 
-void AdController::info(const std::string& line) { world().log().info(line); }
-void AdController::error(const std::string& line) { world().log().error(line); }
+void AdController::info(const std::string& line) {
+    world().log().info(line);
+}
+void AdController::error(const std::string& line) {
+    world().log().error(line);
+}
 
 void AdController::OnCreated() {
     if (Instance.alive()) {
@@ -113,7 +118,9 @@ void AdController::OnFirstFrame() {
     })));
 }
 
-void AdController::ShowBannerAd() { LoadBannerAd(); }
+void AdController::ShowBannerAd() {
+    LoadBannerAd();
+}
 
 void AdController::LoadBannerAd() {
     plat::AdSdk* sdk = world().ads();
@@ -125,7 +132,8 @@ void AdController::LoadBannerAd() {
     bannerView = sdk->createBanner(bannerAdUnitId, plat::BannerSize::Standard, plat::BannerPosition::Bottom);
     if (!bannerView) return;
     plat::AdRequest request;
-    bannerView->onLoaded = onMain<>(std::function<void(AdController&)>([](AdController& c) { c.info("Banner ad loaded."); }));
+    bannerView->onLoaded =
+        onMain<>(std::function<void(AdController&)>([](AdController& c) { c.info("Banner ad loaded."); }));
     bannerView->onLoadFailed = onMain<plat::AdError>(std::function<void(AdController&, plat::AdError)>(
         [](AdController& c, plat::AdError e) { c.info("Banner ad failed to load: " + e.message); }));
     bannerView->load(request);
@@ -140,26 +148,29 @@ void AdController::LoadInterstitialAd() {
     }
     using Ad = std::shared_ptr<plat::InterstitialAd>;
     using Err = std::optional<plat::AdError>;
-    sdk->loadInterstitial(interestitialAdUnitId, plat::AdRequest{},
-                          onMain<Ad, Err>(std::function<void(AdController&, Ad, Err)>([](AdController& c, Ad ad, Err err) {
-                              if (!ad || err) {
-                                  c.error("Interstitial ad failed to load: " + (err ? err->message : std::string()));
-                                  return;
-                              }
-                              c.interstitialAd = ad;
-                              c.info("Interstitial ad loaded");
-                              ad->onClosed = c.onMain<>(std::function<void(AdController&)>([](AdController& self) {
-                                  self.info("Interstitial ad closed");
-                                  self.LoadInterstitialAd();
-                              }));
-                              ad->onFailedToShow = c.onMain<plat::AdError>(std::function<void(AdController&, plat::AdError)>(
-                                  [](AdController& self, plat::AdError e) {
-                                      self.info("Interstitial ad failed to show: " + e.message);
-                                  }));
-                          })));
+    sdk->loadInterstitial(
+        interestitialAdUnitId, plat::AdRequest{},
+        onMain<Ad, Err>(std::function<void(AdController&, Ad, Err)>([](AdController& c, Ad ad, Err err) {
+            if (!ad || err) {
+                c.error("Interstitial ad failed to load: " + (err ? err->message : std::string()));
+                return;
+            }
+            c.interstitialAd = ad;
+            c.info("Interstitial ad loaded");
+            ad->onClosed = c.onMain<>(std::function<void(AdController&)>([](AdController& self) {
+                self.info("Interstitial ad closed");
+                self.LoadInterstitialAd();
+            }));
+            ad->onFailedToShow = c.onMain<plat::AdError>(
+                std::function<void(AdController&, plat::AdError)>([](AdController& self, plat::AdError e) {
+                    self.info("Interstitial ad failed to show: " + e.message);
+                }));
+        })));
 }
 
-bool AdController::IsInterstitialReady() const { return interstitialAd && interstitialAd->canShow(); }
+bool AdController::IsInterstitialReady() const {
+    return interstitialAd && interstitialAd->canShow();
+}
 
 void AdController::ShowInterstitialAd() {
     if (IsInterstitialReady()) {
@@ -179,32 +190,37 @@ void AdController::LoadRewardedAd() {
     }
     using Ad = std::shared_ptr<plat::RewardedAd>;
     using Err = std::optional<plat::AdError>;
-    sdk->loadRewarded(rewardedAdUnitId, plat::AdRequest{},
-                      onMain<Ad, Err>(std::function<void(AdController&, Ad, Err)>([](AdController& c, Ad ad, Err err) {
-                          if (!ad || err) {
-                              c.error("Rewarded ad failed to load:" + (err ? err->message : std::string()));
-                              return;
-                          }
-                          c.rewardedAd = ad;
-                          c.info("Rewarded ad loaded.");
-                          ad->onClosed = c.onMain<>(std::function<void(AdController&)>([](AdController& self) {
-                              self.error("Rewarded ad closed.");
-                              self.LoadRewardedAd();
-                          }));
-                          ad->onFailedToShow = c.onMain<plat::AdError>(std::function<void(AdController&, plat::AdError)>(
-                              [](AdController& self, plat::AdError e) { self.error("Rewarded ad failed to show:" + e.message); }));
-                      })));
+    sdk->loadRewarded(
+        rewardedAdUnitId, plat::AdRequest{},
+        onMain<Ad, Err>(std::function<void(AdController&, Ad, Err)>([](AdController& c, Ad ad, Err err) {
+            if (!ad || err) {
+                c.error("Rewarded ad failed to load:" + (err ? err->message : std::string()));
+                return;
+            }
+            c.rewardedAd = ad;
+            c.info("Rewarded ad loaded.");
+            ad->onClosed = c.onMain<>(std::function<void(AdController&)>([](AdController& self) {
+                self.error("Rewarded ad closed.");
+                self.LoadRewardedAd();
+            }));
+            ad->onFailedToShow = c.onMain<plat::AdError>(
+                std::function<void(AdController&, plat::AdError)>([](AdController& self, plat::AdError e) {
+                    self.error("Rewarded ad failed to show:" + e.message);
+                }));
+        })));
 }
 
-bool AdController::IsRewardedAdReady() const { return rewardedAd && rewardedAd->canShow(); }
+bool AdController::IsRewardedAdReady() const {
+    return rewardedAd && rewardedAd->canShow();
+}
 
 void AdController::ShowRewardedAd(int coin) {
     if (!IsRewardedAdReady()) {
         info("Rewarded ad not ready");
         return;
     }
-    rewardedAd->show(onMain<plat::Reward>(std::function<void(AdController&, plat::Reward)>(
-        [coin](AdController& c, plat::Reward reward) {
+    rewardedAd->show(onMain<plat::Reward>(
+        std::function<void(AdController&, plat::Reward)>([coin](AdController& c, plat::Reward reward) {
             c.info("User earned reward: " + formatAmount(reward.amount) + " " + reward.type);
             if (!handlers().empty()) raiseRewardedAdClosed(coin);
         })));

@@ -16,7 +16,7 @@ namespace game {
 // and a rewarded advertisement loaded, shows the banner when asked, and turns an earned reward
 // into the class-wide notification OnRewardedAdClosed.
 class AdController : public plat::Behaviour {
-public:
+  public:
     static plat::ObjectHandle Instance;
     static AdController* live();
 
@@ -42,14 +42,15 @@ public:
     // How many times this controller initialised the network (for tests and tools).
     int initialisations() const { return initialisations_; }
 
-private:
+  private:
     void LoadBannerAd();
     void LoadRewardedAd();
     void info(const std::string& line);
     void error(const std::string& line);
     // Wraps a network callback so that it runs on the main thread, at the next frame, and only while
     // this controller is alive.
-    template <class... Args> std::function<void(Args...)> onMain(std::function<void(AdController&, Args...)> f);
+    template <class... Args>
+    std::function<void(Args...)> onMain(std::function<void(AdController&, Args...)> f);
     static std::vector<std::pair<int, RewardHandler>>& handlers();
     static void raiseRewardedAdClosed(int coin);
 

@@ -11,15 +11,15 @@ namespace game {
 // The sound service: owns every clip and the two channels. Callers test the sound setting
 // themselves; the service plays whatever it is asked. One lives for the whole run.
 class AudioManager : public plat::Behaviour {
-public:
+  public:
     static plat::ObjectHandle Instance;
     static AudioManager* live();
 
-private:
+  private:
     plat::Ref<plat::AudioChannel> sfxSource;
     plat::Ref<plat::AudioChannel> musicSource;
 
-public:
+  public:
     plat::ClipRef Background_Music;
     plat::ClipRef Button_Audio;
     plat::ClipRef Buy_Audio;
@@ -66,7 +66,7 @@ public:
     void StopMusic();
     void PauseMusic();
 
-private:
+  private:
     bool duplicate_ = false;
 };
 

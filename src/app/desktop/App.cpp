@@ -1,11 +1,11 @@
 #include "desktop/App.h"
 
-#include "sdl/AdOverlay.h"
 #include "desktop/Icon.h"
 #include "desktop/PointerTracker.h"
 #include "desktop/QuietStderr.h"
 #include "desktop/SdlMixerAudio.h"
 #include "replay/Replay.h"
+#include "sdl/AdOverlay.h"
 
 #include "platform/Audio.h"
 #include "platform/GlyphAtlas.h"

@@ -21,9 +21,12 @@ std::optional<double> number(const plat::Value& v) {
 
 std::string adShown(const plat::SimulatedAdNetwork& ads) {
     switch (ads.screen().shown) {
-    case plat::AdShown::Interstitial: return "interstitial";
-    case plat::AdShown::Rewarded: return "rewarded";
-    case plat::AdShown::None: break;
+    case plat::AdShown::Interstitial:
+        return "interstitial";
+    case plat::AdShown::Rewarded:
+        return "rewarded";
+    case plat::AdShown::None:
+        break;
     }
     return ads.bannerShown() ? "banner" : "none";
 }
@@ -40,16 +43,20 @@ std::string joined(const std::vector<std::string>& parts, const char* sep) {
 } // namespace
 
 plat::Value evaluate(const Expr& e, plat::World& world, const plat::SettingsStore& store,
-                     const plat::RecordingAudio& audio, const plat::SimulatedAdNetwork& ads, const Observations& seen) {
+                     const plat::RecordingAudio& audio, const plat::SimulatedAdNetwork& ads,
+                     const Observations& seen) {
     using K = Expr::Kind;
     switch (e.kind) {
-    case K::Scene: return world.activeScene();
+    case K::Scene:
+        return world.activeScene();
     case K::Store: {
         auto v = plat::SettingsStore::readFromDisk(store.file(), e.arg);
         return v ? plat::Value{static_cast<std::int64_t>(*v)} : plat::Value{};
     }
-    case K::Exists: return world.findAny(e.arg) != nullptr;
-    case K::Shown: return world.find(e.arg) != nullptr;
+    case K::Exists:
+        return world.findAny(e.arg) != nullptr;
+    case K::Shown:
+        return world.find(e.arg) != nullptr;
     case K::Text: {
         plat::Object* o = world.findAny(e.arg);
         auto* label = o ? o->findInTree<plat::Label>() : nullptr;
@@ -59,17 +66,26 @@ plat::Value evaluate(const Expr& e, plat::World& world, const plat::SettingsStor
         plat::Object* o = world.findAny(e.arg);
         return o ? plat::Value{o->position().xy()} : plat::Value{};
     }
-    case K::CountTag: return static_cast<std::int64_t>(world.countWithTag(e.arg));
-    case K::CountName: return static_cast<std::int64_t>(world.countNamed(e.arg));
-    case K::TimeScale: return static_cast<double>(world.timeScale());
-    case K::Frame: return static_cast<std::int64_t>(world.time().frame);
-    case K::Time: return world.time().gameTime;
-    case K::Sounds: return joined(seen.sounds, ",");
+    case K::CountTag:
+        return static_cast<std::int64_t>(world.countWithTag(e.arg));
+    case K::CountName:
+        return static_cast<std::int64_t>(world.countNamed(e.arg));
+    case K::TimeScale:
+        return static_cast<double>(world.timeScale());
+    case K::Frame:
+        return static_cast<std::int64_t>(world.time().frame);
+    case K::Time:
+        return world.time().gameTime;
+    case K::Sounds:
+        return joined(seen.sounds, ",");
     case K::Music: {
         switch (audio.musicState()) {
-        case plat::MusicState::Playing: return "playing " + audio.musicClip();
-        case plat::MusicState::Paused: return "paused " + audio.musicClip();
-        case plat::MusicState::Stopped: break;
+        case plat::MusicState::Playing:
+            return "playing " + audio.musicClip();
+        case plat::MusicState::Paused:
+            return "paused " + audio.musicClip();
+        case plat::MusicState::Stopped:
+            break;
         }
         return std::string("stopped");
     }
@@ -79,7 +95,8 @@ plat::Value evaluate(const Expr& e, plat::World& world, const plat::SettingsStor
             lines.push_back((l.level == plat::LogLevel::Error ? "[error] " : "[info] ") + l.text);
         return joined(lines, " | ");
     }
-    case K::Ad: return adShown(ads);
+    case K::Ad:
+        return adShown(ads);
     case K::Field: {
         auto v = plat::FieldTable::global().read(world, e.arg, e.field);
         return v ? *v : plat::Value{};
@@ -90,8 +107,10 @@ plat::Value evaluate(const Expr& e, plat::World& world, const plat::SettingsStor
 
 bool holds(const plat::Value& actual, Op op, const plat::Value& expected) {
     switch (op) {
-    case Op::Eq: return plat::formatValue(actual) == plat::formatValue(expected);
-    case Op::Ne: return plat::formatValue(actual) != plat::formatValue(expected);
+    case Op::Eq:
+        return plat::formatValue(actual) == plat::formatValue(expected);
+    case Op::Ne:
+        return plat::formatValue(actual) != plat::formatValue(expected);
     case Op::Has: {
         auto* a = std::get_if<std::string>(&actual);
         auto* b = std::get_if<std::string>(&expected);

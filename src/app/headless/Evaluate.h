@@ -23,7 +23,8 @@ struct Observations {
 };
 
 plat::Value evaluate(const Expr& e, plat::World& world, const plat::SettingsStore& store,
-                     const plat::RecordingAudio& audio, const plat::SimulatedAdNetwork& ads, const Observations& seen);
+                     const plat::RecordingAudio& audio, const plat::SimulatedAdNetwork& ads,
+                     const Observations& seen);
 
 // Equality compares values as they print, so a script can write what it saw printed.
 bool holds(const plat::Value& actual, Op op, const plat::Value& expected);

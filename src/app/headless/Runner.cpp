@@ -20,9 +20,12 @@ namespace sim {
 namespace {
 plat::AdFill fillOf(AdMode m) {
     switch (m) {
-    case AdMode::Empty: return plat::AdFill::Empty;
-    case AdMode::Failing: return plat::AdFill::Failing;
-    case AdMode::Ready: break;
+    case AdMode::Empty:
+        return plat::AdFill::Empty;
+    case AdMode::Failing:
+        return plat::AdFill::Failing;
+    case AdMode::Ready:
+        break;
     }
     return plat::AdFill::Ready;
 }
@@ -62,8 +65,10 @@ struct Runner::Impl {
         collect();
     }
     void collect() {
-        for (auto& e : audio.takeEffects()) seen.sounds.push_back(std::move(e));
-        for (auto& l : log.takeLines()) seen.log.push_back(std::move(l));
+        for (auto& e : audio.takeEffects())
+            seen.sounds.push_back(std::move(e));
+        for (auto& l : log.takeLines())
+            seen.log.push_back(std::move(l));
     }
     long long framesFor(double seconds) const { return std::llround(seconds / options.dt); }
 
@@ -76,12 +81,15 @@ struct Runner::Impl {
     // Runs one command; false when an expectation failed.
     bool execute(const Command& c) {
         switch (c.kind) {
-        case Command::Kind::Store: return true; // applied before the first frame
+        case Command::Kind::Store:
+            return true; // applied before the first frame
         case Command::Kind::Frames:
-            for (long long i = 0; i < c.integer; ++i) frame();
+            for (long long i = 0; i < c.integer; ++i)
+                frame();
             return true;
         case Command::Kind::Seconds:
-            for (long long i = 0, n = framesFor(c.number); i < n; ++i) frame();
+            for (long long i = 0, n = framesFor(c.number); i < n; ++i)
+                frame();
             return true;
         case Command::Kind::Press:
         case Command::Kind::Move:
@@ -107,7 +115,9 @@ struct Runner::Impl {
             frame();
             return true;
         }
-        case Command::Kind::TimeScale: world.setTimeScale(static_cast<float>(c.number)); return true;
+        case Command::Kind::TimeScale:
+            world.setTimeScale(static_cast<float>(c.number));
+            return true;
         case Command::Kind::Print: {
             collect();
             plat::Value v = evaluate(c.expr, world, store, audio, ads, seen);
@@ -131,8 +141,12 @@ struct Runner::Impl {
                 frame();
             }
         }
-        case Command::Kind::AdClose: ads.userClose(); return true;
-        case Command::Kind::AdFinish: ads.userWatchToEnd(); return true;
+        case Command::Kind::AdClose:
+            ads.userClose();
+            return true;
+        case Command::Kind::AdFinish:
+            ads.userWatchToEnd();
+            return true;
         case Command::Kind::Screenshot: {
             int w = c.width ? c.width : options.screenWidth;
             int h = c.height ? c.height : options.screenHeight;
@@ -154,9 +168,13 @@ Runner::Runner(const RunOptions& options, std::ostream& out, std::ostream& err)
 
 Runner::~Runner() = default;
 
-plat::World& Runner::world() { return impl_->world; }
+plat::World& Runner::world() {
+    return impl_->world;
+}
 
-void Runner::step() { impl_->frame(); }
+void Runner::step() {
+    impl_->frame();
+}
 
 int Runner::run(const std::vector<Command>& commands) {
     Impl& s = *impl_;

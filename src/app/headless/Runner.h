@@ -32,7 +32,7 @@ struct RunOptions {
 
 // Runs the real game headless at a fixed frame time, driven by a parsed script.
 class Runner {
-public:
+  public:
     Runner(const RunOptions& options, std::ostream& out, std::ostream& err);
     ~Runner();
 
@@ -44,7 +44,7 @@ public:
     // One frame with the runner's pointer state.
     void step();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -11,9 +11,11 @@ namespace {
 
 std::string trim(std::string s) {
     auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    while (!s.empty() && !notSpace(static_cast<unsigned char>(s.back()))) s.pop_back();
+    while (!s.empty() && !notSpace(static_cast<unsigned char>(s.back())))
+        s.pop_back();
     std::size_t i = 0;
-    while (i < s.size() && !notSpace(static_cast<unsigned char>(s[i]))) ++i;
+    while (i < s.size() && !notSpace(static_cast<unsigned char>(s[i])))
+        ++i;
     return s.substr(i);
 }
 
@@ -29,13 +31,16 @@ std::vector<std::string> tokens(const std::string& line) {
         std::size_t start = i;
         if (line[i] == '"') {
             ++i;
-            while (i < line.size() && line[i] != '"') ++i;
+            while (i < line.size() && line[i] != '"')
+                ++i;
             if (i < line.size()) ++i;
         } else if (line[i] == '(') {
-            while (i < line.size() && line[i] != ')') ++i;
+            while (i < line.size() && line[i] != ')')
+                ++i;
             if (i < line.size()) ++i;
         } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                ++i;
         }
         out.push_back(line.substr(start, i - start));
     }
@@ -110,7 +115,8 @@ std::optional<std::string> parseExpr(const std::vector<std::string>& t, std::siz
     if (head == "text") return named(Expr::Kind::Text);
     if (head == "position") return named(Expr::Kind::Position);
     if (head == "count") {
-        if (n != 3 || (t[from + 1] != "tag" && t[from + 1] != "name")) return "write \"count tag TAG\" or \"count name NAME\"";
+        if (n != 3 || (t[from + 1] != "tag" && t[from + 1] != "name"))
+            return "write \"count tag TAG\" or \"count name NAME\"";
         e.kind = t[from + 1] == "tag" ? Expr::Kind::CountTag : Expr::Kind::CountName;
         e.arg = t[from + 2];
         return std::nullopt;
@@ -137,14 +143,22 @@ std::optional<std::string> parseExpr(const std::vector<std::string>& t, std::siz
 
 const char* opName(Op op) {
     switch (op) {
-    case Op::Eq: return "==";
-    case Op::Ne: return "!=";
-    case Op::Lt: return "<";
-    case Op::Le: return "<=";
-    case Op::Gt: return ">";
-    case Op::Ge: return ">=";
-    case Op::Near: return "~=";
-    case Op::Has: return "has";
+    case Op::Eq:
+        return "==";
+    case Op::Ne:
+        return "!=";
+    case Op::Lt:
+        return "<";
+    case Op::Le:
+        return "<=";
+    case Op::Gt:
+        return ">";
+    case Op::Ge:
+        return ">=";
+    case Op::Near:
+        return "~=";
+    case Op::Has:
+        return "has";
     }
     return "?";
 }
@@ -204,24 +218,28 @@ ParseResult parseScript(std::istream& in, const plat::FieldTable& fields) {
             if (n != 3) return fail("write \"store KEY VALUE\"");
             if (framesRun) return fail("\"store\" must come before the first frame");
             long long v;
-            if (!parseInteger(t[2], v) || v < INT32_MIN || v > INT32_MAX) return fail("\"" + t[2] + "\" is not a 32-bit integer");
+            if (!parseInteger(t[2], v) || v < INT32_MIN || v > INT32_MAX)
+                return fail("\"" + t[2] + "\" is not a 32-bit integer");
             c.kind = Command::Kind::Store;
             c.text = t[1];
             c.integer = v;
         } else if (verb == "frames") {
             long long v;
-            if (n != 2 || !parseInteger(t[1], v) || v < 0) return fail("write \"frames N\" with N a whole number of 0 or more");
+            if (n != 2 || !parseInteger(t[1], v) || v < 0)
+                return fail("write \"frames N\" with N a whole number of 0 or more");
             c.kind = Command::Kind::Frames;
             c.integer = v;
             framesRun = true;
         } else if (verb == "seconds") {
             double v;
-            if (n != 2 || !parseNumber(t[1], v) || v < 0) return fail("write \"seconds S\" with S of 0 or more");
+            if (n != 2 || !parseNumber(t[1], v) || v < 0)
+                return fail("write \"seconds S\" with S of 0 or more");
             c.kind = Command::Kind::Seconds;
             c.number = v;
             framesRun = true;
         } else if (verb == "press" || verb == "move") {
-            if (n != 3 || !parseNumber(t[1], c.x) || !parseNumber(t[2], c.y)) return fail("write \"" + verb + " X Y\"");
+            if (n != 3 || !parseNumber(t[1], c.x) || !parseNumber(t[2], c.y))
+                return fail("write \"" + verb + " X Y\"");
             c.kind = verb == "press" ? Command::Kind::Press : Command::Kind::Move;
             framesRun = true;
         } else if (verb == "release") {
@@ -234,7 +252,8 @@ ParseResult parseScript(std::istream& in, const plat::FieldTable& fields) {
             c.text = t[1];
             framesRun = true;
         } else if (verb == "timescale") {
-            if (n != 2 || !parseNumber(t[1], c.number) || c.number < 0) return fail("write \"timescale T\" with T of 0 or more");
+            if (n != 2 || !parseNumber(t[1], c.number) || c.number < 0)
+                return fail("write \"timescale T\" with T of 0 or more");
             c.kind = Command::Kind::TimeScale;
         } else if (verb == "print") {
             c.kind = Command::Kind::Print;
@@ -264,18 +283,20 @@ ParseResult parseScript(std::istream& in, const plat::FieldTable& fields) {
             if (!v) return fail("\"" + c.expectedSource + "\" is not a value (write text in double quotes)");
             c.expected = *v;
         } else if (verb == "ad") {
-            if (n != 2 || (t[1] != "close" && t[1] != "finish")) return fail("write \"ad close\" or \"ad finish\"");
+            if (n != 2 || (t[1] != "close" && t[1] != "finish"))
+                return fail("write \"ad close\" or \"ad finish\"");
             c.kind = t[1] == "close" ? Command::Kind::AdClose : Command::Kind::AdFinish;
         } else if (verb == "screenshot") {
             if (n < 2 || n > 3) return fail("write \"screenshot FILE.png [WxH]\"");
             c.kind = Command::Kind::Screenshot;
             c.text = t[1];
-            if (c.text.size() < 5 || c.text.substr(c.text.size() - 4) != ".png") return fail("the screenshot file must end in .png");
+            if (c.text.size() < 5 || c.text.substr(c.text.size() - 4) != ".png")
+                return fail("the screenshot file must end in .png");
             if (n == 3) {
                 auto x = t[2].find('x');
                 long long w, h;
-                if (x == std::string::npos || !parseInteger(t[2].substr(0, x), w) || !parseInteger(t[2].substr(x + 1), h) ||
-                    w < 16 || h < 16 || w > 8192 || h > 8192)
+                if (x == std::string::npos || !parseInteger(t[2].substr(0, x), w) ||
+                    !parseInteger(t[2].substr(x + 1), h) || w < 16 || h < 16 || w > 8192 || h > 8192)
                     return fail("the size must be WxH, each from 16 to 8192");
                 c.width = static_cast<int>(w);
                 c.height = static_cast<int>(h);

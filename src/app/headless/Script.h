@@ -11,19 +11,49 @@ namespace sim {
 
 // What a script line can ask to read.
 struct Expr {
-    enum class Kind { Scene, Store, Exists, Shown, Text, CountTag, CountName, TimeScale, Sounds, Music, Log, Ad,
-                      Position, Frame, Time, Field };
+    enum class Kind {
+        Scene,
+        Store,
+        Exists,
+        Shown,
+        Text,
+        CountTag,
+        CountName,
+        TimeScale,
+        Sounds,
+        Music,
+        Log,
+        Ad,
+        Position,
+        Frame,
+        Time,
+        Field
+    };
     Kind kind = Kind::Scene;
-    std::string arg;   // key, name, tag or class
-    std::string field; // for Field
+    std::string arg;    // key, name, tag or class
+    std::string field;  // for Field
     std::string source; // as written, for messages
 };
 
 enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Near, Has };
 
 struct Command {
-    enum class Kind { Store, Frames, Seconds, Press, Move, Release, Click, TimeScale, Print, Expect, Until,
-                      AdClose, AdFinish, Screenshot };
+    enum class Kind {
+        Store,
+        Frames,
+        Seconds,
+        Press,
+        Move,
+        Release,
+        Click,
+        TimeScale,
+        Print,
+        Expect,
+        Until,
+        AdClose,
+        AdFinish,
+        Screenshot
+    };
     Kind kind = Kind::Frames;
     int line = 0;
     std::string text;          // key, button name, file

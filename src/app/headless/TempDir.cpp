@@ -17,7 +17,8 @@ bool TempDir::create(const std::string& prefix, std::string* error) {
     buf.push_back('\0');
     // mkdtemp makes the folder with a name nobody else can have chosen, readable by us alone.
     if (!mkdtemp(buf.data())) {
-        if (error) *error = "cannot make a temporary folder in " + base.string() + ": " + std::strerror(errno);
+        if (error)
+            *error = "cannot make a temporary folder in " + base.string() + ": " + std::strerror(errno);
         return false;
     }
     path_ = buf.data();

@@ -7,7 +7,7 @@ namespace sim {
 
 // A fresh private folder, removed with everything in it when this goes.
 class TempDir {
-public:
+  public:
     TempDir() = default;
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -16,7 +16,7 @@ public:
     bool create(const std::string& prefix, std::string* error);
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -17,9 +17,9 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: longshot-sim [--seed N] [--dt SECONDS] [--data-dir DIR] [--ads ready|empty|failing] [--replay FILE] SCRIPT\n"
-    "  SCRIPT is a file of commands, or - for standard input.\n";
+const char* kUsage = "usage: longshot-sim [--seed N] [--dt SECONDS] [--data-dir DIR] [--ads "
+                     "ready|empty|failing] [--replay FILE] SCRIPT\n"
+                     "  SCRIPT is a file of commands, or - for standard input.\n";
 
 int usageError(const std::string& message) {
     std::cerr << "longshot-sim: " << message << '\n' << kUsage;
@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
             if (!v) return usageError("--seed needs a number");
             std::string_view s(v);
             auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), options.seed);
-            if (ec != std::errc() || p != s.data() + s.size()) return usageError("--seed needs a whole number, not \"" + std::string(s) + "\"");
+            if (ec != std::errc() || p != s.data() + s.size())
+                return usageError("--seed needs a whole number, not \"" + std::string(s) + "\"");
         } else if (arg == "--dt") {
             const char* v = value(arg);
             if (!v) return usageError("--dt needs a number of seconds");
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
             double dt = 0;
             auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), dt);
             if (ec != std::errc() || p != s.data() + s.size() || !(dt > 0.0) || dt > 1.0 / 15.0)
-                return usageError("--dt must be a number of seconds above 0 and at most 1/15, not \"" + std::string(s) + "\"");
+                return usageError("--dt must be a number of seconds above 0 and at most 1/15, not \"" +
+                                  std::string(s) + "\"");
             options.dt = dt;
         } else if (arg == "--data-dir") {
             const char* v = value(arg);
@@ -70,10 +72,14 @@ int main(int argc, char** argv) {
             const char* v = value(arg);
             std::string_view s = v ? v : "";
             haveAds = true;
-            if (s == "ready") options.ads = sim::AdMode::Ready;
-            else if (s == "empty") options.ads = sim::AdMode::Empty;
-            else if (s == "failing") options.ads = sim::AdMode::Failing;
-            else return usageError("--ads must be ready, empty or failing");
+            if (s == "ready")
+                options.ads = sim::AdMode::Ready;
+            else if (s == "empty")
+                options.ads = sim::AdMode::Empty;
+            else if (s == "failing")
+                options.ads = sim::AdMode::Failing;
+            else
+                return usageError("--ads must be ready, empty or failing");
         } else if (arg == "--replay") {
             const char* v = value(arg);
             if (!v || !*v) return usageError("--replay needs a file");
@@ -116,8 +122,9 @@ int main(int argc, char** argv) {
         // The recording's seed and fill, unless the command line says otherwise.
         if (!seedGiven) options.seed = recorded.seed;
         if (!haveAds)
-            options.ads = recorded.ads == "empty" ? sim::AdMode::Empty
-                          : recorded.ads == "failing" ? sim::AdMode::Failing : sim::AdMode::Ready;
+            options.ads = recorded.ads == "empty"     ? sim::AdMode::Empty
+                          : recorded.ads == "failing" ? sim::AdMode::Failing
+                                                      : sim::AdMode::Ready;
         options.screenWidth = recorded.screenWidth;
         options.screenHeight = recorded.screenHeight;
         options.replay = std::move(recorded);
