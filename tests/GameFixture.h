@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 #include "platform/SimulatedAdNetwork.h"
+#include "platform/Ui.h"
 #include "scenes/Game.h"
 
 #include <filesystem>
@@ -53,6 +54,14 @@ struct GameWorld {
         world->frame(kFrame);
     }
     game::Manage& manage() { return *game::Manage::live(); }
+    // Through the title into Play, and past its start menu with the play button.
+    void enterPlay() {
+        world->loadSceneNow(game::kStartScene);
+        frames(181);
+        if (plat::Object* play = world->find("PlayButton"))
+            if (auto* b = play->find<plat::Button>()) b->click();
+        frames(1);
+    }
     // Gathers the effects fired since the last call into lastSounds.
     std::vector<std::string> lastSounds;
     void sounds() { lastSounds = audio.takeEffects(); }

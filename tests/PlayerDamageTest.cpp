@@ -28,8 +28,7 @@ struct Field : GameWorld {
     TemplateRef dead, blood, enemyArrow, bossArrow;
 
     Field() {
-        w().loadSceneNow(game::kStartScene);
-        frames(181);
+        enterPlay();
         dead = w().registerTemplate("TestDeadPlayer", [](Object& o) { o.add<Body>(); });
         blood = w().registerTemplate("TestBlood", [](Object&) {});
         enemyArrow = w().registerTemplate("TestEnemyArrow", [this](Object& o) { arrow(o, "EnemyArrow"); });

@@ -15,8 +15,7 @@ namespace {
 // The real play scene, reached through the real start-up.
 struct Field : GameWorld {
     Field() {
-        w().loadSceneNow(game::kStartScene);
-        frames(181);
+        enterPlay();
     }
     game::DragNShoot& drag() { return *w().find("BowController")->find<game::DragNShoot>(); }
     // A whole drag: press at `from`, hold for a few frames while moving to `to`, release there.

@@ -143,7 +143,7 @@ TEST(GlyphAtlas, MissingFontFallsBackToTheBuiltInFaceAndSaysSo) {
 
 TEST(GlyphAtlas, FileThatIsNotAFontFallsBackToo) {
     std::ostringstream messages;
-    std::string notFont = std::string(LONGSHOT_TEST_DATA) + "/../TextLayoutTest.cpp";
+    std::string notFont = __FILE__; // a file that is surely there and surely no font
     GlyphAtlas a({plat::FontFiles::defaults().regular, notFont}, messages);
     EXPECT_FALSE(a.builtIn(false));
     EXPECT_FALSE(a.builtIn(true)); // bold borrows the regular face

@@ -30,7 +30,9 @@ constexpr Color scaled(Color c, float f) {
     return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a};
 }
 // The side away from the light.
-constexpr Color shade(Color c, float f = 0.78f) { return scaled(c, f); }
+constexpr Color shade(Color c, float f = 0.78f) {
+    return scaled(c, f);
+}
 // The side toward it: mixed toward white.
 constexpr Color lit(Color c, float f = 0.16f) {
     return {c.r + (1.0f - c.r) * f, c.g + (1.0f - c.g) * f, c.b + (1.0f - c.b) * f, c.a};
@@ -53,7 +55,8 @@ constexpr Color kShield = plat::rgb(0x7fd4ff);
 constexpr Color kMustard = plat::rgb(0xe3b23c);
 constexpr Color kBlue = plat::rgb(0x3f86c8);
 constexpr Color kCrimson = plat::rgb(0xc23b2e);
-constexpr std::array<Color, kBalloonColours> kBalloons{plat::rgb(0xd94a3d), plat::rgb(0x3f86c8), plat::rgb(0xf0c43c)};
+constexpr std::array<Color, kBalloonColours> kBalloons{plat::rgb(0xd94a3d), plat::rgb(0x3f86c8),
+                                                       plat::rgb(0xf0c43c)};
 
 // ---- Draw order ----------------------------------------------------------------------------------
 
@@ -137,20 +140,23 @@ std::vector<Vec2> star(Vec2 centre, Vec2 outer, Vec2 inner, int points) {
 
 // A flame or a drop pointing along +y, its base on the origin.
 std::vector<Vec2> teardrop(float size, Vec2 at = {}) {
-    const Vec2 unit[] = {{0.0f, 0.5f},    {0.1f, 0.3f},   {0.16f, 0.12f}, {0.15f, 0.02f},  {0.09f, -0.06f},
-                         {0.0f, -0.08f},  {-0.09f, -0.06f}, {-0.15f, 0.02f}, {-0.16f, 0.12f}, {-0.1f, 0.3f}};
+    const Vec2 unit[] = {{0.0f, 0.5f},   {0.1f, 0.3f},     {0.16f, 0.12f},  {0.15f, 0.02f},  {0.09f, -0.06f},
+                         {0.0f, -0.08f}, {-0.09f, -0.06f}, {-0.15f, 0.02f}, {-0.16f, 0.12f}, {-0.1f, 0.3f}};
     std::vector<Vec2> pts;
-    for (Vec2 p : unit) pts.push_back(at + p * size);
+    for (Vec2 p : unit)
+        pts.push_back(at + p * size);
     return pts;
 }
 
 // A chain of capsules through the points.
 void strokes(plat::ShapeRenderer& r, const std::vector<Vec2>& pts, float radius, Color c) {
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) r.add(Shape::capsule(pts[i], pts[i + 1], radius, c));
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+        r.add(Shape::capsule(pts[i], pts[i + 1], radius, c));
 }
 
 Shape scaledShape(Shape s, float k) {
-    for (Vec2& p : s.points) p = p * k;
+    for (Vec2& p : s.points)
+        p = p * k;
     s.center = s.center * k;
     s.size = s.size * k;
     s.a = s.a * k;
@@ -162,13 +168,21 @@ Shape scaledShape(Shape s, float k) {
 // The highest point of a drawing, in its own units.
 float topOf(const plat::ShapeRenderer& r) {
     float top = -1e9f;
-    for (const Shape& s : r.shapes) switch (s.kind) {
+    for (const Shape& s : r.shapes)
+        switch (s.kind) {
         case Shape::Kind::Polygon:
-            for (Vec2 p : s.points) top = std::max(top, p.y);
+            for (Vec2 p : s.points)
+                top = std::max(top, p.y);
             break;
-        case Shape::Kind::Circle: top = std::max(top, s.center.y + s.radius); break;
-        case Shape::Kind::Capsule: top = std::max(top, std::max(s.a.y, s.b.y) + s.radius); break;
-        case Shape::Kind::RoundedBox: top = std::max(top, s.center.y + s.size.y * 0.5f); break;
+        case Shape::Kind::Circle:
+            top = std::max(top, s.center.y + s.radius);
+            break;
+        case Shape::Kind::Capsule:
+            top = std::max(top, std::max(s.a.y, s.b.y) + s.radius);
+            break;
+        case Shape::Kind::RoundedBox:
+            top = std::max(top, s.center.y + s.size.y * 0.5f);
+            break;
         }
     return top;
 }
@@ -180,11 +194,13 @@ void bowLimbs(plat::ShapeRenderer& r, Vec2 grip, Color wood, Color tips) {
     constexpr Vec2 curve[] = {{0.02f, -0.62f}, {0.12f, -0.48f}, {0.2f, -0.28f}, {0.22f, 0.0f},
                               {0.2f, 0.28f},   {0.12f, 0.48f},  {0.02f, 0.62f}};
     std::vector<Vec2> pts;
-    for (Vec2 c : curve) pts.push_back({grip.x + 0.22f - c.x, grip.y + c.y});
+    for (Vec2 c : curve)
+        pts.push_back({grip.x + 0.22f - c.x, grip.y + c.y});
     strokes(r, pts, 0.042f, wood);
     // The lit edge faces up and toward the target.
     for (std::size_t i = 3; i + 1 < pts.size(); ++i)
-        r.add(Shape::capsule(pts[i] + Vec2{-0.014f, 0.0f}, pts[i + 1] + Vec2{-0.014f, 0.0f}, 0.014f, lit(wood, 0.25f)));
+        r.add(Shape::capsule(pts[i] + Vec2{-0.014f, 0.0f}, pts[i + 1] + Vec2{-0.014f, 0.0f}, 0.014f,
+                             lit(wood, 0.25f)));
     r.add(Shape::box(grip, {0.085f, 0.2f}, shade(wood, 0.6f), 0.03f));
     r.add(Shape::circle(pts.front(), 0.034f, tips));
     r.add(Shape::circle(pts.back(), 0.034f, tips));
@@ -209,7 +225,8 @@ void arrowShapes(plat::ShapeRenderer& r, ArrowLook kind) {
     r.add(Shape::polygon({{0.31f, -barb}, {0.53f, 0.0f}, {0.31f, barb}, {0.36f, 0.0f}}, head));
     r.add(Shape::polygon({{0.36f, 0.0f}, {0.31f, barb}, {0.53f, 0.0f}}, lit(head, 0.3f)));
     r.add(Shape::polygon({{-0.47f, 0.0f}, {-0.3f, 0.0f}, {-0.36f, 0.085f}, {-0.53f, 0.085f}}, fletch));
-    r.add(Shape::polygon({{-0.47f, 0.0f}, {-0.53f, -0.085f}, {-0.36f, -0.085f}, {-0.3f, 0.0f}}, shade(fletch, 0.7f)));
+    r.add(Shape::polygon({{-0.47f, 0.0f}, {-0.53f, -0.085f}, {-0.36f, -0.085f}, {-0.3f, 0.0f}},
+                         shade(fletch, 0.7f)));
     r.add(Shape::box({-0.25f, 0.0f}, {0.04f, thick * 2.4f}, band, 0.01f));
 }
 
@@ -401,18 +418,20 @@ const FigureLook& bossLook(int kind) {
 
 // The figure's frame, before its scale: the origin is the middle of the hit zones.
 constexpr float kHipY = -0.30f;
-constexpr float kBodyPivotY = -0.32f;           // the body leans about the hips
-constexpr Vec2 kFrontShoulder{-0.06f, 0.52f};   // in the body's frame
+constexpr float kBodyPivotY = -0.32f;         // the body leans about the hips
+constexpr Vec2 kFrontShoulder{-0.06f, 0.52f}; // in the body's frame
 constexpr Vec2 kBackShoulder{0.06f, 0.52f};
-constexpr float kNeckY = 0.56f;                 // in the body's frame
-constexpr Vec2 kFace{-0.02f, 0.23f};            // in the head's frame
+constexpr float kNeckY = 0.56f;      // in the body's frame
+constexpr Vec2 kFace{-0.02f, 0.23f}; // in the head's frame
 constexpr float kFaceRadius = 0.17f;
 constexpr float kArmLength = 0.44f;
 constexpr float kBowArmRest = -112.0f;
 constexpr float kDrawArmRest = -80.0f;
 constexpr float kBootHeight = 0.12f;
 
-float feetOf(const FigureLook& l) { return l.scale * (kHipY - l.legLength - kBootHeight); }
+float feetOf(const FigureLook& l) {
+    return l.scale * (kHipY - l.legLength - kBootHeight);
+}
 float headLineOf(const FigureLook& l) {
     return l.scale * (kBodyPivotY + kNeckY + l.headScale * (kFace.y - kFaceRadius));
 }
@@ -430,8 +449,12 @@ constexpr float kShotX = kStringX - 0.5f + kDrawLength;
 // A boss draws at one angle: 25 degrees above the level.
 constexpr float kBossAimRest = -25.0f;
 
-float stringDrawnTurn() { return std::atan2(kDrawLength, kTipY) * plat::kRadToDeg; }
-float stringDrawnStretch() { return std::sqrt(kDrawLength * kDrawLength + kTipY * kTipY) / kTipY; }
+float stringDrawnTurn() {
+    return std::atan2(kDrawLength, kTipY) * plat::kRadToDeg;
+}
+float stringDrawnStretch() {
+    return std::sqrt(kDrawLength * kDrawLength + kTipY * kTipY) / kTipY;
+}
 
 enum class Pose { Standing, Fallen };
 
@@ -449,7 +472,8 @@ void headgearBehind(plat::ShapeRenderer& r, const FigureLook& l) {
     case Headgear::Hood:
         r.add(Shape::circle({0.01f, 0.25f}, 0.205f, shade(g, 0.85f)));
         r.add(Shape::polygon({{0.08f, 0.4f}, {0.36f, 0.24f}, {0.14f, 0.12f}}, shade(g, 0.75f)));
-        r.add(Shape::polygon({{-0.15f, 0.03f}, {0.2f, 0.0f}, {0.23f, 0.15f}, {-0.1f, 0.14f}}, shade(g, 0.85f)));
+        r.add(
+            Shape::polygon({{-0.15f, 0.03f}, {0.2f, 0.0f}, {0.23f, 0.15f}, {-0.1f, 0.14f}}, shade(g, 0.85f)));
         break;
     case Headgear::KettleHat:
         // A mail hood under the hat, over the neck.
@@ -458,7 +482,8 @@ void headgearBehind(plat::ShapeRenderer& r, const FigureLook& l) {
         break;
     case Headgear::EmberHood:
         r.add(Shape::polygon({{-0.02f, 0.38f}, {0.24f, 0.52f}, {0.2f, 0.32f}}, g));
-        r.add(Shape::polygon({{-0.18f, 0.04f}, {0.23f, 0.02f}, {0.26f, 0.2f}, {-0.19f, 0.18f}}, shade(g, 0.9f)));
+        r.add(Shape::polygon({{-0.18f, 0.04f}, {0.23f, 0.02f}, {0.26f, 0.2f}, {-0.19f, 0.18f}},
+                             shade(g, 0.9f)));
         break;
     case Headgear::Bandana:
         r.add(Shape::polygon({{0.1f, 0.33f}, {0.32f, 0.3f}, {0.26f, 0.24f}}, shade(l.accent)));
@@ -487,7 +512,8 @@ void headgearOver(plat::ShapeRenderer& r, const FigureLook& l, Pose pose) {
     case Headgear::Cap: {
         r.add(Shape::polygon(arc({-0.01f, 0.3f}, {0.19f, 0.13f}, 0.0f, 180.0f, 12), g));
         r.add(Shape::polygon(arc({-0.01f, 0.3f}, {0.19f, 0.13f}, 0.0f, 60.0f, 6), shade(g)));
-        r.add(Shape::polygon({{-0.17f, 0.31f}, {-0.35f, 0.285f}, {-0.34f, 0.26f}, {-0.15f, 0.275f}}, shade(g, 0.85f)));
+        r.add(Shape::polygon({{-0.17f, 0.31f}, {-0.35f, 0.285f}, {-0.34f, 0.26f}, {-0.15f, 0.275f}},
+                             shade(g, 0.85f)));
         r.add(Shape::box({-0.01f, 0.315f}, {0.38f, 0.035f}, shade(g, 0.7f), 0.015f));
         strokes(r, {{0.06f, 0.38f}, {0.16f, 0.45f}, {0.29f, 0.47f}}, 0.026f, l.accent);
         r.add(Shape::capsule({0.1f, 0.4f}, {0.25f, 0.455f}, 0.01f, shade(l.accent, 0.7f)));
@@ -519,8 +545,14 @@ void headgearOver(plat::ShapeRenderer& r, const FigureLook& l, Pose pose) {
         for (Vec2 d : {Vec2{-0.1f, 0.35f}, Vec2{0.0f, 0.38f}, Vec2{0.08f, 0.33f}, Vec2{-0.05f, 0.31f}})
             r.add(Shape::circle(d, 0.014f, lit(l.accent, 0.55f)));
         // Beard, and a patch over the eye that faces the player.
-        r.add(Shape::polygon({{-0.215f, 0.2f}, {-0.12f, 0.15f}, {0.03f, 0.17f}, {0.11f, 0.22f}, {0.09f, 0.08f},
-                              {-0.02f, -0.07f}, {-0.15f, -0.05f}, {-0.21f, 0.06f}},
+        r.add(Shape::polygon({{-0.215f, 0.2f},
+                              {-0.12f, 0.15f},
+                              {0.03f, 0.17f},
+                              {0.11f, 0.22f},
+                              {0.09f, 0.08f},
+                              {-0.02f, -0.07f},
+                              {-0.15f, -0.05f},
+                              {-0.21f, 0.06f}},
                              l.hair));
         r.add(Shape::capsule({-0.2f, 0.155f}, {-0.1f, 0.17f}, 0.014f, lit(l.hair, 0.2f)));
         r.add(Shape::capsule({-0.19f, 0.32f}, {0.12f, 0.21f}, 0.011f, kIron));
@@ -531,7 +563,8 @@ void headgearOver(plat::ShapeRenderer& r, const FigureLook& l, Pose pose) {
         r.add(Shape::box({0.11f, 0.23f}, {0.11f, 0.43f}, shade(g), 0.05f));
         r.add(Shape::capsule({-0.14f, 0.41f}, {0.02f, 0.43f}, 0.018f, lit(g, 0.45f)));
         r.add(Shape::box({-0.11f, 0.28f}, {0.2f, 0.038f}, plat::rgb(0x1b1d20), 0.015f));
-        for (float x : {-0.17f, -0.12f, -0.07f}) r.add(Shape::circle({x, 0.16f}, 0.012f, plat::rgb(0x1b1d20)));
+        for (float x : {-0.17f, -0.12f, -0.07f})
+            r.add(Shape::circle({x, 0.16f}, 0.012f, plat::rgb(0x1b1d20)));
         r.add(Shape::capsule({-0.205f, 0.06f}, {-0.205f, 0.4f}, 0.014f, lit(g, 0.3f)));
         strokes(r, {{-0.02f, 0.44f}, {0.12f, 0.56f}, {0.28f, 0.55f}, {0.38f, 0.42f}}, 0.055f, l.accent);
         strokes(r, {{0.0f, 0.47f}, {0.12f, 0.57f}, {0.26f, 0.57f}}, 0.022f, lit(l.accent, 0.35f));
@@ -539,16 +572,27 @@ void headgearOver(plat::ShapeRenderer& r, const FigureLook& l, Pose pose) {
     case Headgear::WildHair:
         r.add(Shape::polygon({{-0.17f, 0.41f}, {0.14f, 0.45f}, {0.15f, 0.39f}, {-0.19f, 0.355f}}, l.accent));
         r.add(Shape::capsule({-0.205f, 0.3f}, {-0.07f, 0.275f}, 0.026f, shade(l.hair, 0.8f)));
-        r.add(Shape::polygon({{-0.225f, 0.21f}, {-0.1f, 0.15f}, {0.07f, 0.18f}, {0.1f, 0.06f}, {0.03f, -0.16f},
-                              {-0.08f, -0.26f}, {-0.19f, -0.1f}},
+        r.add(Shape::polygon({{-0.225f, 0.21f},
+                              {-0.1f, 0.15f},
+                              {0.07f, 0.18f},
+                              {0.1f, 0.06f},
+                              {0.03f, -0.16f},
+                              {-0.08f, -0.26f},
+                              {-0.19f, -0.1f}},
                              l.hair));
-        r.add(Shape::polygon({{-0.2f, 0.16f}, {-0.1f, 0.13f}, {-0.12f, -0.02f}, {-0.19f, -0.06f}}, lit(l.hair, 0.15f)));
+        r.add(Shape::polygon({{-0.2f, 0.16f}, {-0.1f, 0.13f}, {-0.12f, -0.02f}, {-0.19f, -0.06f}},
+                             lit(l.hair, 0.15f)));
         r.add(Shape::circle({-0.08f, -0.2f}, 0.03f, l.accent));
         break;
     case Headgear::HornedHelm: {
         const Color bone = plat::rgb(0xe6dcc6);
-        r.add(Shape::polygon({{0.06f, 0.4f}, {0.15f, 0.36f}, {0.24f, 0.5f}, {0.3f, 0.66f}, {0.37f, 0.72f},
-                              {0.25f, 0.66f}, {0.14f, 0.5f}},
+        r.add(Shape::polygon({{0.06f, 0.4f},
+                              {0.15f, 0.36f},
+                              {0.24f, 0.5f},
+                              {0.3f, 0.66f},
+                              {0.37f, 0.72f},
+                              {0.25f, 0.66f},
+                              {0.14f, 0.5f}},
                              shade(bone, 0.8f)));
         r.add(Shape::box({-0.02f, 0.23f}, {0.39f, 0.44f}, g, 0.12f));
         r.add(Shape::box({0.11f, 0.23f}, {0.12f, 0.42f}, shade(g, 0.75f), 0.06f));
@@ -556,8 +600,13 @@ void headgearOver(plat::ShapeRenderer& r, const FigureLook& l, Pose pose) {
         r.add(Shape::box({-0.1f, 0.27f}, {0.2f, 0.045f}, glow, 0.02f));
         r.add(Shape::box({-0.14f, 0.19f}, {0.045f, 0.13f}, kHoodDark, 0.015f));
         if (!out) r.add(Shape::box({-0.1f, 0.27f}, {0.26f, 0.09f}, l.accent.withAlpha(0.2f), 0.04f));
-        r.add(Shape::polygon({{-0.1f, 0.38f}, {-0.02f, 0.42f}, {-0.08f, 0.54f}, {-0.19f, 0.68f}, {-0.3f, 0.72f},
-                              {-0.21f, 0.6f}, {-0.15f, 0.48f}},
+        r.add(Shape::polygon({{-0.1f, 0.38f},
+                              {-0.02f, 0.42f},
+                              {-0.08f, 0.54f},
+                              {-0.19f, 0.68f},
+                              {-0.3f, 0.72f},
+                              {-0.21f, 0.6f},
+                              {-0.15f, 0.48f}},
                              bone));
         r.add(Shape::capsule({-0.2f, 0.05f}, {-0.2f, 0.38f}, 0.012f, glow.withAlpha(0.7f)));
         break;
@@ -592,7 +641,8 @@ void dressHead(Object& head, const FigureLook& l, Pose pose) {
     if (faceShows(l.headgear)) faceFeatures(r, l, pose);
     if (l.has(kScarf)) {
         r.add(Shape::box({0.0f, 0.05f}, {0.27f, 0.075f}, l.accent, 0.035f));
-        r.add(Shape::polygon({{0.1f, 0.05f}, {0.2f, -0.12f}, {0.13f, -0.13f}, {0.05f, 0.03f}}, shade(l.accent)));
+        r.add(Shape::polygon({{0.1f, 0.05f}, {0.2f, -0.12f}, {0.13f, -0.13f}, {0.05f, 0.03f}},
+                             shade(l.accent)));
     }
     headgearOver(r, l, pose);
 }
@@ -609,8 +659,8 @@ void dressLeg(World& w, Object& figure, const FigureLook& l, bool front, float r
         r.add(Shape::capsule({-0.03f, -len * 0.58f}, {-0.03f, -len * 0.92f}, 0.022f, lit(cloth, 0.35f)));
         r.add(Shape::circle({-0.01f, -len * 0.48f}, l.legRadius * 1.1f, lit(cloth, 0.18f)));
     } else {
-        r.add(Shape::capsule({-l.legRadius * 0.5f, -0.05f}, {-l.legRadius * 0.5f, -len + 0.06f}, l.legRadius * 0.32f,
-                             lit(cloth, 0.1f)));
+        r.add(Shape::capsule({-l.legRadius * 0.5f, -0.05f}, {-l.legRadius * 0.5f, -len + 0.06f},
+                             l.legRadius * 0.32f, lit(cloth, 0.1f)));
     }
     r.add(Shape::box({-0.01f, -len + 0.03f}, {l.legRadius * 2.5f, 0.08f}, lit(boot, 0.12f), 0.03f));
     r.add(Shape::box({-0.06f, -len - 0.06f}, {0.28f, kBootHeight}, boot, 0.045f));
@@ -622,12 +672,14 @@ void dressArm(Object& arm, const FigureLook& l, bool front, int sortOrder) {
     Color sleeve = front ? l.sleeve : shade(l.sleeve, 0.8f);
     Color hand = front ? l.hand : shade(l.hand, 0.85f);
     r.add(Shape::capsule({0.0f, 0.0f}, {kArmLength, 0.0f}, 0.068f, sleeve));
-    if (l.has(kBracers)) r.add(Shape::capsule({0.25f, 0.0f}, {0.4f, 0.0f}, 0.078f, front ? l.belt : shade(l.belt)));
+    if (l.has(kBracers))
+        r.add(Shape::capsule({0.25f, 0.0f}, {0.4f, 0.0f}, 0.078f, front ? l.belt : shade(l.belt)));
     if (l.has(kPauldrons)) {
         Color metal = l.has(kPlateLegs) ? lit(l.tunic, 0.1f) : kSteel;
         if (!front) metal = shade(metal);
         // A cap over the shoulder, which is toward -x along the hanging arm.
-        if (l.has(kEmberSeams)) r.add(Shape::polygon({{-0.06f, -0.06f}, {-0.2f, -0.02f}, {-0.08f, 0.04f}}, shade(metal, 0.9f)));
+        if (l.has(kEmberSeams))
+            r.add(Shape::polygon({{-0.06f, -0.06f}, {-0.2f, -0.02f}, {-0.08f, 0.04f}}, shade(metal, 0.9f)));
         r.add(Shape::polygon(arc({0.06f, 0.0f}, {0.15f, 0.11f}, 90.0f, 270.0f, 10), metal));
         r.add(Shape::polygon(arc({0.06f, 0.0f}, {0.15f, 0.11f}, 190.0f, 270.0f, 5), shade(metal, 0.85f)));
         r.add(Shape::box({0.07f, 0.0f}, {0.03f, 0.2f}, shade(metal, 0.7f), 0.01f));
@@ -640,10 +692,16 @@ void dressTorso(plat::ShapeRenderer& r, const FigureLook& l) {
     const float y0 = -0.06f, ys = 0.46f, y1 = 0.58f;
     const Color cloth = l.tunic;
     if (l.has(kBelly)) r.add(Shape::circle({-bw * 0.45f, 0.15f}, bw * 0.9f, cloth));
-    r.add(Shape::polygon({{-bw * 1.04f, y0}, {bw * 1.04f, y0}, {bw, ys}, {bw - 0.07f, y1}, {-bw + 0.07f, y1}, {-bw, ys}},
-                         cloth));
-    r.add(Shape::polygon({{bw * 0.3f, y0}, {bw * 1.04f, y0}, {bw, ys}, {bw - 0.07f, y1}, {bw * 0.3f, y1}}, shade(cloth)));
-    r.add(Shape::polygon({{-bw * 1.04f, y0}, {-bw * 0.74f, y0}, {-bw * 0.72f, ys}, {-bw + 0.1f, y1}, {-bw + 0.07f, y1},
+    r.add(Shape::polygon(
+        {{-bw * 1.04f, y0}, {bw * 1.04f, y0}, {bw, ys}, {bw - 0.07f, y1}, {-bw + 0.07f, y1}, {-bw, ys}},
+        cloth));
+    r.add(Shape::polygon({{bw * 0.3f, y0}, {bw * 1.04f, y0}, {bw, ys}, {bw - 0.07f, y1}, {bw * 0.3f, y1}},
+                         shade(cloth)));
+    r.add(Shape::polygon({{-bw * 1.04f, y0},
+                          {-bw * 0.74f, y0},
+                          {-bw * 0.72f, ys},
+                          {-bw + 0.1f, y1},
+                          {-bw + 0.07f, y1},
                           {-bw, ys}},
                          lit(cloth, 0.14f)));
     if (l.has(kBelly)) r.add(Shape::circle({-bw * 0.95f, 0.22f}, bw * 0.25f, lit(cloth, 0.2f)));
@@ -663,7 +721,8 @@ void dressTorso(plat::ShapeRenderer& r, const FigureLook& l) {
         r.add(Shape::circle({-0.01f, 0.4f}, 0.032f, l.accent));
     }
     if (l.has(kSash))
-        r.add(Shape::polygon({{bw * 0.85f, y1 - 0.01f}, {bw, ys}, {-bw * 1.03f, 0.0f}, {-bw * 1.03f, 0.13f}}, l.accent));
+        r.add(Shape::polygon({{bw * 0.85f, y1 - 0.01f}, {bw, ys}, {-bw * 1.03f, 0.0f}, {-bw * 1.03f, 0.13f}},
+                             l.accent));
     r.add(Shape::box({0.0f, 0.22f}, {bw * 2.12f, 0.075f}, l.belt, 0.02f));
     r.add(Shape::box({-bw * 0.4f, 0.22f}, {0.075f, 0.095f}, kBrass, 0.015f));
     if (l.has(kEmberSeams)) {
@@ -677,7 +736,8 @@ void dressTorso(plat::ShapeRenderer& r, const FigureLook& l) {
         const Color fur = plat::rgb(0x8a7a66);
         for (int i = 0; i <= 5; ++i) {
             float x = -bw + 2.0f * bw * static_cast<float>(i) / 5.0f;
-            r.add(Shape::circle({x, y1 - 0.01f + (i % 2 == 0 ? 0.015f : 0.0f)}, 0.08f, i >= 4 ? shade(fur) : fur));
+            r.add(Shape::circle({x, y1 - 0.01f + (i % 2 == 0 ? 0.015f : 0.0f)}, 0.08f,
+                                i >= 4 ? shade(fur) : fur));
         }
     }
 }
@@ -699,7 +759,8 @@ void dressCape(World& w, Object& body, const FigureLook& l) {
     Object& c = part(w, "Cape", body, {0.0f, 0.0f});
     auto& r = shapes(c, kSortBehind);
     const float bw = l.build;
-    r.add(Shape::polygon({{-0.06f, 0.58f}, {bw + 0.02f, 0.58f}, {bw + 0.3f, -0.58f}, {bw * 0.1f, -0.6f}}, l.cape));
+    r.add(Shape::polygon({{-0.06f, 0.58f}, {bw + 0.02f, 0.58f}, {bw + 0.3f, -0.58f}, {bw * 0.1f, -0.6f}},
+                         l.cape));
     r.add(Shape::polygon({{bw * 0.6f, 0.5f}, {bw + 0.02f, 0.58f}, {bw + 0.3f, -0.58f}, {bw + 0.14f, -0.59f}},
                          shade(l.cape)));
 }
@@ -796,7 +857,8 @@ plat::ObjectHandle dressRaisedBow(World& w, Object& bow, const FigureLook& l) {
     auto& arm = shapes(aimArm, kSortAimArm);
     arm.add(Shape::capsule({0.0f, 0.0f}, {kGrip.x + 0.04f, 0.0f}, 0.068f, l.sleeve));
     arm.add(Shape::capsule({-0.05f, 0.03f}, {kGrip.x + 0.1f, 0.035f}, 0.025f, lit(l.sleeve, 0.14f)));
-    if (l.has(kBracers)) arm.add(Shape::capsule({kGrip.x + 0.16f, 0.0f}, {kGrip.x + 0.3f, 0.0f}, 0.078f, l.belt));
+    if (l.has(kBracers))
+        arm.add(Shape::capsule({kGrip.x + 0.16f, 0.0f}, {kGrip.x + 0.3f, 0.0f}, 0.078f, l.belt));
     arm.add(Shape::circle(kGrip, 0.072f, l.hand));
     return fire;
 }
@@ -815,19 +877,41 @@ void addEnemyClips(plat::Animator& a) {
 // Strokes of the few letters the game writes in the field, in a cell 0.6 wide and 1 high.
 std::vector<std::vector<Vec2>> glyph(char c) {
     switch (c) {
-    case 'H': return {{{0, 0}, {0, 1}}, {{0.6f, 0}, {0.6f, 1}}, {{0, 0.5f}, {0.6f, 0.5f}}};
-    case 'E': return {{{0.58f, 1}, {0, 1}, {0, 0}, {0.58f, 0}}, {{0, 0.52f}, {0.45f, 0.52f}}};
-    case 'A': return {{{0, 0}, {0.3f, 1}, {0.6f, 0}}, {{0.12f, 0.38f}, {0.48f, 0.38f}}};
-    case 'D': return {{{0, 0}, {0, 1}, {0.3f, 1}, {0.56f, 0.76f}, {0.56f, 0.24f}, {0.3f, 0}, {0, 0}}};
+    case 'H':
+        return {{{0, 0}, {0, 1}}, {{0.6f, 0}, {0.6f, 1}}, {{0, 0.5f}, {0.6f, 0.5f}}};
+    case 'E':
+        return {{{0.58f, 1}, {0, 1}, {0, 0}, {0.58f, 0}}, {{0, 0.52f}, {0.45f, 0.52f}}};
+    case 'A':
+        return {{{0, 0}, {0.3f, 1}, {0.6f, 0}}, {{0.12f, 0.38f}, {0.48f, 0.38f}}};
+    case 'D':
+        return {{{0, 0}, {0, 1}, {0.3f, 1}, {0.56f, 0.76f}, {0.56f, 0.24f}, {0.3f, 0}, {0, 0}}};
     case 'S':
-        return {{{0.58f, 0.84f}, {0.44f, 1}, {0.15f, 1}, {0.02f, 0.84f}, {0.08f, 0.6f}, {0.52f, 0.42f}, {0.6f, 0.18f},
-                 {0.45f, 0}, {0.14f, 0}, {0, 0.16f}}};
+        return {{{0.58f, 0.84f},
+                 {0.44f, 1},
+                 {0.15f, 1},
+                 {0.02f, 0.84f},
+                 {0.08f, 0.6f},
+                 {0.52f, 0.42f},
+                 {0.6f, 0.18f},
+                 {0.45f, 0},
+                 {0.14f, 0},
+                 {0, 0.16f}}};
     case 'O':
-        return {{{0.2f, 0}, {0.4f, 0}, {0.6f, 0.22f}, {0.6f, 0.78f}, {0.4f, 1}, {0.2f, 1}, {0, 0.78f}, {0, 0.22f},
+        return {{{0.2f, 0},
+                 {0.4f, 0},
+                 {0.6f, 0.22f},
+                 {0.6f, 0.78f},
+                 {0.4f, 1},
+                 {0.2f, 1},
+                 {0, 0.78f},
+                 {0, 0.22f},
                  {0.2f, 0}}};
-    case 'T': return {{{0, 1}, {0.6f, 1}}, {{0.3f, 1}, {0.3f, 0}}};
-    case '!': return {{{0.08f, 1}, {0.08f, 0.34f}}, {{0.08f, 0.02f}, {0.08f, 0.0f}}};
-    default: return {};
+    case 'T':
+        return {{{0, 1}, {0.6f, 1}}, {{0.3f, 1}, {0.3f, 0}}};
+    case '!':
+        return {{{0.08f, 1}, {0.08f, 0.34f}}, {{0.08f, 0.02f}, {0.08f, 0.0f}}};
+    default:
+        return {};
     }
 }
 
@@ -838,9 +922,11 @@ float advanceOf(char c) {
 }
 
 // Bold lettering centred on `centre`, `height` tall: a dark outline under a bright fill.
-void letters(plat::ShapeRenderer& r, std::string_view text, Vec2 centre, float height, Color fill, Color outline) {
+void letters(plat::ShapeRenderer& r, std::string_view text, Vec2 centre, float height, Color fill,
+             Color outline) {
     float width = 0.0f;
-    for (char c : text) width += advanceOf(c);
+    for (char c : text)
+        width += advanceOf(c);
     width -= 0.25f;
     const Vec2 origin = centre - Vec2{width * 0.5f, 0.5f} * height;
     for (int layer = 0; layer < 2; ++layer) {
@@ -848,7 +934,8 @@ void letters(plat::ShapeRenderer& r, std::string_view text, Vec2 centre, float h
         for (char c : text) {
             for (const auto& line : glyph(c)) {
                 std::vector<Vec2> pts;
-                for (Vec2 p : line) pts.push_back(origin + Vec2{x + p.x, p.y} * height);
+                for (Vec2 p : line)
+                    pts.push_back(origin + Vec2{x + p.x, p.y} * height);
                 strokes(r, pts, height * (layer == 0 ? 0.19f : 0.1f), layer == 0 ? outline : fill);
             }
             x += advanceOf(c);
@@ -911,9 +998,13 @@ void dressEnemyBow(World& w, Object& bow, int level) {
     a.addState("Bow", 1, enemyBowReleased());
 }
 
-void dressFallenEnemy(World& w, Object& body, int level) { dressFigure(w, body, enemyLook(level), Pose::Fallen); }
+void dressFallenEnemy(World& w, Object& body, int level) {
+    dressFigure(w, body, enemyLook(level), Pose::Fallen);
+}
 
-void dressFallenBoss(World& w, Object& body, int kind) { dressFigure(w, body, bossLook(kind), Pose::Fallen); }
+void dressFallenBoss(World& w, Object& body, int kind) {
+    dressFigure(w, body, bossLook(kind), Pose::Fallen);
+}
 
 // ---- Clips ---------------------------------------------------------------------------------------
 
@@ -939,12 +1030,13 @@ plat::ClipPtr enemyDrawing() {
 }
 
 plat::ClipPtr enemyHitBody() {
-    static const plat::ClipPtr c = clip("EnemyHitBody", 0.7f, false,
-                                        {{"Figure", {key(0), key(0.07f, {0.06f, 0}), key(0.7f)}},
-                                         {"Body", {key(0), key(0.07f, {}, -16.0f), key(0.35f, {}, -6.0f), key(0.7f)}},
-                                         {"Head", {key(0), key(0.09f, {}, 12.0f), key(0.7f)}},
-                                         {"BowArm", {key(0), key(0.1f, {}, -35.0f), key(0.7f)}},
-                                         {"DrawArm", {key(0), key(0.1f, {}, -25.0f), key(0.7f)}}});
+    static const plat::ClipPtr c =
+        clip("EnemyHitBody", 0.7f, false,
+             {{"Figure", {key(0), key(0.07f, {0.06f, 0}), key(0.7f)}},
+              {"Body", {key(0), key(0.07f, {}, -16.0f), key(0.35f, {}, -6.0f), key(0.7f)}},
+              {"Head", {key(0), key(0.09f, {}, 12.0f), key(0.7f)}},
+              {"BowArm", {key(0), key(0.1f, {}, -35.0f), key(0.7f)}},
+              {"DrawArm", {key(0), key(0.1f, {}, -25.0f), key(0.7f)}}});
     return c;
 }
 
@@ -973,17 +1065,19 @@ plat::ClipPtr enemyHitHead() {
 
 plat::ClipPtr enemyCheer() {
     // Hopping, bow shaken overhead.
-    static const plat::ClipPtr c = clip(
-        "EnemyCheer", 0.6f, true,
-        {{"Figure", {key(0), key(0.15f, {0, 0.1f}), key(0.3f), key(0.45f, {0, 0.1f}), key(0.6f)}},
-         {"BowArm",
-          {key(0, {}, -150.0f), key(0.15f, {}, -138.0f), key(0.3f, {}, -150.0f), key(0.45f, {}, -138.0f),
-           key(0.6f, {}, -150.0f)}},
-         {"DrawArm",
-          {key(0, {}, 140.0f), key(0.15f, {}, 122.0f), key(0.3f, {}, 140.0f), key(0.45f, {}, 122.0f),
-           key(0.6f, {}, 140.0f)}},
-         {"Head", {key(0, {}, -8.0f), key(0.15f, {}, -3.0f), key(0.3f, {}, -8.0f), key(0.45f, {}, -3.0f), key(0.6f, {}, -8.0f)}},
-         {"Body", {key(0, {}, -4.0f)}}});
+    static const plat::ClipPtr c =
+        clip("EnemyCheer", 0.6f, true,
+             {{"Figure", {key(0), key(0.15f, {0, 0.1f}), key(0.3f), key(0.45f, {0, 0.1f}), key(0.6f)}},
+              {"BowArm",
+               {key(0, {}, -150.0f), key(0.15f, {}, -138.0f), key(0.3f, {}, -150.0f), key(0.45f, {}, -138.0f),
+                key(0.6f, {}, -150.0f)}},
+              {"DrawArm",
+               {key(0, {}, 140.0f), key(0.15f, {}, 122.0f), key(0.3f, {}, 140.0f), key(0.45f, {}, 122.0f),
+                key(0.6f, {}, 140.0f)}},
+              {"Head",
+               {key(0, {}, -8.0f), key(0.15f, {}, -3.0f), key(0.3f, {}, -8.0f), key(0.45f, {}, -3.0f),
+                key(0.6f, {}, -8.0f)}},
+              {"Body", {key(0, {}, -4.0f)}}});
     return c;
 }
 
@@ -991,12 +1085,13 @@ plat::ClipPtr enemyBowDrawn() {
     // Raised from low, nocked, then drawn to the cheek by the release half a second in.
     static const plat::ClipPtr c = [] {
         const float turn = stringDrawnTurn(), stretch = stringDrawnStretch();
-        return clip("EnemyBowDrawn", 0.5f, false,
-                    {{"", {key(0, {}, 40.0f), key(0.14f)}},
-                     {"StringTop", {key(0), key(0.12f), key(0.44f, {}, turn, {stretch, 1})}},
-                     {"StringBottom", {key(0), key(0.12f), key(0.44f, {}, -turn, {stretch, 1})}},
-                     {"NockedArrow", {key(0, {}, 0, kGone), key(0.08f), key(0.12f), key(0.44f, {kDrawLength, 0})}},
-                     {"PullArm", {key(0), key(0.12f), key(0.44f, {kDrawLength, 0})}}});
+        return clip(
+            "EnemyBowDrawn", 0.5f, false,
+            {{"", {key(0, {}, 40.0f), key(0.14f)}},
+             {"StringTop", {key(0), key(0.12f), key(0.44f, {}, turn, {stretch, 1})}},
+             {"StringBottom", {key(0), key(0.12f), key(0.44f, {}, -turn, {stretch, 1})}},
+             {"NockedArrow", {key(0, {}, 0, kGone), key(0.08f), key(0.12f), key(0.44f, {kDrawLength, 0})}},
+             {"PullArm", {key(0), key(0.12f), key(0.44f, {kDrawLength, 0})}}});
     }();
     return c;
 }
@@ -1043,8 +1138,11 @@ plat::ClipPtr bossDrawing(float drawSeconds) {
           {key(0, {}, 0, kGone), key(nocked * 0.7f), key(nocked), key(full, drawn), key(d, drawn),
            key(d + 0.02f, drawn, 0, kGone)}},
          {"PullArm",
-          {key(0), key(nocked), key(full, drawn), key(d, drawn), key(d + 0.08f, drawn + Vec2{0.1f, 0.05f}, 12.0f)}},
-         {"Body", {key(0), key(0.2f, {}, -3.0f), key(d, {}, -3.0f), key(d + 0.1f, {}, -6.0f), key(d + 0.4f, {}, -2.0f)}},
+          {key(0), key(nocked), key(full, drawn), key(d, drawn),
+           key(d + 0.08f, drawn + Vec2{0.1f, 0.05f}, 12.0f)}},
+         {"Body",
+          {key(0), key(0.2f, {}, -3.0f), key(d, {}, -3.0f), key(d + 0.1f, {}, -6.0f),
+           key(d + 0.4f, {}, -2.0f)}},
          {"Head", {key(0), key(0.2f, {}, -4.0f)}},
          {"LegFront", {key(0), key(0.2f, {}, -8.0f)}},
          {"LegBack", {key(0), key(0.2f, {}, 6.0f)}}});
@@ -1076,8 +1174,9 @@ void rockUnder(std::vector<Shape>& out, float width) {
     out.push_back(Shape::polygon({at(0.12f, -0.06f), at(0.72f, -0.06f), at(0.62f, -0.3f), at(0.42f, -0.5f),
                                   at(0.18f, -0.74f), at(0.02f, -0.84f), at(0.1f, -0.5f)},
                                  look::kEarthDark));
-    out.push_back(Shape::polygon({at(-0.72f, -0.06f), at(-0.5f, -0.06f), at(-0.44f, -0.24f), at(-0.62f, -0.26f)},
-                                 lit(look::kEarth, 0.12f)));
+    out.push_back(
+        Shape::polygon({at(-0.72f, -0.06f), at(-0.5f, -0.06f), at(-0.44f, -0.24f), at(-0.62f, -0.26f)},
+                       lit(look::kEarth, 0.12f)));
     for (auto [c, r] : {std::pair{at(-0.3f, -0.28f), 0.08f}, std::pair{at(0.24f, -0.42f), 0.065f},
                         std::pair{at(-0.06f, -0.58f), 0.05f}, std::pair{at(0.46f, -0.2f), 0.05f}}) {
         out.push_back(Shape::circle(c, r * k, look::kStone));
@@ -1102,8 +1201,10 @@ void woodDeck(std::vector<Shape>& out) {
     out.push_back(Shape::box({0.0f, -0.06f}, {w, 0.12f}, look::kWood, 0.025f));
     out.push_back(Shape::box({0.45f, -0.07f}, {w * 0.45f, 0.1f}, shade(look::kWood, 0.9f), 0.02f));
     out.push_back(Shape::box({0.0f, -0.014f}, {w - 0.02f, 0.026f}, lit(look::kWood, 0.25f), 0.012f));
-    for (float x : {-0.4f, 0.0f, 0.4f}) out.push_back(Shape::box({x, -0.06f}, {0.018f, 0.12f}, look::kWoodDark));
-    for (float x : {-0.72f, -0.32f, 0.32f, 0.72f}) out.push_back(Shape::circle({x, -0.06f}, 0.016f, kIron));
+    for (float x : {-0.4f, 0.0f, 0.4f})
+        out.push_back(Shape::box({x, -0.06f}, {0.018f, 0.12f}, look::kWoodDark));
+    for (float x : {-0.72f, -0.32f, 0.32f, 0.72f})
+        out.push_back(Shape::circle({x, -0.06f}, 0.016f, kIron));
 }
 
 void stoneDeck(std::vector<Shape>& out, float w) {
@@ -1112,8 +1213,10 @@ void stoneDeck(std::vector<Shape>& out, float w) {
     out.push_back(Shape::box({w * 0.22f, -0.1f}, {w * 0.56f, 0.16f}, shade(stone, 0.88f), 0.03f));
     out.push_back(Shape::box({0.0f, -0.015f}, {w - 0.03f, 0.03f}, lit(stone, 0.3f), 0.015f));
     out.push_back(Shape::box({0.0f, -0.1f}, {w - 0.04f, 0.014f}, shade(stone, 0.7f)));
-    for (float x : {-0.55f, 0.1f, 0.68f}) out.push_back(Shape::box({x, -0.055f}, {0.016f, 0.08f}, shade(stone, 0.7f)));
-    for (float x : {-0.25f, 0.4f}) out.push_back(Shape::box({x, -0.14f}, {0.016f, 0.075f}, shade(stone, 0.7f)));
+    for (float x : {-0.55f, 0.1f, 0.68f})
+        out.push_back(Shape::box({x, -0.055f}, {0.016f, 0.08f}, shade(stone, 0.7f)));
+    for (float x : {-0.25f, 0.4f})
+        out.push_back(Shape::box({x, -0.14f}, {0.016f, 0.075f}, shade(stone, 0.7f)));
     out.push_back(Shape::capsule({-w * 0.5f + 0.06f, -0.005f}, {-w * 0.18f, -0.005f}, 0.022f, look::kGrass));
 }
 
@@ -1134,7 +1237,8 @@ void dressStand(World& /*w*/, Object& stand, StandKind kind) {
         tufts(full, -w * 0.5f + 0.2f, 0.0f);
     }
     auto& r = shapes(stand, kSortStand);
-    for (const Shape& s : full) r.add(scaledShape(s, 1.0f / kStandFullScale));
+    for (const Shape& s : full)
+        r.add(scaledShape(s, 1.0f / kStandFullScale));
 }
 
 Area standDeck(StandKind kind) {
@@ -1151,9 +1255,13 @@ void seatOnStand(Object& rider, float feet) {
 
 // ---- Arrows --------------------------------------------------------------------------------------
 
-void dressEnemyArrow(Object& arrow) { arrowShapes(shapes(arrow, kSortArrow), ArrowLook::Enemy); }
+void dressEnemyArrow(Object& arrow) {
+    arrowShapes(shapes(arrow, kSortArrow), ArrowLook::Enemy);
+}
 
-void dressBossArrow(Object& arrow) { arrowShapes(shapes(arrow, kSortArrow), ArrowLook::Boss); }
+void dressBossArrow(Object& arrow) {
+    arrowShapes(shapes(arrow, kSortArrow), ArrowLook::Boss);
+}
 
 plat::ObjectHandle dressFireArrow(World& w, Object& arrow) {
     arrowShapes(shapes(arrow, kSortArrow), ArrowLook::Fire);
@@ -1186,7 +1294,8 @@ HealthBarParts dressHealthBar(World& w, Object& owner, Vec2 at, float width, boo
     Object& f = part(w, "HealthFill", bar, {-fillWidth * 0.5f, 0.0f});
     shapes(f, kSortBar + 1)
         .add(Shape::box({fillWidth * 0.5f, 0}, {fillWidth, fillHeight}, fill, 0.03f))
-        .add(Shape::box({fillWidth * 0.5f, fillHeight * 0.22f}, {fillWidth, fillHeight * 0.3f}, lit(fill, 0.35f), 0.01f));
+        .add(Shape::box({fillWidth * 0.5f, fillHeight * 0.22f}, {fillWidth, fillHeight * 0.3f},
+                        lit(fill, 0.35f), 0.01f));
     bar.setShown(false);
     return {bar.handle(), f.handle()};
 }
@@ -1196,9 +1305,10 @@ HealthBarParts dressHealthBar(World& w, Object& owner, Vec2 at, float width, boo
 void dressBalloon(World& w, Object& balloon, int colour) {
     const Color c = kBalloons[static_cast<std::size_t>(std::clamp(colour, 0, kBalloonColours - 1))];
     const float rx = kBalloonRadius * 0.9f, ry = kBalloonRadius * 1.1f;
-    strokes(shapes(balloon, kSortBalloon - 1),
-            {{0.0f, -ry}, {0.05f, -ry - 0.18f}, {-0.03f, -ry - 0.38f}, {0.04f, -ry - 0.58f}, {0.0f, -ry - 0.74f}}, 0.011f,
-            plat::rgb(0xd8d0c0));
+    strokes(
+        shapes(balloon, kSortBalloon - 1),
+        {{0.0f, -ry}, {0.05f, -ry - 0.18f}, {-0.03f, -ry - 0.38f}, {0.04f, -ry - 0.58f}, {0.0f, -ry - 0.74f}},
+        0.011f, plat::rgb(0xd8d0c0));
 
     // Sways about the knot.
     Object& sway = part(w, "Sway", balloon, {0.0f, -ry});
@@ -1215,13 +1325,14 @@ void dressBalloon(World& w, Object& balloon, int colour) {
     auto& r = shapes(sway, kSortBalloon);
     r.add(Shape::polygon(outline({0.0f, ry}, 1.0f), shade(c, 0.72f)));
     r.add(Shape::polygon(outline({-0.025f, ry + 0.025f}, 0.93f), c));
-    r.add(Shape::polygon(arc({-0.13f, ry + 0.18f}, {0.065f, 0.11f}, 0.0f, 360.0f, 14), kWhite.withAlpha(0.5f)));
+    r.add(
+        Shape::polygon(arc({-0.13f, ry + 0.18f}, {0.065f, 0.11f}, 0.0f, 360.0f, 14), kWhite.withAlpha(0.5f)));
     r.add(Shape::circle({-0.07f, ry + 0.33f}, 0.025f, kWhite.withAlpha(0.7f)));
     r.add(Shape::polygon({{-0.045f, -0.04f}, {0.045f, -0.04f}, {0.0f, 0.03f}}, shade(c, 0.7f)));
 
     auto& a = balloon.add<plat::Animator>();
-    static const plat::ClipPtr swaying =
-        clip("BalloonSway", 2.4f, true, {{"Sway", {key(0, {}, 5.0f), key(1.2f, {}, -5.0f), key(2.4f, {}, 5.0f)}}});
+    static const plat::ClipPtr swaying = clip(
+        "BalloonSway", 2.4f, true, {{"Sway", {key(0, {}, 5.0f), key(1.2f, {}, -5.0f), key(2.4f, {}, 5.0f)}}});
     a.idle = swaying;
 }
 
@@ -1234,10 +1345,10 @@ void dressCoin(World& w, Object& coin) {
         .add(Shape::circle({-0.008f, 0.008f}, kCoinRadius * 0.8f, kGold))
         .add(Shape::polygon(star({0, 0}, {0.09f, 0.09f}, {0.038f, 0.038f}, 5), plat::rgb(0xd9a21f)))
         .add(Shape::capsule({-0.12f, 0.05f}, {-0.06f, 0.12f}, 0.022f, kWhite.withAlpha(0.7f)));
-    static const plat::ClipPtr spin = clip(
-        "CoinSpin", 0.7f, true,
-        {{"CoinFace", {key(0), key(0.35f, {}, 0, {0.1f, 1}), key(0.7f)}},
-         {"CoinEdge", {key(0), key(0.35f, {-0.02f, 0}, 0, {0.3f, 1}), key(0.7f)}}});
+    static const plat::ClipPtr spin =
+        clip("CoinSpin", 0.7f, true,
+             {{"CoinFace", {key(0), key(0.35f, {}, 0, {0.1f, 1}), key(0.7f)}},
+              {"CoinEdge", {key(0), key(0.35f, {-0.02f, 0}, 0, {0.3f, 1}), key(0.7f)}}});
     coin.add<plat::Animator>().idle = spin;
 }
 
@@ -1268,91 +1379,136 @@ void dressFlame(World& w, Object& flame, float size) {
     shapes(inner, kSortFlame + 2)
         .add(Shape::polygon(teardrop(size * 0.62f, {0.0f, -0.01f * size}), kFlameMid))
         .add(Shape::circle({0.0f, 0.03f * size}, 0.05f * size, kFlameCore));
-    static const plat::ClipPtr flicker = clip(
-        "Flicker", 0.4f, true,
-        {{"FlameOuter",
-          {key(0), key(0.1f, {}, 3.0f, {1.06f, 0.9f}), key(0.2f, {}, -2.0f, {0.94f, 1.1f}),
-           key(0.3f, {}, 2.0f, {1.04f, 0.95f}), key(0.4f)}},
-         {"FlameInner",
-          {key(0, {}, 0, {1, 1.05f}), key(0.13f, {}, -4.0f, {0.92f, 1.12f}), key(0.27f, {}, 3.0f, {1.08f, 0.9f}),
-           key(0.4f, {}, 0, {1, 1.05f})}}});
+    static const plat::ClipPtr flicker =
+        clip("Flicker", 0.4f, true,
+             {{"FlameOuter",
+               {key(0), key(0.1f, {}, 3.0f, {1.06f, 0.9f}), key(0.2f, {}, -2.0f, {0.94f, 1.1f}),
+                key(0.3f, {}, 2.0f, {1.04f, 0.95f}), key(0.4f)}},
+              {"FlameInner",
+               {key(0, {}, 0, {1, 1.05f}), key(0.13f, {}, -4.0f, {0.92f, 1.12f}),
+                key(0.27f, {}, 3.0f, {1.08f, 0.9f}), key(0.4f, {}, 0, {1, 1.05f})}}});
     flame.add<plat::Animator>().idle = flicker;
 }
 
+namespace {
+
+struct Spray {
+    int count;
+    float speedMin, speedMax;
+    float lifetimeMin, lifetimeMax;
+    float sizeStart, sizeEnd;
+    Color colorStart, colorEnd;
+    float gravity;
+    int sortOrder;
+    float angleMin = 0.0f, angleMax = 360.0f;
+};
+
+// Sets the object's n-th particle burst (added when it has none), so an effect template that
+// brought its own gets these settings rather than a second spray beside them.
+void spray(Object& o, std::size_t n, const Spray& s) {
+    plat::ParticleBurst* b = nullptr;
+    std::size_t seen = 0;
+    for (const auto& c : o.components())
+        if (auto* found = dynamic_cast<plat::ParticleBurst*>(c.get()); found && seen++ == n) {
+            b = found;
+            break;
+        }
+    if (!b) b = &o.add<plat::ParticleBurst>();
+    b->count = s.count;
+    b->speedMin = s.speedMin;
+    b->speedMax = s.speedMax;
+    b->angleMin = s.angleMin;
+    b->angleMax = s.angleMax;
+    b->lifetimeMin = s.lifetimeMin;
+    b->lifetimeMax = s.lifetimeMax;
+    b->sizeStart = s.sizeStart;
+    b->sizeEnd = s.sizeEnd;
+    b->colorStart = s.colorStart;
+    b->colorEnd = s.colorEnd;
+    b->gravity = s.gravity;
+    b->sortOrder = s.sortOrder;
+    // One added to an object already on screen sprayed at once, before these settings; one in a
+    // template being built waits to spray where the copy is placed.
+    if (b->spent() || !b->particles().empty()) b->play();
+}
+
+} // namespace
+
 void dressBloodBurst(Object& effect) {
-    auto& p = effect.add<plat::ParticleBurst>();
-    p.count = 20;
-    p.speedMin = 0.8f;
-    p.speedMax = 3.4f;
-    p.lifetimeMin = 0.3f;
-    p.lifetimeMax = 0.75f;
-    p.sizeStart = 0.1f;
-    p.sizeEnd = 0.025f;
-    p.colorStart = plat::rgb(0xa5121b);
-    p.colorEnd = plat::rgb(0x5a0a10, 0.0f);
-    p.gravity = -9.0f;
-    p.sortOrder = kSortBlood;
+    spray(effect, 0,
+          {.count = 20,
+           .speedMin = 0.8f,
+           .speedMax = 3.4f,
+           .lifetimeMin = 0.3f,
+           .lifetimeMax = 0.75f,
+           .sizeStart = 0.1f,
+           .sizeEnd = 0.025f,
+           .colorStart = plat::rgb(0xa5121b),
+           .colorEnd = plat::rgb(0x5a0a10, 0.0f),
+           .gravity = -9.0f,
+           .sortOrder = kSortBlood});
 }
 
 void dressFireBurst(Object& effect) {
-    auto& flames = effect.add<plat::ParticleBurst>();
-    flames.count = 24;
-    flames.speedMin = 0.6f;
-    flames.speedMax = 2.6f;
-    flames.lifetimeMin = 0.25f;
-    flames.lifetimeMax = 0.6f;
-    flames.sizeStart = 0.22f;
-    flames.sizeEnd = 0.04f;
-    flames.colorStart = plat::rgb(0xffd24a);
-    flames.colorEnd = plat::rgb(0xff4a1a, 0.0f);
-    flames.gravity = 2.5f; // flames rise
-    flames.sortOrder = kSortFlame;
-    auto& sparks = effect.add<plat::ParticleBurst>();
-    sparks.count = 14;
-    sparks.speedMin = 2.0f;
-    sparks.speedMax = 5.0f;
-    sparks.angleMin = 20.0f;
-    sparks.angleMax = 160.0f;
-    sparks.lifetimeMin = 0.3f;
-    sparks.lifetimeMax = 0.7f;
-    sparks.sizeStart = 0.05f;
-    sparks.sizeEnd = 0.01f;
-    sparks.colorStart = plat::rgb(0xfff0a0);
-    sparks.colorEnd = plat::rgb(0xff7a1a, 0.0f);
-    sparks.gravity = -7.0f;
-    sparks.sortOrder = kSortFlame + 1;
+    // Flames rise; sparks fly up and fall back.
+    spray(effect, 0,
+          {.count = 24,
+           .speedMin = 0.6f,
+           .speedMax = 2.6f,
+           .lifetimeMin = 0.25f,
+           .lifetimeMax = 0.6f,
+           .sizeStart = 0.22f,
+           .sizeEnd = 0.04f,
+           .colorStart = plat::rgb(0xffd24a),
+           .colorEnd = plat::rgb(0xff4a1a, 0.0f),
+           .gravity = 2.5f,
+           .sortOrder = kSortFlame});
+    spray(effect, 1,
+          {.count = 14,
+           .speedMin = 2.0f,
+           .speedMax = 5.0f,
+           .lifetimeMin = 0.3f,
+           .lifetimeMax = 0.7f,
+           .sizeStart = 0.05f,
+           .sizeEnd = 0.01f,
+           .colorStart = plat::rgb(0xfff0a0),
+           .colorEnd = plat::rgb(0xff7a1a, 0.0f),
+           .gravity = -7.0f,
+           .sortOrder = kSortFlame + 1,
+           .angleMin = 20.0f,
+           .angleMax = 160.0f});
 }
 
 void dressBalloonPop(Object& effect, int colour) {
     const Color c = kBalloons[static_cast<std::size_t>(std::clamp(colour, 0, kBalloonColours - 1))];
-    auto& p = effect.add<plat::ParticleBurst>();
-    p.count = 16;
-    p.speedMin = 1.8f;
-    p.speedMax = 4.5f;
-    p.lifetimeMin = 0.2f;
-    p.lifetimeMax = 0.5f;
-    p.sizeStart = 0.13f;
-    p.sizeEnd = 0.03f;
-    p.colorStart = c;
-    p.colorEnd = shade(c).withAlpha(0.0f);
-    p.gravity = -5.0f;
-    p.sortOrder = kSortBalloon + 1;
+    spray(effect, 0,
+          {.count = 16,
+           .speedMin = 1.8f,
+           .speedMax = 4.5f,
+           .lifetimeMin = 0.2f,
+           .lifetimeMax = 0.5f,
+           .sizeStart = 0.13f,
+           .sizeEnd = 0.03f,
+           .colorStart = c,
+           .colorEnd = shade(c).withAlpha(0.0f),
+           .gravity = -5.0f,
+           .sortOrder = kSortBalloon + 1});
 }
 
 void dressStandPuff(Object& effect) {
-    auto& p = effect.add<plat::ParticleBurst>();
-    p.count = 16;
-    p.speedMin = 0.4f;
-    p.speedMax = 1.6f;
-    p.lifetimeMin = 0.45f;
-    p.lifetimeMax = 0.9f;
     // Swelling as it thins out, like dust.
-    p.sizeStart = 0.3f;
-    p.sizeEnd = 0.75f;
-    p.colorStart = plat::rgb(0xeee4d0, 0.9f);
-    p.colorEnd = plat::rgb(0xd8cbb0, 0.0f);
-    p.gravity = 0.8f;
-    p.sortOrder = kSortBlood;
+    spray(effect, 0,
+          {.count = 22,
+           .speedMin = 0.6f,
+           .speedMax = 2.0f,
+           .lifetimeMin = 0.45f,
+           .lifetimeMax = 0.9f,
+           .sizeStart = 0.45f,
+           .sizeEnd = 1.0f,
+           .colorStart = plat::rgb(0xeee4d0, 0.9f),
+           .colorEnd = plat::rgb(0xd8cbb0, 0.0f),
+           .gravity = 0.8f,
+           .sortOrder = kSortBlood});
 }
 
 } // namespace game::art

@@ -129,7 +129,8 @@ inline constexpr float kHeadShotMarkerSeconds = 1.0f;
 
 // A flame pointing along local +y, `size` about its height, flickering.
 void dressFlame(plat::World& w, plat::Object& flame, float size);
-// One-off sprays, each set on the object's particle burst.
+// One-off sprays, set on the object's particle burst (the fire burst uses two), added where it
+// has none.
 void dressBloodBurst(plat::Object& effect);
 void dressFireBurst(plat::Object& effect);
 void dressBalloonPop(plat::Object& effect, int colour);

@@ -443,6 +443,7 @@ Sketch& Sketch::box(Vec2 min, Vec2 max, float radius, Color c) {
         arc(pts, {max.x - r, max.y - r}, r, 0.0f, 90.0f, n);
         arc(pts, {min.x + r, max.y - r}, r, 90.0f, 180.0f, n);
         arc(pts, {min.x + r, min.y + r}, r, 180.0f, 270.0f, n);
+        std::rotate(pts.begin(), pts.begin() + n / 2, pts.end());
     }
     fill(pts, c);
     return *this;

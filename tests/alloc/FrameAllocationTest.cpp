@@ -2,7 +2,9 @@
 // Its own program, because it replaces the global allocator to count.
 
 #include "platform/Audio.h"
+#include "platform/Object.h"
 #include "platform/SettingsStore.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/Game.h"
 
@@ -55,8 +57,11 @@ TEST(FrameAllocation, IdleAndAimingFramesOfThePlaySceneAllocateNothing) {
     for (int i = 0; i < 240; ++i)
         w.frame(1.0f / 60.0f); // into Play, everything set up
     ASSERT_EQ(w.activeScene(), "Play");
+    w.find("PlayButton")->find<plat::Button>()->click(); // past the start menu
+    // The first opponent appears and grows in on its stand; it shoots only after four seconds.
+    for (int i = 0; i < 100; ++i) w.frame(1.0f / 60.0f);
 
-    EXPECT_EQ(allocationsDuring(w, {false, {640, 300}}, 120), 0) << "idle frames";
+    EXPECT_EQ(allocationsDuring(w, {false, {640, 300}}, 60), 0) << "idle frames";
 
     // Aiming: a press, then a held drag. The first frames may size the line once; after that, nothing.
     plat::Vec2 from = w.worldToScreen({-2, 0});
