@@ -159,8 +159,9 @@ TEST(Advertising, OneControllerOneInitialisationOneBanner) {
     AdField f;
     Object& second = f.w().spawn("AnotherController");
     second.add<game::AdController>();
+    ObjectHandle secondHandle = second.handle();
     f.frames(2);
-    EXPECT_FALSE(second.handle().alive());
+    EXPECT_FALSE(secondHandle.alive());
     for (int i = 0; i < 12; ++i)
         f.reload();
     EXPECT_EQ(f.controller().initialisations(), 1);

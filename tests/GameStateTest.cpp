@@ -47,8 +47,9 @@ TEST(GameState, ASecondGameStateRemovesItselfAndTheFirstKeepsItsState) {
     ObjectHandle first = game::Manage::Instance;
     Object& second = g.w().spawn("Another");
     second.add<game::Manage>();
+    ObjectHandle secondHandle = second.handle();
     g.frames(1);
-    EXPECT_FALSE(second.handle().alive());
+    EXPECT_FALSE(secondHandle.alive());
     EXPECT_EQ(game::Manage::Instance, first);
     g.frames(200); // through the load of Play
     ASSERT_TRUE(first.alive());

@@ -27,6 +27,8 @@ thread_local bool countingAllocations = false;
 thread_local long allocations = 0;
 } // namespace
 
+// The sanitizers bring their own allocator; only the plain build counts.
+#if !defined(__SANITIZE_ADDRESS__)
 // Out of line, so the optimiser never pairs the malloc inside with a delete it cannot see.
 [[gnu::noinline]] void* operator new(std::size_t size) {
     if (countingAllocations) ++allocations;
@@ -39,6 +41,7 @@ thread_local long allocations = 0;
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
@@ -311,7 +314,9 @@ TEST_F(SceneDraw, DrawingLeavesTheSceneAloneAndStopsAllocating) {
     for (int i = 0; i < 3; ++i)
         drawer.build(world, {kW, kH}, atlas(), list);
     countingAllocations = false;
+#if !defined(__SANITIZE_ADDRESS__)
     EXPECT_EQ(allocations, 0);
+#endif
     EXPECT_EQ(list.vertices.data(), data);
     EXPECT_EQ(list.vertices.size(), vertices); // same scene, same triangles
 }

@@ -413,6 +413,7 @@ TEST(StartMenu, WithoutAGameStateTheMenuDoesNothing) {
     Object& item = bare.spawn("Item0");
     item.setShown(false);
     menu.Items = {item.handle()};
+    const ObjectHandle controller = o.handle();
     runFrames(bare, 2);
     menu.SoundButton();
     menu.BuyLife();
@@ -420,7 +421,7 @@ TEST(StartMenu, WithoutAGameStateTheMenuDoesNothing) {
     menu.PlayButton(); // play still starts with what there is
     runFrames(bare, 1);
     EXPECT_TRUE(item.shownSelf());
-    EXPECT_FALSE(o.handle().alive());
+    EXPECT_FALSE(controller.alive());
 }
 
 TEST(StartMenu, EndScreenButtonsLeadToTheMenuOrThePreviewOfTheRightLevel) {

@@ -30,6 +30,9 @@ class Component {
     virtual void poseChanged() {}
     // The engine's own per-frame animation (animators, trails, particles), after the routines.
     virtual void advance(float /*dt*/) {}
+    // Called for every component of every object about to be destroyed, while all of them still
+    // exist: colliders in pass 0, bodies in pass 1, so Box2D's pieces go in a safe order.
+    virtual void release(int /*pass*/) {}
 
   private:
     friend class Object;

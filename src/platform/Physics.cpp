@@ -57,6 +57,16 @@ Body::~Body() {
     destroyNative();
 }
 
+void Body::release(int pass) {
+    if (pass != 1) return;
+    world().physics().cancel(this);
+    if (!body_) return;
+    // Its colliders let go in pass 0; what is left is the body itself.
+    b2Body* dying = body_;
+    body_ = nullptr;
+    world().physics().native().DestroyBody(dying);
+}
+
 void Body::setType(BodyType type) {
     type_ = type;
     if (body_) body_->SetType(toB2(type));
@@ -183,6 +193,12 @@ Body* Collider::findBody() const {
     for (const Object* o = &object(); o; o = o->parent().get())
         if (auto* b = o->find<Body>(); b && b->active()) return b;
     return nullptr;
+}
+
+void Collider::release(int pass) {
+    if (pass != 0) return;
+    world().physics().cancel(this);
+    detach();
 }
 
 void Collider::activeChanged(bool nowActive) {

@@ -92,6 +92,7 @@ class Collider : public Component {
     Collider();
     void activeChanged(bool nowActive) override;
     void poseChanged() override;
+    void release(int pass) override;
     // Adds this collider's fixtures to a body, in the body's local frame.
     virtual void makeFixtures(b2Body& body, Vec2 origin, float angle, Vec2 scale) = 0;
     void addFixture(b2Body& body, const void* shape);

@@ -349,6 +349,14 @@ void World::processRemovals() {
             remove(child);
     }
     if (pendingRemoval_.empty()) return;
+    // Engine resources go while every dying object still exists; then the objects themselves.
+    for (int pass = 0; pass < 2; ++pass)
+        for (ObjectHandle h : pendingRemoval_) {
+            if (h.index_ >= slots_.size()) continue;
+            Slot& s = slots_[h.index_];
+            if (s.generation != h.generation_ || !s.object) continue;
+            for (const auto& c : s.object->components_) c->release(pass);
+        }
     for (ObjectHandle h : pendingRemoval_) {
         if (h.index_ >= slots_.size()) continue;
         Slot& s = slots_[h.index_];
