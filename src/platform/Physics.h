@@ -55,6 +55,7 @@ class Body : public Component {
   protected:
     void activeChanged(bool nowActive) override;
     void poseChanged() override;
+    void release(int pass) override;
 
   private:
     friend class PhysicsWorld;
