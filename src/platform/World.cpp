@@ -63,6 +63,11 @@ World::~World() {
     // Objects go without callbacks: the game is over, nothing may run any more.
     order_.clear();
     behaviours_.clear();
+    // Engine resources go while every object still exists (colliders, then bodies); then the objects.
+    for (int pass = 0; pass < 2; ++pass)
+        for (Slot& s : slots_)
+            if (s.object)
+                for (const auto& c : s.object->components_) c->release(pass);
     for (Slot& s : slots_)
         s.object.reset();
     physics_.reset();
