@@ -57,7 +57,8 @@ inner() {
     tmp=$1
     # The GL driver SDL loads keeps memory to the end and is unloaded before a sanitizer build's leak
     # check runs, which then cannot tell its blocks from ours. Every other check stays on.
-    if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"; fi
+    # System libraries (GL, D-Bus) the window loads keep memory to the end as well.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     "$longshot" --record "$tmp/run.replay" --mute --data-dir "$tmp/data" --window 1280x720 \
         >"$tmp/out" 2>"$tmp/err" &
     pid=$!
