@@ -409,7 +409,12 @@ Vec2 atY(Vec2 a, Vec2 b, float y) { return {a.x + (b.x - a.x) * (y - a.y) / (b.y
 
 } // namespace
 
-void Sketch::fill(const std::vector<Vec2>& pixels, Color c) {
+// Long edges are cut into short ones: a filled outline becomes a fan of triangles from its first
+// point, and short edges keep every triangle of it thin. Software rasterisers lose precision on
+// very large triangles and drop them.
+constexpr float kLongestEdge = 32.0f;
+
+void Sketch::fill(const std::vector<Vec2>& pixels, Color c, bool split) {
     if (pixels.size() < 3 || c.a <= 0.0f) return;
     const float w = size_.x, h = size_.y;
     std::vector<Vec2> pts = pixels;
@@ -425,8 +430,14 @@ void Sketch::fill(const std::vector<Vec2>& pixels, Color c) {
     }
     std::vector<Vec2> unit;
     unit.reserve(pts.size());
-    for (Vec2 p : pts)
-        unit.push_back({p.x / w - 0.5f, 0.5f - p.y / h});
+    auto add = [&](Vec2 p) { unit.push_back({p.x / w - 0.5f, 0.5f - p.y / h}); };
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+        add(a);
+        int pieces = split ? static_cast<int>((b - a).length() / kLongestEdge) : 0;
+        for (int k = 1; k <= pieces; ++k)
+            add(a + (b - a) * (static_cast<float>(k) / static_cast<float>(pieces + 1)));
+    }
     shapes_.push_back(Shape::polygon(std::move(unit), c));
 }
 
@@ -435,7 +446,9 @@ Sketch& Sketch::box(Vec2 min, Vec2 max, float radius, Color c) {
     float r = std::clamp(radius, 0.0f, std::min(half.x, half.y));
     std::vector<Vec2> pts;
     if (r < 0.5f) {
-        pts = {min, {max.x, min.y}, max, {min.x, max.y}};
+        // A plain rectangle is drawn whole, as two triangles.
+        fill({min, {max.x, min.y}, max, {min.x, max.y}}, c, false);
+        return *this;
     } else {
         int n = segmentsFor(r, 90.0f);
         // Pixels run y down, so these angles turn clockwise on screen; either winding fills.
@@ -443,7 +456,6 @@ Sketch& Sketch::box(Vec2 min, Vec2 max, float radius, Color c) {
         arc(pts, {max.x - r, max.y - r}, r, 0.0f, 90.0f, n);
         arc(pts, {min.x + r, max.y - r}, r, 90.0f, 180.0f, n);
         arc(pts, {min.x + r, min.y + r}, r, 180.0f, 270.0f, n);
-        std::rotate(pts.begin(), pts.begin() + n / 2, pts.end());
     }
     fill(pts, c);
     return *this;

@@ -62,7 +62,7 @@ class Sketch {
     plat::PictureRef done(std::string name) const;
 
   private:
-    void fill(const std::vector<plat::Vec2>& pixels, plat::Color c);
+    void fill(const std::vector<plat::Vec2>& pixels, plat::Color c, bool split = true);
 
     plat::Vec2 size_;
     std::vector<plat::Shape> shapes_;

@@ -3,6 +3,7 @@
 #include "Script/Managers/AdController.h"
 #include "Script/Managers/AudioManager.h"
 
+#include "Script/Core/SingleInstance.h"
 #include "platform/Inspect.h"
 #include "platform/Object.h"
 #include "platform/SettingsStore.h"
@@ -12,19 +13,14 @@ namespace game {
 plat::ObjectHandle Manage::Instance;
 
 Manage* Manage::live() {
-    plat::Object* o = Instance.get();
-    return o ? o->find<Manage>() : nullptr;
+    return liveInstance<Manage>(Instance);
 }
 
 void Manage::OnCreated() {
-    if (Instance.alive()) {
+    if (!claimSingleInstance(Instance, *this)) {
         duplicate_ = true;
-        world().remove(object().handle());
-        setEnabled(false);
         return;
     }
-    Instance = object().handle();
-    world().preserve(object().handle());
 }
 
 void Manage::OnEnabled() {

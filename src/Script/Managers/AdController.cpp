@@ -2,6 +2,7 @@
 
 #include "Script/Managers/AdIdentifiers.h"
 
+#include "Script/Core/SingleInstance.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Object.h"
@@ -36,8 +37,7 @@ std::string formatAmount(double amount) {
 } // namespace
 
 AdController* AdController::live() {
-    plat::Object* o = Instance.get();
-    return o ? o->find<AdController>() : nullptr;
+    return liveInstance<AdController>(Instance);
 }
 
 std::vector<std::pair<int, AdController::RewardHandler>>& AdController::handlers() {
@@ -91,14 +91,10 @@ void AdController::error(const std::string& line) {
 }
 
 void AdController::OnCreated() {
-    if (Instance.alive()) {
+    if (!claimSingleInstance(Instance, *this)) {
         duplicate_ = true;
-        world().remove(object().handle());
-        setEnabled(false);
         return;
     }
-    Instance = object().handle();
-    world().preserve(object().handle());
     relay_->queue = &world().mainQueue();
     relay_->controller = object().handle();
 }

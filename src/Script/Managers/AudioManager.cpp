@@ -1,5 +1,6 @@
 #include "Script/Managers/AudioManager.h"
 
+#include "Script/Core/SingleInstance.h"
 #include "platform/Object.h"
 #include "platform/World.h"
 
@@ -8,19 +9,14 @@ namespace game {
 plat::ObjectHandle AudioManager::Instance;
 
 AudioManager* AudioManager::live() {
-    plat::Object* o = Instance.get();
-    return o ? o->find<AudioManager>() : nullptr;
+    return liveInstance<AudioManager>(Instance);
 }
 
 void AudioManager::OnCreated() {
-    if (Instance.alive()) {
+    if (!claimSingleInstance(Instance, *this)) {
         duplicate_ = true;
-        world().remove(object().handle());
-        setEnabled(false);
         return;
     }
-    Instance = object().handle();
-    world().preserve(object().handle());
 }
 
 void AudioManager::OnFirstFrame() {

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "bot/Aim.h"
+
+#include "platform/Handle.h"
+#include "platform/Input.h"
+#include "platform/Math.h"
+#include "platform/Random.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace plat {
+class World;
+class Object;
+} // namespace plat
+
+namespace bot {
+
+// Plays the game through the pointer alone, at a person's pace: reads the scene, presses the menu
+// buttons a player would, and aims each shot by flying it ahead of time under the game's own launch
+// rules. Its chance is its own, so the game's draws stay as they are.
+class Autoplayer {
+  public:
+    explicit Autoplayer(plat::World& world, std::uint64_t seed);
+
+    // The pointer for the coming frame; call it before each frame. A live press takes the game
+    // back from the bot for good; until then `live` is ignored.
+    plat::PointerSample next(plat::PointerSample live);
+
+    bool active() const { return active_; }
+    void setActive(bool on);
+
+    // The shots released so far; for tools and tests.
+    int shotsTaken() const { return shots_; }
+
+  private:
+    enum class Phase { Idle, Pausing, Clicking, Drawing };
+
+    struct Seen {
+        plat::Vec2 at;
+        plat::Vec2 velocity;
+        std::uint64_t frame = 0;
+    };
+
+    plat::PointerSample decide();
+    plat::PointerSample draw();
+    plat::PointerSample click();
+    bool startClick(const std::string& button);
+    bool useItem();
+    bool startShot();
+    std::optional<Target> targetFor(const plat::Object& foe) const;
+    const plat::Object* pickTarget() const;
+    void observe();
+    plat::PointerSample up() const { return {false, last_}; }
+    plat::PointerSample at(plat::Vec2 worldPoint, bool down);
+    void pause(float lo, float hi);
+
+    plat::World& world_;
+    plat::Random random_;
+    bool active_ = true;
+    Phase phase_ = Phase::Idle;
+    int frames_ = 0; // left in the current phase
+    plat::Vec2 last_; // the pointer, on screen
+
+    std::string button_;
+    int clickStage_ = 0;
+
+    plat::ObjectHandle target_;
+    plat::Vec2 press_;
+    plat::Vec2 drag_;
+    plat::Vec2 wobble_;
+    int drawFrames_ = 0;
+    int drawn_ = 0;
+    int shots_ = 0;
+    int misses_ = 0;
+
+    std::unordered_map<std::uint64_t, Seen> seen_;
+};
+
+} // namespace bot
