@@ -126,6 +126,18 @@ inner() {
             if (held < 2) { print "only " held " held frames"; exit 1 }
         }' "$tmp/run.replay" || fail "the recorded pointer is not a press, a hold and a release"
     echo "ok: press, hold and release recorded"
+
+    # The same run headless: every recorded frame is played, twice the same way.
+    sim="$(dirname "$longshot")/longshot-sim"
+    if [ -x "$sim" ]; then
+        frames=$(grep -c '^f ' "$tmp/run.replay")
+        printf 'print frame\nprint scene\nprint Manage.Level\n' >"$tmp/after.scn"
+        "$sim" --replay "$tmp/run.replay" "$tmp/after.scn" >"$tmp/sim1" 2>"$tmp/simerr" || fail "longshot-sim --replay failed: $(cat "$tmp/simerr")"
+        "$sim" --replay "$tmp/run.replay" "$tmp/after.scn" >"$tmp/sim2" 2>/dev/null
+        grep -qx "frame = $frames" "$tmp/sim1" || fail "the headless replay ran $(head -n 1 "$tmp/sim1"), not $frames frames"
+        cmp -s "$tmp/sim1" "$tmp/sim2" || fail "two headless replays of one recording differ"
+        echo "ok: the recording replays headless, frame for frame"
+    fi
 }
 
 if [ "$mode" = inner ]; then
