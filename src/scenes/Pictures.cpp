@@ -32,7 +32,8 @@ Vec2 polar(Vec2 c, float r, float degrees) {
 // Enough chords that a curve this many pixels round looks smooth.
 int segmentsFor(float radiusPixels, float sweepDegrees) {
     int full = std::clamp(static_cast<int>(radiusPixels * 0.9f) + 12, 16, 96);
-    return std::max(2, static_cast<int>(std::ceil(static_cast<float>(full) * std::fabs(sweepDegrees) / 360.0f)));
+    return std::max(2,
+                    static_cast<int>(std::ceil(static_cast<float>(full) * std::fabs(sweepDegrees) / 360.0f)));
 }
 
 void arc(std::vector<Vec2>& out, Vec2 c, float r, float from, float to, int n) {
@@ -52,7 +53,8 @@ Shape band(Vec2 c, float outer, float inner, float from, float to, Color col) {
 std::vector<Vec2> starPoints(Vec2 c, float outer, float inner, int points) {
     std::vector<Vec2> pts;
     for (int i = 0; i < points * 2; ++i)
-        pts.push_back(polar(c, i % 2 == 0 ? outer : inner, 90.0f + 180.0f * static_cast<float>(i) / static_cast<float>(points)));
+        pts.push_back(polar(c, i % 2 == 0 ? outer : inner,
+                            90.0f + 180.0f * static_cast<float>(i) / static_cast<float>(points)));
     return pts;
 }
 
@@ -65,8 +67,10 @@ void arrow(std::vector<Shape>& out, Vec2 tail, Vec2 tip, float scale, Color vane
     out.push_back(Shape::capsule(tail + d * 0.02f, neck, 0.028f * scale, kWood));
     out.push_back(Shape::polygon({neck + n * halfHead, tip, neck - n * halfHead}, kSteel));
     Vec2 v0 = tail, v1 = tail + d * (0.16f * scale);
-    out.push_back(Shape::polygon({v0, v1, v1 + n * (0.075f * scale), v0 + n * (0.09f * scale) - d * 0.03f}, vanes));
-    out.push_back(Shape::polygon({v0, v0 - n * (0.09f * scale) - d * 0.03f, v1 - n * (0.075f * scale), v1}, vanes));
+    out.push_back(
+        Shape::polygon({v0, v1, v1 + n * (0.075f * scale), v0 + n * (0.09f * scale) - d * 0.03f}, vanes));
+    out.push_back(
+        Shape::polygon({v0, v0 - n * (0.09f * scale) - d * 0.03f, v1 - n * (0.075f * scale), v1}, vanes));
 }
 
 // What sits under a shape to give it a rim `t` wide.
@@ -104,19 +108,21 @@ plat::PictureRef sticker(const char* name, std::vector<Shape> fills, std::vector
     return p;
 }
 
-Shape shine(Vec2 a, Vec2 b, float r) { return Shape::capsule(a, b, r, plat::rgb(0xffffff, 0.45f)); }
+Shape shine(Vec2 a, Vec2 b, float r) {
+    return Shape::capsule(a, b, r, plat::rgb(0xffffff, 0.45f));
+}
 
 std::vector<Vec2> speakerPoints() {
-    return {{-0.36f, 0.12f}, {-0.36f, -0.12f}, {-0.2f, -0.12f}, {0.02f, -0.3f},
-            {0.02f, 0.3f},   {-0.2f, 0.12f}};
+    return {{-0.36f, 0.12f}, {-0.36f, -0.12f}, {-0.2f, -0.12f},
+            {0.02f, -0.3f},  {0.02f, 0.3f},    {-0.2f, 0.12f}};
 }
 
 } // namespace
 
 plat::PictureRef shield() {
     static const plat::PictureRef p = [] {
-        std::vector<Vec2> outline{{0.0f, -0.44f}, {0.3f, -0.2f},  {0.36f, 0.1f},   {0.34f, 0.36f},
-                                  {0.17f, 0.38f}, {0.0f, 0.43f},  {-0.17f, 0.38f}, {-0.34f, 0.36f},
+        std::vector<Vec2> outline{{0.0f, -0.44f}, {0.3f, -0.2f}, {0.36f, 0.1f},   {0.34f, 0.36f},
+                                  {0.17f, 0.38f}, {0.0f, 0.43f}, {-0.17f, 0.38f}, {-0.34f, 0.36f},
                                   {-0.36f, 0.1f}, {-0.3f, -0.2f}};
         auto scaled = [&](float k, float dy) {
             std::vector<Vec2> out;
@@ -129,7 +135,8 @@ plat::PictureRef shield() {
         for (Vec2 v : inner)
             if (v.x >= -1e-4f) shade.push_back(v);
         return sticker("Shield", {Shape::polygon(outline, kGold)},
-                       {Shape::polygon(inner, plat::rgb(0x3d7ddb)), Shape::polygon(shade, plat::rgb(0x2f63b3)),
+                       {Shape::polygon(inner, plat::rgb(0x3d7ddb)),
+                        Shape::polygon(shade, plat::rgb(0x2f63b3)),
                         Shape::polygon(starPoints({0.0f, 0.04f}, 0.15f, 0.065f, 5), kGold),
                         shine({-0.2f, 0.24f}, {-0.22f, 0.02f}, 0.03f)});
     }();
@@ -155,9 +162,10 @@ plat::PictureRef arrowRain() {
         arrow(arrows, {0.32f, 0.14f}, {0.2f, -0.42f}, 0.9f, kRed);
         Color cloud = plat::rgb(0x9fb3c8);
         std::vector<Shape> fills = arrows;
-        for (Shape s : {Shape::circle({-0.2f, 0.22f}, 0.15f, cloud), Shape::circle({0.02f, 0.3f}, 0.19f, cloud),
-                        Shape::circle({0.22f, 0.22f}, 0.14f, cloud),
-                        Shape::box({0.01f, 0.16f}, {0.56f, 0.16f}, cloud, 0.08f)})
+        for (Shape s :
+             {Shape::circle({-0.2f, 0.22f}, 0.15f, cloud), Shape::circle({0.02f, 0.3f}, 0.19f, cloud),
+              Shape::circle({0.22f, 0.22f}, 0.14f, cloud),
+              Shape::box({0.01f, 0.16f}, {0.56f, 0.16f}, cloud, 0.08f)})
             fills.push_back(s);
         return sticker("ArrowRain", fills,
                        {Shape::circle({-0.04f, 0.36f}, 0.07f, plat::rgb(0xffffff, 0.5f)),
@@ -194,55 +202,61 @@ plat::PictureRef padlock() {
                                  Shape::box({-0.195f, 0.04f}, {0.11f, 0.14f}, steel),
                                  Shape::box({0.195f, 0.04f}, {0.11f, 0.14f}, steel),
                                  Shape::box({0.0f, -0.17f}, {0.68f, 0.52f}, kGold, 0.08f)};
-        return sticker("Padlock", fills,
-                       {Shape::box({0.0f, -0.33f}, {0.6f, 0.12f}, kGoldDark, 0.05f),
-                        Shape::box({0.0f, -0.05f}, {0.58f, 0.06f}, plat::rgb(0xffffff, 0.35f), 0.03f),
-                        Shape::circle({0.0f, -0.14f}, 0.075f, kRim),
-                        Shape::polygon({{-0.04f, -0.15f}, {-0.06f, -0.3f}, {0.06f, -0.3f}, {0.04f, -0.15f}}, kRim)});
+        return sticker(
+            "Padlock", fills,
+            {Shape::box({0.0f, -0.33f}, {0.6f, 0.12f}, kGoldDark, 0.05f),
+             Shape::box({0.0f, -0.05f}, {0.58f, 0.06f}, plat::rgb(0xffffff, 0.35f), 0.03f),
+             Shape::circle({0.0f, -0.14f}, 0.075f, kRim),
+             Shape::polygon({{-0.04f, -0.15f}, {-0.06f, -0.3f}, {0.06f, -0.3f}, {0.04f, -0.15f}}, kRim)});
     }();
     return p;
 }
 
 plat::PictureRef currentLevelArrow() {
-    static const plat::PictureRef p = sticker(
-        "CurrentLevelArrow",
-        {Shape::polygon({{-0.15f, 0.44f},
-                         {-0.15f, 0.06f},
-                         {-0.33f, 0.06f},
-                         {0.0f, -0.42f},
-                         {0.33f, 0.06f},
-                         {0.15f, 0.06f},
-                         {0.15f, 0.44f}},
-                        plat::rgb(0xe53935))},
-        {Shape::polygon({{0.15f, 0.44f}, {0.04f, 0.44f}, {0.04f, 0.0f}, {0.2f, 0.0f}, {0.0f, -0.3f}, {0.33f, 0.06f},
-                         {0.15f, 0.06f}},
-                        plat::rgb(0xb71c1c, 0.55f)),
-         shine({-0.08f, 0.38f}, {-0.08f, 0.12f}, 0.03f)},
-        plat::rgb(0xffffff), 0.06f);
+    static const plat::PictureRef p = sticker("CurrentLevelArrow",
+                                              {Shape::polygon({{-0.15f, 0.44f},
+                                                               {-0.15f, 0.06f},
+                                                               {-0.33f, 0.06f},
+                                                               {0.0f, -0.42f},
+                                                               {0.33f, 0.06f},
+                                                               {0.15f, 0.06f},
+                                                               {0.15f, 0.44f}},
+                                                              plat::rgb(0xe53935))},
+                                              {Shape::polygon({{0.15f, 0.44f},
+                                                               {0.04f, 0.44f},
+                                                               {0.04f, 0.0f},
+                                                               {0.2f, 0.0f},
+                                                               {0.0f, -0.3f},
+                                                               {0.33f, 0.06f},
+                                                               {0.15f, 0.06f}},
+                                                              plat::rgb(0xb71c1c, 0.55f)),
+                                               shine({-0.08f, 0.38f}, {-0.08f, 0.12f}, 0.03f)},
+                                              plat::rgb(0xffffff), 0.06f);
     return p;
 }
 
 plat::PictureRef soundOn() {
-    static const plat::PictureRef p = sticker("SoundOn",
-                                              {Shape::polygon(speakerPoints(), kCream),
-                                               band({0.02f, 0.0f}, 0.24f, 0.16f, -48.0f, 48.0f, kCream),
-                                               band({0.02f, 0.0f}, 0.4f, 0.32f, -48.0f, 48.0f, kCream)});
+    static const plat::PictureRef p =
+        sticker("SoundOn", {Shape::polygon(speakerPoints(), kCream),
+                            band({0.02f, 0.0f}, 0.24f, 0.16f, -48.0f, 48.0f, kCream),
+                            band({0.02f, 0.0f}, 0.4f, 0.32f, -48.0f, 48.0f, kCream)});
     return p;
 }
 
 plat::PictureRef soundOff() {
     static const plat::PictureRef p = [] {
         Color red = plat::rgb(0xff5a4a);
-        return sticker("SoundOff",
-                       {Shape::polygon(speakerPoints(), kCream), Shape::capsule({0.12f, 0.14f}, {0.38f, -0.14f}, 0.055f, red),
-                        Shape::capsule({0.12f, -0.14f}, {0.38f, 0.14f}, 0.055f, red)});
+        return sticker("SoundOff", {Shape::polygon(speakerPoints(), kCream),
+                                    Shape::capsule({0.12f, 0.14f}, {0.38f, -0.14f}, 0.055f, red),
+                                    Shape::capsule({0.12f, -0.14f}, {0.38f, 0.14f}, 0.055f, red)});
     }();
     return p;
 }
 
 plat::PictureRef pause() {
-    static const plat::PictureRef p = sticker("Pause", {Shape::box({-0.13f, 0}, {0.17f, 0.58f}, kCream, 0.05f),
-                                                        Shape::box({0.13f, 0}, {0.17f, 0.58f}, kCream, 0.05f)});
+    static const plat::PictureRef p =
+        sticker("Pause", {Shape::box({-0.13f, 0}, {0.17f, 0.58f}, kCream, 0.05f),
+                          Shape::box({0.13f, 0}, {0.17f, 0.58f}, kCream, 0.05f)});
     return p;
 }
 
@@ -269,8 +283,9 @@ plat::PictureRef replay() {
         Vec2 at = polar(c, mid, 50.0f);
         Vec2 radial = (at - c).normalized();
         Vec2 along{radial.y, -radial.x}; // clockwise
-        return sticker("Replay", {band(c, 0.34f, 0.19f, 50.0f, 345.0f, kCream),
-                                  Shape::polygon({at + radial * head, at + along * head, at - radial * head}, kCream)});
+        return sticker("Replay",
+                       {band(c, 0.34f, 0.19f, 50.0f, 345.0f, kCream),
+                        Shape::polygon({at + radial * head, at + along * head, at - radial * head}, kCream)});
     }();
     return p;
 }
@@ -283,15 +298,14 @@ plat::PictureRef next() {
 }
 
 plat::PictureRef back() {
-    static const plat::PictureRef p =
-        sticker("Back", {Shape::polygon({{-0.38f, 0.0f},
-                                         {-0.04f, 0.32f},
-                                         {-0.04f, 0.12f},
-                                         {0.36f, 0.12f},
-                                         {0.36f, -0.12f},
-                                         {-0.04f, -0.12f},
-                                         {-0.04f, -0.32f}},
-                                        kCream)});
+    static const plat::PictureRef p = sticker("Back", {Shape::polygon({{-0.38f, 0.0f},
+                                                                       {-0.04f, 0.32f},
+                                                                       {-0.04f, 0.12f},
+                                                                       {0.36f, 0.12f},
+                                                                       {0.36f, -0.12f},
+                                                                       {-0.04f, -0.12f},
+                                                                       {-0.04f, -0.32f}},
+                                                                      kCream)});
     return p;
 }
 
@@ -327,38 +341,38 @@ plat::PictureRef star() {
             Vec2 left = outer[static_cast<std::size_t>((2 * i + 9) % 10)];
             lit.push_back(Shape::polygon({c, left, tip}, plat::rgb(0xffe27a)));
         }
-        lit.push_back(shine({-0.1f, 0.22f}, {-0.04f, 0.32f}, 0.025f));
         return sticker("Star", {Shape::polygon(outer, plat::rgb(0xf4b400))}, lit);
     }();
     return p;
 }
 
 plat::PictureRef bag() {
-    static const plat::PictureRef p =
-        sticker("Bag",
-                {band({0.0f, 0.14f}, 0.2f, 0.13f, 0.0f, 180.0f, plat::rgb(0x8b5a2b)),
-                 Shape::polygon({{-0.34f, 0.14f}, {-0.4f, -0.4f}, {0.4f, -0.4f}, {0.34f, 0.14f}}, plat::rgb(0xe08a3c))},
-                {Shape::polygon({{0.1f, 0.14f}, {0.34f, 0.14f}, {0.4f, -0.4f}, {0.14f, -0.4f}}, plat::rgb(0xc06c28)),
-                 Shape::circle({0.0f, -0.13f}, 0.13f, kGoldDark), Shape::circle({0.0f, -0.13f}, 0.1f, kGold),
-                 Shape::box({0.0f, 0.1f}, {0.66f, 0.05f}, plat::rgb(0xffffff, 0.35f), 0.02f)});
+    static const plat::PictureRef p = sticker(
+        "Bag",
+        {band({0.0f, 0.14f}, 0.2f, 0.13f, 0.0f, 180.0f, plat::rgb(0x8b5a2b)),
+         Shape::polygon({{-0.34f, 0.14f}, {-0.4f, -0.4f}, {0.4f, -0.4f}, {0.34f, 0.14f}},
+                        plat::rgb(0xe08a3c))},
+        {Shape::polygon({{0.1f, 0.14f}, {0.34f, 0.14f}, {0.4f, -0.4f}, {0.14f, -0.4f}}, plat::rgb(0xc06c28)),
+         Shape::circle({0.0f, -0.13f}, 0.13f, kGoldDark), Shape::circle({0.0f, -0.13f}, 0.1f, kGold),
+         Shape::box({0.0f, 0.1f}, {0.66f, 0.05f}, plat::rgb(0xffffff, 0.35f), 0.02f)});
     return p;
 }
 
 plat::PictureRef flag() {
-    static const plat::PictureRef p =
-        sticker("Flag",
-                {Shape::capsule({-0.26f, -0.42f}, {-0.26f, 0.42f}, 0.04f, plat::rgb(0x8b5a2b)),
-                 Shape::polygon({{-0.22f, 0.4f},
-                                 {0.04f, 0.32f},
-                                 {0.36f, 0.38f},
-                                 {0.3f, 0.16f},
-                                 {0.36f, -0.02f},
-                                 {0.04f, -0.06f},
-                                 {-0.22f, 0.02f}},
-                                kRed),
-                 Shape::box({-0.26f, -0.42f}, {0.36f, 0.08f}, plat::rgb(0x6da562), 0.04f)},
-                {Shape::polygon({{0.04f, 0.32f}, {0.36f, 0.38f}, {0.3f, 0.16f}, {0.36f, -0.02f}, {0.04f, -0.06f}},
-                                plat::rgb(0xb8283a, 0.6f))});
+    static const plat::PictureRef p = sticker(
+        "Flag",
+        {Shape::capsule({-0.26f, -0.42f}, {-0.26f, 0.42f}, 0.04f, plat::rgb(0x8b5a2b)),
+         Shape::polygon({{-0.22f, 0.4f},
+                         {0.04f, 0.32f},
+                         {0.36f, 0.38f},
+                         {0.3f, 0.16f},
+                         {0.36f, -0.02f},
+                         {0.04f, -0.06f},
+                         {-0.22f, 0.02f}},
+                        kRed),
+         Shape::box({-0.26f, -0.42f}, {0.36f, 0.08f}, plat::rgb(0x6da562), 0.04f)},
+        {Shape::polygon({{0.04f, 0.32f}, {0.36f, 0.38f}, {0.3f, 0.16f}, {0.36f, -0.02f}, {0.04f, -0.06f}},
+                        plat::rgb(0xb8283a, 0.6f))});
     return p;
 }
 
@@ -404,8 +418,12 @@ std::vector<Vec2> clipEdge(const std::vector<Vec2>& in, Inside inside, Cross cro
     return out;
 }
 
-Vec2 atX(Vec2 a, Vec2 b, float x) { return {x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; }
-Vec2 atY(Vec2 a, Vec2 b, float y) { return {a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; }
+Vec2 atX(Vec2 a, Vec2 b, float x) {
+    return {x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+}
+Vec2 atY(Vec2 a, Vec2 b, float y) {
+    return {a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+}
 
 } // namespace
 
@@ -422,10 +440,14 @@ void Sketch::fill(const std::vector<Vec2>& pixels, Color c, bool split) {
     for (Vec2 p : pts)
         outside = outside || p.x < 0 || p.y < 0 || p.x > w || p.y > h;
     if (outside) {
-        pts = clipEdge(pts, [](Vec2 p) { return p.x >= 0; }, [](Vec2 a, Vec2 b) { return atX(a, b, 0); });
-        pts = clipEdge(pts, [w](Vec2 p) { return p.x <= w; }, [w](Vec2 a, Vec2 b) { return atX(a, b, w); });
-        pts = clipEdge(pts, [](Vec2 p) { return p.y >= 0; }, [](Vec2 a, Vec2 b) { return atY(a, b, 0); });
-        pts = clipEdge(pts, [h](Vec2 p) { return p.y <= h; }, [h](Vec2 a, Vec2 b) { return atY(a, b, h); });
+        pts = clipEdge(
+            pts, [](Vec2 p) { return p.x >= 0; }, [](Vec2 a, Vec2 b) { return atX(a, b, 0); });
+        pts = clipEdge(
+            pts, [w](Vec2 p) { return p.x <= w; }, [w](Vec2 a, Vec2 b) { return atX(a, b, w); });
+        pts = clipEdge(
+            pts, [](Vec2 p) { return p.y >= 0; }, [](Vec2 a, Vec2 b) { return atY(a, b, 0); });
+        pts = clipEdge(
+            pts, [h](Vec2 p) { return p.y <= h; }, [h](Vec2 a, Vec2 b) { return atY(a, b, h); });
         if (pts.size() < 3) return;
     }
     std::vector<Vec2> unit;

@@ -61,7 +61,8 @@ struct Screens {
     // ---- Item bar and pause -----------------------------------------------------------------
     plat::ObjectHandle shieldButton, lifeButton, intenseShootingButton, threeShotButton, rewardedAdButton;
     plat::Ref<plat::Label> shieldText, lifeText, intenseShootingText, threeArrowText;
-    std::array<plat::ObjectHandle, 4> itemBadges; // count badges: 0 life, 1 intense shooting, 2 three arrows, 3 shield
+    std::array<plat::ObjectHandle, 4>
+        itemBadges; // count badges: 0 life, 1 intense shooting, 2 three arrows, 3 shield
     plat::ObjectHandle resumeButton, pauseHomeButton;
 
     // ---- End of a level ---------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/Renderers.h"
 #include "platform/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -56,7 +57,8 @@ void ridge(std::vector<Shape>& out, float base, float amp, float freq, float pha
     constexpr int kSteps = 68;
     for (int i = 0; i <= kSteps; ++i) {
         float x = kLeft + (kRight - kLeft) * static_cast<float>(i) / kSteps;
-        float y = base + amp * (0.62f * std::sin(x * freq + phase) + 0.38f * std::sin(x * freq * 2.3f + phase * 1.7f));
+        float y = base + amp * (0.62f * std::sin(x * freq + phase) +
+                                0.38f * std::sin(x * freq * 2.3f + phase * 1.7f));
         pts.push_back({x, y});
     }
     pts.push_back({kRight, kBottom});
@@ -91,7 +93,8 @@ void pine(std::vector<Shape>& out, Vec2 foot, float s, Color trunk, Color leaves
     for (int i = 0; i < 3; ++i) {
         float y = foot.y + (0.3f + 0.55f * static_cast<float>(i)) * s;
         float half = (0.75f - 0.18f * static_cast<float>(i)) * s;
-        out.push_back(Shape::polygon({{foot.x - half, y}, {foot.x + half, y}, {foot.x, y + 0.95f * s}}, leaves));
+        out.push_back(
+            Shape::polygon({{foot.x - half, y}, {foot.x + half, y}, {foot.x, y + 0.95f * s}}, leaves));
         if (tips.a > 0.0f)
             out.push_back(Shape::polygon({{foot.x - half * 0.35f, y + 0.62f * s},
                                           {foot.x + half * 0.35f, y + 0.62f * s},
@@ -101,22 +104,26 @@ void pine(std::vector<Shape>& out, Vec2 foot, float s, Color trunk, Color leaves
 }
 
 // A flat-topped rock with darker strata.
-void mesa(std::vector<Shape>& out, float x, float base, float height, float bottomHalf, float topHalf, Color rock,
-          Color strata) {
-    auto edge = [&](float t, float side) { return Vec2{x + side * (bottomHalf + (topHalf - bottomHalf) * t), base + height * t}; };
+void mesa(std::vector<Shape>& out, float x, float base, float height, float bottomHalf, float topHalf,
+          Color rock, Color strata) {
+    auto edge = [&](float t, float side) {
+        return Vec2{x + side * (bottomHalf + (topHalf - bottomHalf) * t), base + height * t};
+    };
     out.push_back(Shape::polygon({edge(0, -1), edge(0, 1), edge(1, 1), edge(1, -1)}, rock));
     for (float t : {0.28f, 0.55f, 0.8f}) {
         float d = 0.07f;
         out.push_back(Shape::polygon({edge(t, -1), edge(t, 1), edge(t + d, 1), edge(t + d, -1)}, strata));
     }
     // The shaded flank.
-    out.push_back(Shape::polygon({edge(0, 1), {x + bottomHalf * 0.45f, base}, {x + topHalf * 0.6f, base + height}, edge(1, 1)},
-                                 plat::rgb(0x000000, 0.12f)));
+    out.push_back(Shape::polygon(
+        {edge(0, 1), {x + bottomHalf * 0.45f, base}, {x + topHalf * 0.6f, base + height}, edge(1, 1)},
+        mix(rock, plat::rgb(0x000000), 0.12f)));
 }
 
 void cactus(std::vector<Shape>& out, Vec2 foot, float s, Color c) {
     out.push_back(Shape::capsule(foot, foot + Vec2{0, 1.5f * s}, 0.17f * s, c));
-    out.push_back(Shape::capsule(foot + Vec2{-0.45f, 0.75f} * s, foot + Vec2{-0.45f, 1.2f} * s, 0.12f * s, c));
+    out.push_back(
+        Shape::capsule(foot + Vec2{-0.45f, 0.75f} * s, foot + Vec2{-0.45f, 1.2f} * s, 0.12f * s, c));
     out.push_back(Shape::capsule(foot + Vec2{-0.45f, 0.7f} * s, foot + Vec2{0, 0.7f} * s, 0.12f * s, c));
     out.push_back(Shape::capsule(foot + Vec2{0.42f, 0.5f} * s, foot + Vec2{0.42f, 1.0f} * s, 0.11f * s, c));
     out.push_back(Shape::capsule(foot + Vec2{0.42f, 0.45f} * s, foot + Vec2{0, 0.45f} * s, 0.11f * s, c));
@@ -127,18 +134,21 @@ void castle(std::vector<Shape>& out, Vec2 foot, float s) {
     auto tower = [&](float x, float w, float h) {
         Vec2 base = foot + Vec2{x, 0} * s;
         out.push_back(Shape::box(base + Vec2{0, h * 0.5f} * s, Vec2{w, h} * s, wall));
-        out.push_back(Shape::polygon({base + Vec2{-w * 0.62f, h} * s, base + Vec2{w * 0.62f, h} * s,
-                                      base + Vec2{0, h + w * 1.3f} * s},
-                                     roof));
-        out.push_back(Shape::polygon({base + Vec2{-w * 0.2f, h + w * 0.85f} * s, base + Vec2{w * 0.2f, h + w * 0.85f} * s,
-                                      base + Vec2{0, h + w * 1.3f} * s},
-                                     plat::rgb(0xeef4fa)));
+        out.push_back(Shape::polygon(
+            {base + Vec2{-w * 0.62f, h} * s, base + Vec2{w * 0.62f, h} * s, base + Vec2{0, h + w * 1.3f} * s},
+            roof));
+        out.push_back(
+            Shape::polygon({base + Vec2{-w * 0.2f, h + w * 0.85f} * s,
+                            base + Vec2{w * 0.2f, h + w * 0.85f} * s, base + Vec2{0, h + w * 1.3f} * s},
+                           plat::rgb(0xeef4fa)));
         out.push_back(Shape::box(base + Vec2{0, h * 0.68f} * s, Vec2{0.12f, 0.22f} * s, lit, 0.05f * s));
     };
     out.push_back(Shape::box(foot + Vec2{0, 0.75f} * s, Vec2{3.0f, 1.5f} * s, wall));
     for (int i = 0; i < 7; ++i)
-        out.push_back(Shape::box(foot + Vec2{-1.35f + 0.45f * static_cast<float>(i), 1.58f} * s, Vec2{0.24f, 0.2f} * s, wall));
-    out.push_back(Shape::box(foot + Vec2{0, 0.4f} * s, Vec2{0.55f, 0.8f} * s, plat::rgb(0x141c30), 0.25f * s));
+        out.push_back(Shape::box(foot + Vec2{-1.35f + 0.45f * static_cast<float>(i), 1.58f} * s,
+                                 Vec2{0.24f, 0.2f} * s, wall));
+    out.push_back(
+        Shape::box(foot + Vec2{0, 0.4f} * s, Vec2{0.55f, 0.8f} * s, plat::rgb(0x141c30), 0.25f * s));
     tower(-1.6f, 0.7f, 2.4f);
     tower(1.6f, 0.7f, 2.4f);
     tower(0.0f, 0.9f, 3.2f);
@@ -149,10 +159,14 @@ void castle(std::vector<Shape>& out, Vec2 foot, float s) {
 std::vector<Shape> meadow() {
     std::vector<Shape> out;
     sky(out, plat::rgb(0x4f9fe0), plat::rgb(0xd4eef5));
-    glowingDisc(out, {7.2f, 5.4f}, 0.95f, plat::rgb(0xfff3b0), plat::rgb(0xfff6c8, 0.35f));
+    glowingDisc(out, {5.4f, 3.2f}, 0.85f, plat::rgb(0xfff3b0), plat::rgb(0xfff6c8, 0.35f));
     Color white = plat::rgb(0xffffff, 0.92f);
-    for (auto [c, s] : {std::pair{Vec2{-7.0f, 5.0f}, 1.0f}, {Vec2{-0.5f, 6.6f}, 0.8f}, {Vec2{3.4f, 4.2f}, 0.9f},
-                        {Vec2{10.6f, 6.4f}, 1.1f}, {Vec2{-12.0f, 3.6f}, 0.8f}})
+    for (auto [c, s] : {std::pair{Vec2{-5.6f, 3.1f}, 0.9f},
+                        {Vec2{1.2f, 3.9f}, 0.75f},
+                        {Vec2{9.8f, 2.6f}, 0.8f},
+                        {Vec2{-2.0f, 6.6f}, 1.0f},
+                        {Vec2{6.5f, 6.9f}, 0.9f},
+                        {Vec2{-11.0f, 4.4f}, 0.85f}})
         cloud(out, c, s, white);
     ridge(out, 0.6f, 0.9f, 0.42f, 1.0f, plat::rgb(0xa9c4d8));
     ridge(out, -0.9f, 0.55f, 0.55f, 2.2f, plat::rgb(0x9ccc8a));
@@ -173,20 +187,25 @@ std::vector<Shape> autumn() {
     std::vector<Shape> out;
     sky(out, plat::rgb(0xe9895a), plat::rgb(0xfde3b5));
     glowingDisc(out, {-5.5f, 1.6f}, 1.3f, plat::rgb(0xffe3a0), plat::rgb(0xffd9a0, 0.4f));
-    for (auto [c, s] : {std::pair{Vec2{3.0f, 5.6f}, 1.0f}, {Vec2{-10.0f, 6.0f}, 0.8f}, {Vec2{9.5f, 4.4f}, 0.9f}})
-        cloud(out, c, s, plat::rgb(0xfff1dc, 0.75f));
+    for (auto [c, s] : {std::pair{Vec2{2.6f, 3.6f}, 0.9f},
+                        {Vec2{-9.6f, 5.6f}, 0.8f},
+                        {Vec2{9.0f, 2.8f}, 0.8f},
+                        {Vec2{5.0f, 6.8f}, 1.0f}})
+        cloud(out, c, s, plat::rgb(0xfbe4c8));
     ridge(out, 0.2f, 0.7f, 0.38f, 0.6f, plat::rgb(0xb77d6b));
     // A far wood: a line of crowns in three shades.
     const Color far[] = {plat::rgb(0xc8643a), plat::rgb(0xd98a3a), plat::rgb(0xb0502e)};
     Scatter crowns(11);
     for (int i = 0; i < 44; ++i) {
         float x = kLeft + 0.8f * static_cast<float>(i);
-        out.push_back(Shape::circle({x, -0.9f + crowns.in(-0.2f, 0.35f)}, crowns.in(0.45f, 0.7f), far[i % 3]));
+        out.push_back(
+            Shape::circle({x, -0.9f + crowns.in(-0.2f, 0.35f)}, crowns.in(0.45f, 0.7f), far[i % 3]));
     }
     ridge(out, -1.4f, 0.3f, 0.6f, 1.3f, plat::rgb(0xa9603a));
     const Color crownsNear[] = {plat::rgb(0xe07b2a), plat::rgb(0xc0392b), plat::rgb(0xe8b33a)};
     int k = 0;
-    for (auto [x, s] : {std::pair{-11.0f, 1.3f}, {-7.2f, 1.0f}, {-2.6f, 1.4f}, {1.8f, 1.1f}, {5.6f, 1.5f}, {9.8f, 1.2f}}) {
+    for (auto [x, s] :
+         {std::pair{-11.0f, 1.3f}, {-7.2f, 1.0f}, {-2.6f, 1.4f}, {1.8f, 1.1f}, {5.6f, 1.5f}, {9.8f, 1.2f}}) {
         Color c = crownsNear[k++ % 3];
         roundTree(out, {x, -2.6f}, s, plat::rgb(0x5a3a22), c, mix(c, plat::rgb(0xffffff), 0.25f));
     }
@@ -206,12 +225,15 @@ std::vector<Shape> autumn() {
 std::vector<Shape> desert() {
     std::vector<Shape> out;
     sky(out, plat::rgb(0x5fa8e0), plat::rgb(0xfbe2b0));
-    glowingDisc(out, {6.0f, 5.2f}, 0.85f, plat::rgb(0xfffbe6), plat::rgb(0xfff0c0, 0.45f));
-    for (auto [x, base, h, b, t] : {std::tuple{-9.5f, -1.6f, 3.0f, 2.6f, 1.7f}, {-1.5f, -1.6f, 2.2f, 3.2f, 2.4f},
-                                    {8.0f, -1.6f, 3.4f, 2.2f, 1.3f}, {14.0f, -1.6f, 2.4f, 2.0f, 1.4f}})
+    glowingDisc(out, {5.4f, 3.3f}, 0.8f, plat::rgb(0xfffbe6), plat::rgb(0xfff0c0, 0.45f));
+    for (auto [x, base, h, b, t] : {std::tuple{-9.5f, -1.6f, 3.0f, 2.6f, 1.7f},
+                                    {-1.5f, -1.6f, 2.2f, 3.2f, 2.4f},
+                                    {8.0f, -1.6f, 3.4f, 2.2f, 1.3f},
+                                    {14.0f, -1.6f, 2.4f, 2.0f, 1.4f}})
         mesa(out, x, base, h, b, t, plat::rgb(0xe2a679), plat::rgb(0xd29469));
     ridge(out, -1.4f, 0.25f, 0.5f, 0.3f, plat::rgb(0xe9bd86));
-    for (auto [x, base, h, b, t] : {std::tuple{-5.5f, -2.3f, 3.4f, 2.0f, 1.3f}, {4.2f, -2.3f, 2.8f, 2.6f, 1.8f},
+    for (auto [x, base, h, b, t] : {std::tuple{-5.5f, -2.3f, 3.4f, 2.0f, 1.3f},
+                                    {4.2f, -2.3f, 2.8f, 2.6f, 1.8f},
                                     {12.2f, -2.3f, 3.9f, 1.8f, 1.1f}})
         mesa(out, x, base, h, b, t, plat::rgb(0xc4683c), plat::rgb(0xa8532e));
     ridge(out, -2.55f, 0.3f, 0.55f, 2.0f, plat::rgb(0xe6b16e));
@@ -229,14 +251,18 @@ std::vector<Shape> snowyCastle() {
         Vec2 at{stars.in(kLeft, kRight), stars.in(0.5f, kTop)};
         out.push_back(Shape::circle(at, stars.in(0.025f, 0.06f), plat::rgb(0xffffff, stars.in(0.5f, 0.95f))));
     }
-    glowingDisc(out, {6.4f, 5.4f}, 0.85f, plat::rgb(0xf4f1d8), plat::rgb(0xdfe6ff, 0.2f));
-    out.push_back(Shape::circle({6.1f, 5.6f}, 0.18f, plat::rgb(0xdcd8bc)));
-    out.push_back(Shape::circle({6.7f, 5.1f}, 0.12f, plat::rgb(0xdcd8bc)));
+    glowingDisc(out, {5.6f, 3.4f}, 0.8f, plat::rgb(0xf4f1d8), plat::rgb(0xdfe6ff, 0.2f));
+    out.push_back(Shape::circle({5.3f, 3.6f}, 0.17f, plat::rgb(0xdcd8bc)));
+    out.push_back(Shape::circle({5.9f, 3.1f}, 0.11f, plat::rgb(0xdcd8bc)));
     // Peaks with snow caps.
-    for (auto [x, h, half] : {std::tuple{-12.0f, 4.2f, 4.0f}, {-5.0f, 5.2f, 4.6f}, {3.0f, 4.0f, 4.0f}, {10.5f, 5.0f, 4.5f},
+    for (auto [x, h, half] : {std::tuple{-12.0f, 4.2f, 4.0f},
+                              {-5.0f, 5.2f, 4.6f},
+                              {3.0f, 4.0f, 4.0f},
+                              {10.5f, 5.0f, 4.5f},
                               {16.0f, 3.8f, 3.6f}}) {
         float base = -1.2f;
-        out.push_back(Shape::polygon({{x - half, base}, {x + half, base}, {x, base + h}}, plat::rgb(0x3a5580)));
+        out.push_back(
+            Shape::polygon({{x - half, base}, {x + half, base}, {x, base + h}}, plat::rgb(0x3a5580)));
         out.push_back(Shape::polygon({{x, base}, {x + half, base}, {x, base + h}}, plat::rgb(0x2f4770)));
         float t = 0.3f;
         out.push_back(Shape::polygon({{x - half * t, base + h * (1 - t)},
@@ -263,21 +289,58 @@ std::vector<Shape> snowyCastle() {
     return out;
 }
 
+// Cuts a wide outline into narrow upright slabs that overlap a hair, so no triangle of it is
+// large: software rasterisers lose precision on very large triangles and drop them.
+void slab(std::vector<Shape>& out, const Shape& s) {
+    constexpr float kWidth = 0.3f, kOverlap = 0.012f;
+    float lo = s.points.front().x, hi = lo, bottom = s.points.front().y, top = bottom;
+    for (Vec2 p : s.points) {
+        lo = std::min(lo, p.x);
+        hi = std::max(hi, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    if ((hi - lo) * (top - bottom) < 3.0f) {
+        out.push_back(s);
+        return;
+    }
+    auto cut = [](const std::vector<Vec2>& in, float x, bool keepRight) {
+        std::vector<Vec2> kept;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            Vec2 a = in[i], b = in[(i + 1) % in.size()];
+            bool ia = keepRight ? a.x >= x : a.x <= x, ib = keepRight ? b.x >= x : b.x <= x;
+            if (ia) kept.push_back(a);
+            if (ia != ib) kept.push_back({x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)});
+        }
+        return kept;
+    };
+    for (float x = lo; x < hi; x += kWidth) {
+        std::vector<Vec2> piece = cut(cut(s.points, x, true), x + kWidth + kOverlap, false);
+        if (piece.size() >= 3) out.push_back(Shape::polygon(std::move(piece), s.color));
+    }
+}
+
+std::vector<Shape> slabbed(std::vector<Shape> in) {
+    std::vector<Shape> out;
+    out.reserve(in.size() * 2);
+    for (Shape& s : in) {
+        if (s.kind == Shape::Kind::Polygon)
+            slab(out, s);
+        else
+            out.push_back(std::move(s));
+    }
+    return out;
+}
+
 const char* const kNames[] = {"Backdrop-Meadow", "Backdrop-Autumn", "Backdrop-Desert", "Backdrop-SnowCastle"};
 
 } // namespace
 
 std::vector<Shape> backdropShapes(int band) {
-    switch (band) {
-    case 0:
-        return meadow();
-    case 1:
-        return autumn();
-    case 2:
-        return desert();
-    default:
-        return snowyCastle();
-    }
+    // Drawn once: the play scene is rebuilt at every level.
+    static const std::vector<Shape> bands[] = {slabbed(meadow()), slabbed(autumn()), slabbed(desert()),
+                                               slabbed(snowyCastle())};
+    return bands[std::clamp(band, 0, 3)];
 }
 
 void buildBackdrops(plat::World& w, Screens& s) {

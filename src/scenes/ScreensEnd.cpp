@@ -21,40 +21,44 @@ void winMenu(plat::World& w, Screens& s) {
     screen.add<plat::Image>().picture = veil(plat::rgb(0x0d141b, 0.6f));
     s.winMenu = screen.handle();
 
-    plat::Object& card = board(w, "WinCard", screen.handle(), {Anchor::Center, {0, 60}, {980, 640}}, Board::Wood);
-    for (auto [name, x, y, side] : {std::tuple{"WinStarLeft", -210.0f, -300.0f, 150.0f},
-                                    {"WinStarRight", 210.0f, -300.0f, 150.0f}, {"WinStarMiddle", 0.0f, -336.0f, 196.0f}})
-        image(w, name, screen.handle(), {Anchor::Center, {x, y}, {side, side}}, pictures::star());
+    plat::Object& card =
+        board(w, "WinCard", screen.handle(), {Anchor::Center, {0, 44}, {980, 800}}, Board::Wood);
+    for (auto [name, x, y, side] : {std::tuple{"WinStarLeft", -200.0f, 196.0f, 150.0f},
+                                    {"WinStarRight", 200.0f, 196.0f, 150.0f},
+                                    {"WinStarMiddle", 0.0f, 176.0f, 196.0f}})
+        image(w, name, card.handle(), {Anchor::Top, {x, y}, {side, side}}, pictures::star());
     s.winLevel = ribbon(w, "WinRibbon", card.handle(), {Anchor::Top, {0, 6}, {900, 150}}, plat::rgb(0x3f8a3a),
                         plat::rgb(0x2d6a2a), "WinLevelText", "", 64)
                      .handle();
 
     plat::Object& sheet =
-        board(w, "WinSheet", card.handle(), {Anchor::Top, {0, 118}, {740, 250}, {0.5f, 0}}, Board::Parchment);
-    s.winScore = iconRow(w, "WinScoreText", sheet.handle(), {Anchor::Top, {0, 42}, kRow, {0.5f, 0}}, pictures::star(),
-                         kRowFont, ink::kBrown)
+        board(w, "WinSheet", card.handle(), {Anchor::Top, {0, 296}, {740, 250}, {0.5f, 0}}, Board::Parchment);
+    s.winScore = iconRow(w, "WinScoreText", sheet.handle(), {Anchor::Top, {0, 42}, kRow, {0.5f, 0}},
+                         pictures::star(), kRowFont, ink::kBrown)
                      .handle();
-    s.winCoin = iconRow(w, "WinCoinText", sheet.handle(), {Anchor::Top, {0, 136}, kRow, {0.5f, 0}}, pictures::coin(),
-                        kRowFont, ink::kBrown)
+    s.winCoin = iconRow(w, "WinCoinText", sheet.handle(), {Anchor::Top, {0, 136}, kRow, {0.5f, 0}},
+                        pictures::coin(), kRowFont, ink::kBrown)
                     .handle();
 
     const Vec2 small{150, 150};
-    s.winHomeButton = button(w, "WinMenu.HomeButton", card.handle(), {Anchor::Bottom, {-300, -50}, small, {0.5f, 1}},
-                             Tone::Wood, pictures::home())
+    s.winHomeButton = button(w, "WinMenu.HomeButton", card.handle(),
+                             {Anchor::Bottom, {-300, -50}, small, {0.5f, 1}}, Tone::Wood, pictures::home())
                           .handle();
     s.winAgainButton = button(w, "WinMenu.AgainButton", card.handle(),
                               {Anchor::Bottom, {-120, -50}, small, {0.5f, 1}}, Tone::Wood, pictures::replay())
                            .handle();
-    s.nextLevelButton = button(w, "NextLevelButton", card.handle(), {Anchor::Bottom, {190, -50}, {360, 150}, {0.5f, 1}},
-                               Tone::Green, pictures::next(), "NEXT", 76)
-                            .handle();
+    s.nextLevelButton =
+        button(w, "NextLevelButton", card.handle(), {Anchor::Bottom, {190, -50}, {380, 150}, {0.5f, 1}},
+               Tone::Green, pictures::next(), "NEXT", 64)
+            .handle();
 
     // After the last level there is no next one: a notice takes the button's place.
-    plat::Object& post =
-        board(w, "Finalpost", card.handle(), {Anchor::Bottom, {190, -54}, {380, 150}, {0.5f, 1}}, Board::Plaque);
-    image(w, "FinalpostStar", post.handle(), {Anchor::Left, {14, -3}, {104, 104}, {0, 0.5f}}, pictures::star());
-    label(w, "FinalpostText", post.handle(), {Anchor::Left, {124, -3}, {240, 120}, {0, 0.5f}}, "All 40 levels\nbeaten!",
-          36, ink::kGold);
+    plat::Object& post = board(w, "Finalpost", card.handle(),
+                               {Anchor::Bottom, {190, -54}, {380, 150}, {0.5f, 1}}, Board::Plaque);
+    image(w, "FinalpostStar", post.handle(), {Anchor::Left, {14, -3}, {104, 104}, {0, 0.5f}},
+          pictures::star());
+    label(w, "FinalpostText", post.handle(), {Anchor::Left, {124, -3}, {240, 120}, {0, 0.5f}},
+          "All 40 levels\nbeaten!", 34, ink::kGold);
     post.setShown(false);
     s.finalpost = post.handle();
     screen.setShown(false);
@@ -65,11 +69,12 @@ void againMenu(plat::World& w, Screens& s) {
     screen.add<plat::Image>().picture = veil(plat::rgb(0x1f0b0b, 0.62f));
     s.againMenu = screen.handle();
 
-    plat::Object& card = board(w, "AgainCard", screen.handle(), {Anchor::Center, {0, 20}, {900, 680}}, Board::Wood);
+    plat::Object& card =
+        board(w, "AgainCard", screen.handle(), {Anchor::Center, {0, 20}, {900, 680}}, Board::Wood);
     ribbon(w, "AgainRibbon", card.handle(), {Anchor::Top, {0, 6}, {800, 150}}, plat::rgb(0xc0392b),
            plat::rgb(0x962d22), "AgainTitle", "Game Over", 76);
-    plat::Object& sheet =
-        board(w, "AgainSheet", card.handle(), {Anchor::Top, {0, 118}, {720, 324}, {0.5f, 0}}, Board::Parchment);
+    plat::Object& sheet = board(w, "AgainSheet", card.handle(),
+                                {Anchor::Top, {0, 118}, {720, 324}, {0.5f, 0}}, Board::Parchment);
     s.againScore = iconRow(w, "AgainScoreText", sheet.handle(), {Anchor::Top, {0, 36}, kRow, {0.5f, 0}},
                            pictures::star(), kRowFont, ink::kBrown)
                        .handle();
@@ -79,9 +84,10 @@ void againMenu(plat::World& w, Screens& s) {
     s.againCoin = iconRow(w, "AgainCoinText", sheet.handle(), {Anchor::Top, {0, 208}, kRow, {0.5f, 0}},
                           pictures::coin(), kRowFont, ink::kBrown)
                       .handle();
-    s.againButton = button(w, "Again.AgainButton", card.handle(), {Anchor::Bottom, {0, -52}, {480, 156}, {0.5f, 1}},
-                           Tone::Green, pictures::replay(), "TRY AGAIN", 66)
-                        .handle();
+    s.againButton =
+        button(w, "Again.AgainButton", card.handle(), {Anchor::Bottom, {0, -52}, {560, 156}, {0.5f, 1}},
+               Tone::Green, pictures::replay(), "TRY AGAIN", 58)
+            .handle();
     screen.setShown(false);
 }
 

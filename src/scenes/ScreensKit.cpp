@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace game::screens {
 
@@ -33,6 +35,8 @@ ToneColors colorsOf(Tone t) {
         return {plat::rgb(0xe0554d), plat::rgb(0xa3322b)};
     case Tone::Blue:
         return {plat::rgb(0x4a90d9), plat::rgb(0x2d67a6)};
+    case Tone::Orange:
+        return {plat::rgb(0xec8a2e), plat::rgb(0xb45f17)};
     }
     return {plat::rgb(0x888888), plat::rgb(0x555555)};
 }
@@ -53,54 +57,16 @@ FaceMetrics metricsOf(Vec2 size) {
     return m;
 }
 
-} // namespace
-
-plat::Object& widget(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at) {
-    plat::Object& o = w.spawn(name, parent);
-    auto& r = o.add<plat::UiRect>();
-    r.anchor = at.anchor;
-    r.offset = at.offset;
-    r.size = at.size;
-    r.pivot = at.pivot;
-    return o;
+// Faces depend only on what they are asked for, and the play scene is rebuilt at every level:
+// each is drawn once and shared.
+template <class Key, class Make> plat::PictureRef remembered(const Key& key, Make make) {
+    static std::map<Key, plat::PictureRef> cache;
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, make()).first;
+    return it->second;
 }
 
-plat::Object& cover(plat::World& w, std::string_view name, plat::ObjectHandle parent, int sortOrder) {
-    plat::Object& o = w.spawn(name, parent);
-    auto& r = o.add<plat::UiRect>();
-    r.stretch = true;
-    r.sortOrder = sortOrder;
-    return o;
-}
-
-plat::Label& write(plat::Object& o, std::string text, float fontSize, Color color, plat::TextAlign align, bool bold) {
-    auto& l = o.add<plat::Label>();
-    l.text = std::move(text);
-    l.fontSize = fontSize;
-    l.color = color;
-    l.align = align;
-    l.bold = bold;
-    l.shadow = ink::kTextShadow;
-    return l;
-}
-
-plat::Object& label(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at,
-                    std::string text, float fontSize, Color color, plat::TextAlign align, bool bold) {
-    plat::Object& o = widget(w, name, parent, at);
-    plat::Label& l = write(o, std::move(text), fontSize, color, align, bold);
-    // Dark text on parchment wants no drop shadow, only a faint light edge.
-    if (color == ink::kBrown) l.shadow = plat::rgb(0xffffff, 0.25f);
-    return o;
-}
-
-plat::Object& image(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at,
-                    plat::PictureRef picture) {
-    plat::Object& o = widget(w, name, parent, at);
-    o.add<plat::Image>().picture = std::move(picture);
-    return o;
-}
-
-plat::PictureRef boardFace(Vec2 size, Board kind) {
+plat::PictureRef drawBoard(Vec2 size, Board kind) {
     Sketch s(size);
     const float r = std::min(34.0f, size.y * 0.2f);
     const float shadow = kind == Board::Plaque ? 6.0f : 12.0f;
@@ -134,12 +100,10 @@ plat::PictureRef boardFace(Vec2 size, Board kind) {
         s.box(t0, t1, r - 4, ink::kTrim);
         auto [p0, p1] = inset(9);
         s.box(p0, p1, r - 9, plat::rgb(0xf6e7c1));
-        s.box({p0.x, p1.y - (p1.y - p0.y) * 0.35f}, p1, r - 9, plat::rgb(0xead3a0, 0.6f));
         auto [i0, i1] = inset(20);
         s.box(i0, i1, std::max(4.0f, r - 20), plat::rgb(0xd9bd86));
         auto [j0, j1] = inset(23);
         s.box(j0, j1, std::max(3.0f, r - 23), plat::rgb(0xf6e7c1));
-        s.box({j0.x, j1.y - (j1.y - j0.y) * 0.3f}, j1, std::max(3.0f, r - 23), plat::rgb(0xefdcb0));
         break;
     }
     case Board::Plaque: {
@@ -155,15 +119,17 @@ plat::PictureRef boardFace(Vec2 size, Board kind) {
     return s.done("Board");
 }
 
-plat::PictureRef ribbonFace(Vec2 size, Color base, Color fold) {
+plat::PictureRef drawRibbon(Vec2 size, Color base, Color fold) {
     Sketch s(size);
     const float h = size.y, w = size.x;
     const float band = h * 0.8f, tail = h * 0.75f;
     Color foldDark = plat::multiply(fold, plat::rgb(0xb0b0b0));
     // The tails hang lower behind the band, each with a notch.
     s.polygon({{0, h * 0.3f}, {tail, h * 0.3f}, {tail, h}, {0, h}, {h * 0.3f, h * 0.65f}}, ink::kEdge);
-    s.polygon({{5, h * 0.3f + 5}, {tail, h * 0.3f + 5}, {tail, h - 5}, {9, h - 5}, {h * 0.3f + 6, h * 0.65f}}, fold);
-    s.polygon({{w, h * 0.3f}, {w - tail, h * 0.3f}, {w - tail, h}, {w, h}, {w - h * 0.3f, h * 0.65f}}, ink::kEdge);
+    s.polygon({{5, h * 0.3f + 5}, {tail, h * 0.3f + 5}, {tail, h - 5}, {9, h - 5}, {h * 0.3f + 6, h * 0.65f}},
+              fold);
+    s.polygon({{w, h * 0.3f}, {w - tail, h * 0.3f}, {w - tail, h}, {w, h}, {w - h * 0.3f, h * 0.65f}},
+              ink::kEdge);
     s.polygon({{w - 5, h * 0.3f + 5},
                {w - tail, h * 0.3f + 5},
                {w - tail, h - 5},
@@ -182,12 +148,7 @@ plat::PictureRef ribbonFace(Vec2 size, Color base, Color fold) {
     return s.done("Ribbon");
 }
 
-float faceMiddle(Vec2 size) {
-    FaceMetrics m = metricsOf(size);
-    return (m.inset + m.topBottom) * 0.5f;
-}
-
-plat::PictureRef buttonFace(Vec2 size, Tone tone, const plat::Picture* icon, bool withCaption) {
+plat::PictureRef drawButton(Vec2 size, Tone tone, const plat::Picture* icon, bool withCaption) {
     Sketch s(size);
     const FaceMetrics m = metricsOf(size);
     const ToneColors c = colorsOf(tone);
@@ -208,52 +169,130 @@ plat::PictureRef buttonFace(Vec2 size, Tone tone, const plat::Picture* icon, boo
             float side = topH * 0.78f;
             s.icon(*icon, {in + 14 + side * 0.5f, middle}, side);
         } else {
-            s.icon(*icon, {size.x * 0.5f, middle}, std::min(size.x - 2 * in, topH) * 0.78f);
+            s.icon(*icon, {size.x * 0.5f, middle}, std::min(size.x - 2 * in, topH) * 0.86f);
         }
     }
     return s.done("ButtonFace");
 }
 
-plat::PictureRef badgeFace(Vec2 size) {
+plat::PictureRef drawBadge(Vec2 size, Color body) {
     Sketch s(size);
     const Vec2 c = size * 0.5f;
     const float r = std::min(size.x, size.y) * 0.5f;
     s.circle(c + Vec2{0, 3}, r - 2, ink::kShadow);
     s.circle(c, r - 3, ink::kEdge);
     s.circle(c, r - 6, ink::kTrim);
-    s.circle(c, r - 9, plat::rgb(0xc0392b));
+    s.circle(c, r - 9, body);
     s.circle(c - Vec2{0, r * 0.28f}, r * 0.42f, plat::rgb(0xffffff, 0.12f));
     return s.done("Badge");
+}
+
+std::tuple<float, float, float, float> key(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+} // namespace
+
+plat::PictureRef boardFace(Vec2 size, Board kind) {
+    return remembered(std::tuple{size.x, size.y, kind}, [&] { return drawBoard(size, kind); });
+}
+
+plat::PictureRef ribbonFace(Vec2 size, Color base, Color fold) {
+    return remembered(std::tuple{size.x, size.y, key(base), key(fold)},
+                      [&] { return drawRibbon(size, base, fold); });
+}
+
+plat::PictureRef buttonFace(Vec2 size, Tone tone, const plat::Picture* icon, bool withCaption) {
+    return remembered(std::tuple{size.x, size.y, tone, icon, withCaption},
+                      [&] { return drawButton(size, tone, icon, withCaption); });
+}
+
+plat::PictureRef badgeFace(Vec2 size, Color body) {
+    return remembered(std::tuple{size.x, size.y, key(body)}, [&] { return drawBadge(size, body); });
+}
+
+plat::Object& widget(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at) {
+    plat::Object& o = w.spawn(name, parent);
+    auto& r = o.add<plat::UiRect>();
+    r.anchor = at.anchor;
+    r.offset = at.offset;
+    r.size = at.size;
+    r.pivot = at.pivot;
+    return o;
+}
+
+plat::Object& cover(plat::World& w, std::string_view name, plat::ObjectHandle parent, int sortOrder) {
+    plat::Object& o = w.spawn(name, parent);
+    auto& r = o.add<plat::UiRect>();
+    r.stretch = true;
+    r.sortOrder = sortOrder;
+    return o;
+}
+
+plat::Label& write(plat::Object& o, std::string text, float fontSize, Color color, plat::TextAlign align,
+                   bool bold) {
+    auto& l = o.add<plat::Label>();
+    l.text = std::move(text);
+    l.fontSize = fontSize;
+    l.color = color;
+    l.align = align;
+    l.bold = bold;
+    l.shadow = ink::kTextShadow;
+    return l;
+}
+
+plat::Object& label(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at,
+                    std::string text, float fontSize, Color color, plat::TextAlign align, bool bold) {
+    plat::Object& o = widget(w, name, parent, at);
+    plat::Label& l = write(o, std::move(text), fontSize, color, align, bold);
+    // Dark text on parchment wants no drop shadow, only a faint light edge.
+    if (color == ink::kBrown) l.shadow = plat::rgb(0xffffff, 0.25f);
+    return o;
+}
+
+plat::Object& image(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at,
+                    plat::PictureRef picture) {
+    plat::Object& o = widget(w, name, parent, at);
+    o.add<plat::Image>().picture = std::move(picture);
+    return o;
+}
+
+float faceMiddle(Vec2 size) {
+    FaceMetrics m = metricsOf(size);
+    return (m.inset + m.topBottom) * 0.5f;
 }
 
 plat::PictureRef veil(Color c) {
     Sketch s({1, 1});
     s.box({0, 0}, {1, 1}, 0, c);
     // Bands toward the top and bottom edges, each a little darker.
-    for (int i = 0; i < 6; ++i) {
-        float d = 0.04f * static_cast<float>(i + 1);
-        Color band = plat::rgb(0x000000, 0.07f);
+    for (int i = 0; i < 12; ++i) {
+        float d = 0.022f * static_cast<float>(i + 1);
+        Color band = plat::rgb(0x000000, 0.035f);
         s.box({0, 0}, {1, 0.3f - d}, 0, band);
         s.box({0, 0.7f + d}, {1, 1}, 0, band);
     }
     return s.done("Veil");
 }
 
-plat::Object& board(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at, Board kind) {
+plat::Object& board(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at,
+                    Board kind) {
     return image(w, name, parent, at, boardFace(at.size, kind));
 }
 
-plat::Object& ribbon(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at, Color base,
-                     Color fold, std::string_view captionName, std::string caption, float fontSize) {
+plat::Object& ribbon(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at,
+                     Color base, Color fold, std::string_view captionName, std::string caption,
+                     float fontSize) {
     plat::Object& r = image(w, name, parent, at, ribbonFace(at.size, base, fold));
     const float h = at.size.y;
-    return label(w, captionName, r.handle(),
-                 {plat::Anchor::TopLeft, {h * 0.4f + 12, 2}, {at.size.x - h * 0.8f - 24, h * 0.8f - 4}, {0, 0}},
-                 std::move(caption), fontSize, ink::kCream);
+    return label(
+        w, captionName, r.handle(),
+        {plat::Anchor::TopLeft, {h * 0.4f + 12, 2}, {at.size.x - h * 0.8f - 24, h * 0.8f - 4}, {0, 0}},
+        std::move(caption), fontSize, ink::kCream);
 }
 
-plat::Object& button(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at, Tone tone,
-                     const plat::PictureRef& icon, std::string caption, float fontSize) {
+plat::Object& button(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at,
+                     Tone tone, const plat::PictureRef& icon, std::string caption, float fontSize) {
     plat::Object& b = image(w, name, parent, at, buttonFace(at.size, tone, icon.get(), !caption.empty()));
     b.add<plat::Button>().pressedTint = plat::rgb(0xb0b0b0);
     if (!caption.empty()) {
@@ -272,10 +311,11 @@ plat::Object& iconRow(plat::World& w, std::string_view name, plat::ObjectHandle 
                       const plat::PictureRef& icon, float fontSize, Color color) {
     plat::Object& row = widget(w, std::string(name) + "Row", parent, at);
     const float side = at.size.y;
-    image(w, std::string(name) + "Icon", row.handle(), {plat::Anchor::Left, {0, 0}, {side, side}, {0, 0.5f}}, icon);
+    image(w, std::string(name) + "Icon", row.handle(), {plat::Anchor::Left, {0, 0}, {side, side}, {0, 0.5f}},
+          icon);
     return label(w, name, row.handle(),
-                 {plat::Anchor::Left, {side + 18, 0}, {at.size.x - side - 18, side}, {0, 0.5f}}, {}, fontSize, color,
-                 plat::TextAlign::Left);
+                 {plat::Anchor::Left, {side + 18, 0}, {at.size.x - side - 18, side}, {0, 0.5f}}, {}, fontSize,
+                 color, plat::TextAlign::Left);
 }
 
 } // namespace game::screens

@@ -47,7 +47,7 @@ struct Place {
     plat::Vec2 pivot{0.5f, 0.5f};
 };
 
-enum class Tone { Green, Wood, Gold, Red, Blue };
+enum class Tone { Green, Wood, Gold, Red, Blue, Orange };
 enum class Board { Wood, Parchment, Plaque };
 
 plat::Object& widget(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at);
@@ -66,19 +66,20 @@ plat::PictureRef boardFace(plat::Vec2 size, Board kind);
 plat::PictureRef ribbonFace(plat::Vec2 size, plat::Color base, plat::Color fold);
 // A raised, gold-rimmed button; the icon sits in the middle, or on the left when there is a caption.
 plat::PictureRef buttonFace(plat::Vec2 size, Tone tone, const plat::Picture* icon, bool withCaption);
-// A round red count badge with a gold rim.
-plat::PictureRef badgeFace(plat::Vec2 size);
+// A round count badge with a gold rim.
+plat::PictureRef badgeFace(plat::Vec2 size, plat::Color body = plat::rgb(0xc0392b));
 // A full-screen veil, darker toward the edges.
 plat::PictureRef veil(plat::Color c);
 
-plat::Object& board(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at, Board kind);
+plat::Object& board(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at,
+                    Board kind);
 // A banner with folded tails and a caption across it; returns the caption.
 plat::Object& ribbon(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at,
                      plat::Color base, plat::Color fold, std::string_view captionName, std::string caption,
                      float fontSize);
 // A button whose face (its own image) darkens while pressed; a caption goes in a child label.
-plat::Object& button(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at, Tone tone,
-                     const plat::PictureRef& icon, std::string caption = {}, float fontSize = 64);
+plat::Object& button(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at,
+                     Tone tone, const plat::PictureRef& icon, std::string caption = {}, float fontSize = 64);
 // The middle of a button face's raised top, from the face's top edge: captions centre on it.
 float faceMiddle(plat::Vec2 size);
 

@@ -6,6 +6,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 
+#include <array>
 #include <string>
 
 namespace game::screens {
@@ -32,14 +33,14 @@ struct Band {
 };
 
 const Band kBands[] = {
-    {"Green Meadow", Tone::Green, plat::rgb(0x5c9a3c), plat::rgb(0x467a2c), plat::rgb(0x7a5a3a), plat::rgb(0x5e442b),
-     plat::rgb(0x3f8a3a), plat::rgb(0x2d6a2a)},
-    {"Autumn Forest", Tone::Red, plat::rgb(0x9a8a3a), plat::rgb(0x7a6a2a), plat::rgb(0x7a5a3a), plat::rgb(0x5e442b),
-     plat::rgb(0xc0552b), plat::rgb(0x8f3a1c)},
-    {"Desert Canyon", Tone::Gold, plat::rgb(0xe0b070), plat::rgb(0xc89858), plat::rgb(0xc88a50), plat::rgb(0xa86c3a),
-     plat::rgb(0xc4683c), plat::rgb(0x8f4626)},
-    {"Snow Castle", Tone::Blue, plat::rgb(0xf2f6fb), plat::rgb(0xc9d6e8), plat::rgb(0x6a7a90), plat::rgb(0x4e5c70),
-     plat::rgb(0x3d5a8a), plat::rgb(0x2a4066)},
+    {"Green Meadow", Tone::Green, plat::rgb(0x5c9a3c), plat::rgb(0x467a2c), plat::rgb(0x7a5a3a),
+     plat::rgb(0x5e442b), plat::rgb(0x3f8a3a), plat::rgb(0x2d6a2a)},
+    {"Autumn Forest", Tone::Orange, plat::rgb(0x9a8a3a), plat::rgb(0x7a6a2a), plat::rgb(0x7a5a3a),
+     plat::rgb(0x5e442b), plat::rgb(0xc0552b), plat::rgb(0x8f3a1c)},
+    {"Desert Canyon", Tone::Gold, plat::rgb(0xe0b070), plat::rgb(0xc89858), plat::rgb(0xc88a50),
+     plat::rgb(0xa86c3a), plat::rgb(0xc4683c), plat::rgb(0x8f4626)},
+    {"Snow Castle", Tone::Blue, plat::rgb(0xf2f6fb), plat::rgb(0xc9d6e8), plat::rgb(0x6a7a90),
+     plat::rgb(0x4e5c70), plat::rgb(0x3d5a8a), plat::rgb(0x2a4066)},
 };
 
 std::vector<Shape> ground(const Band& b) {
@@ -47,21 +48,33 @@ std::vector<Shape> ground(const Band& b) {
             Shape::box({0, -3.55f}, {40, 0.3f}, b.grass), Shape::box({0, -3.72f}, {40, 0.08f}, b.grassEdge)};
 }
 
+// Drawn once: the map is rebuilt with every start of the play scene.
 plat::PictureRef pagePicture(int band) {
-    pictures::Sketch s(kPage);
-    const Vec2 origin = kPage * 0.5f;
-    s.shapes(backdropShapes(band), origin, kPixelsPerUnit);
-    s.shapes(ground(kBands[band]), origin, kPixelsPerUnit);
-    return s.done("MapPage");
+    static std::array<plat::PictureRef, 4> pages;
+    plat::PictureRef& p = pages[static_cast<std::size_t>(band)];
+    if (!p) {
+        pictures::Sketch s(kPage);
+        const Vec2 origin = kPage * 0.5f;
+        s.shapes(backdropShapes(band), origin, kPixelsPerUnit);
+        s.shapes(ground(kBands[band]), origin, kPixelsPerUnit);
+        p = s.done("MapPage");
+    }
+    return p;
 }
 
 // A dark veil and a padlock over a level's face.
-plat::PictureRef lockFace(Vec2 size) {
-    pictures::Sketch s(size);
-    float bottom = faceMiddle(size) * 2.0f;
-    s.box({4, 4}, {size.x - 4, bottom}, 24, plat::rgb(0x120a04, 0.58f));
-    s.icon(*pictures::padlock(), {size.x * 0.5f, faceMiddle(size)}, size.y * 0.56f);
-    return s.done("Lock");
+plat::PictureRef lockFace() {
+    static const plat::PictureRef face = [] {
+        const Vec2 size = kLevelButton;
+        pictures::Sketch s(size);
+        // Covers the number: a locked level shows only its padlock.
+        float bottom = faceMiddle(size) * 2.0f + 4.0f;
+        s.box({7, 7}, {size.x - 7, bottom}, 22, plat::rgb(0x3a2616));
+        s.box({7, 7}, {size.x - 7, 7 + (bottom - 7) * 0.4f}, 22, plat::rgb(0xffffff, 0.06f));
+        s.icon(*pictures::padlock(), {size.x * 0.5f, faceMiddle(size)}, size.y * 0.6f);
+        return s.done("Lock");
+    }();
+    return face;
 }
 
 void levelButton(plat::World& w, Screens& s, plat::ObjectHandle board, int number, Vec2 at, Tone tone) {
@@ -69,7 +82,7 @@ void levelButton(plat::World& w, Screens& s, plat::ObjectHandle board, int numbe
     plat::Object& b =
         button(w, "Level-" + n, board, {Anchor::Top, at, kLevelButton}, tone, {}, n, number < 10 ? 84 : 76);
     plat::Object& lock =
-        image(w, "Lock-" + n, b.handle(), {Anchor::Center, {0, 0}, kLevelButton}, lockFace(kLevelButton));
+        image(w, "Lock-" + n, b.handle(), {Anchor::Center, {0, 0}, kLevelButton}, lockFace());
     // Above the button, its tip on the top edge, so it hides no part of the face.
     plat::Object& marker = image(w, "RedArrow-" + n, b.handle(), {Anchor::Top, {0, 6}, {86, 100}, {0.5f, 1}},
                                  pictures::currentLevelArrow());
@@ -79,13 +92,13 @@ void levelButton(plat::World& w, Screens& s, plat::ObjectHandle board, int numbe
 
 void page(plat::World& w, Screens& s, plat::ObjectHandle strip, int index) {
     const Band& band = kBands[index];
-    plat::Object& p = image(w, "Page-" + std::to_string(index + 1), strip,
-                            {Anchor::Left, {kPage.x * static_cast<float>(index), 0}, kPage, {0, 0.5f}},
-                            pagePicture(index));
+    plat::Object& p =
+        image(w, "Page-" + std::to_string(index + 1), strip,
+              {Anchor::Left, {kPage.x * static_cast<float>(index), 0}, kPage, {0, 0.5f}}, pagePicture(index));
     plat::Object& b = board(w, "LevelBoard-" + std::to_string(index + 1), p.handle(),
                             {Anchor::Center, {0, 44}, {1250, 700}}, Board::Wood);
-    ribbon(w, "LevelRibbon-" + std::to_string(index + 1), b.handle(), {Anchor::Top, {0, 4}, {860, 140}}, band.ribbon,
-           band.ribbonFold, "LevelTitle-" + std::to_string(index + 1), band.title, 66);
+    ribbon(w, "LevelRibbon-" + std::to_string(index + 1), b.handle(), {Anchor::Top, {0, 4}, {860, 140}},
+           band.ribbon, band.ribbonFold, "LevelTitle-" + std::to_string(index + 1), band.title, 66);
     for (int i = 0; i < 10; ++i) {
         int column = i % 5, row = i / 5;
         Vec2 at{static_cast<float>(column - 2) * 224.0f, 232.0f + static_cast<float>(row) * 268.0f};
@@ -103,8 +116,8 @@ void buildMap(plat::World& w, Screens& s) {
     s.levelPage = map.handle();
 
     // Page 0 is centred with the strip at rest; page i when the strip has moved i pages left.
-    plat::Object& strip =
-        widget(w, "MoveBackground", map.handle(), {Anchor::Center, {0, 0}, {kPage.x * 4, kPage.y}, {0.125f, 0.5f}});
+    plat::Object& strip = widget(w, "MoveBackground", map.handle(),
+                                 {Anchor::Center, {0, 0}, {kPage.x * 4, kPage.y}, {0.125f, 0.5f}});
     s.moveBackground = strip.handle();
     for (int i = 0; i < 4; ++i) {
         page(w, s, strip.handle(), i);
@@ -116,9 +129,10 @@ void buildMap(plat::World& w, Screens& s) {
     s.leftButton = button(w, "LeftButton", map.handle(), {Anchor::Left, {40, 44}, kCornerButton, {0, 0.5f}},
                           Tone::Wood, pictures::pageLeft())
                        .handle();
-    s.rightButton = button(w, "RightButton", map.handle(), {Anchor::Right, {-40, 44}, kCornerButton, {1, 0.5f}},
-                           Tone::Wood, pictures::pageRight())
-                        .handle();
+    s.rightButton =
+        button(w, "RightButton", map.handle(), {Anchor::Right, {-40, 44}, kCornerButton, {1, 0.5f}},
+               Tone::Wood, pictures::pageRight())
+            .handle();
     s.exitButton = button(w, "ExitButton", map.handle(), {Anchor::TopLeft, {40, 40}, kCornerButton, {0, 0}},
                           Tone::Red, pictures::back())
                        .handle();

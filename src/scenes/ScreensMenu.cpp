@@ -26,8 +26,10 @@ struct ShopItem {
 };
 
 const ShopItem kShopItems[] = {
-    {"ShieldCard", "Shield", "Blocks every arrow\nfor 10 seconds", pictures::shield, "BuyShield", "ShieldScore", 10},
-    {"LifeCard", "Extra Life", "Back to full health\nin one tap", pictures::heart, "BuyLife", "LifeScore", 20},
+    {"ShieldCard", "Shield", "Blocks every arrow\nfor 10 seconds", pictures::shield, "BuyShield",
+     "ShieldScore", 10},
+    {"LifeCard", "Extra Life", "Back to full health\nin one tap", pictures::heart, "BuyLife", "LifeScore",
+     20},
     {"IntenseShootingCard", "Arrow Rain", "A storm of arrows\nfor 10 seconds", pictures::arrowRain,
      "BuyIntenseShooting", "IntenseShootingScore", 20},
     {"ThreeShotCard", "Three Arrows", "Three arrows with\nevery pull", pictures::threeArrows, "ByThreeShot",
@@ -35,10 +37,12 @@ const ShopItem kShopItems[] = {
 };
 
 void coinBalance(plat::World& w, Screens& s, plat::ObjectHandle parent) {
-    plat::Object& pill = board(w, "CoinBalance", parent, {Anchor::TopRight, {-40, 44}, {340, 124}, {1, 0}}, Board::Plaque);
-    image(w, "CoinBalanceIcon", pill.handle(), {Anchor::Left, {16, -3}, {88, 88}, {0, 0.5f}}, pictures::coin());
-    s.coinScore = label(w, "CoinScore", pill.handle(), {Anchor::Left, {120, -3}, {200, 96}, {0, 0.5f}}, "0", 64,
-                        ink::kGold, plat::TextAlign::Left)
+    plat::Object& pill =
+        board(w, "CoinBalance", parent, {Anchor::TopRight, {-40, 44}, {380, 124}, {1, 0}}, Board::Plaque);
+    image(w, "CoinBalanceIcon", pill.handle(), {Anchor::Left, {16, -3}, {88, 88}, {0, 0.5f}},
+          pictures::coin());
+    s.coinScore = label(w, "CoinScore", pill.handle(), {Anchor::Left, {120, -3}, {240, 96}, {0, 0.5f}}, "0",
+                        64, ink::kGold, plat::TextAlign::Left)
                       .handle();
 }
 
@@ -46,23 +50,25 @@ void mainPage(plat::World& w, Screens& s) {
     plat::Object& page = cover(w, "MainPage", s.startMenu);
     s.mainPage = page.handle();
 
-    plat::Object& sign = board(w, "TitleBoard", page.handle(), {Anchor::Top, {0, 190}, {1080, 250}}, Board::Wood);
-    label(w, "Title", sign.handle(), {Anchor::Center, {0, -8}, {1000, 210}}, "Longshot", 176, plat::rgb(0xffe9a8));
-    image(w, "TitleArrowsLeft", sign.handle(), {Anchor::Center, {-440, -6}, {150, 150}}, pictures::threeArrows());
-    image(w, "TitleArrowsRight", sign.handle(), {Anchor::Center, {440, -6}, {150, 150}},
+    plat::Object& sign =
+        board(w, "TitleBoard", page.handle(), {Anchor::Top, {0, 190}, {1180, 250}}, Board::Wood);
+    label(w, "Title", sign.handle(), {Anchor::Center, {0, -8}, {820, 210}}, "Longshot", 150,
+          plat::rgb(0xffe9a8));
+    image(w, "TitleArrowsLeft", sign.handle(), {Anchor::Center, {-490, -4}, {136, 136}},
+          pictures::threeArrows());
+    image(w, "TitleArrowsRight", sign.handle(), {Anchor::Center, {490, -4}, {136, 136}},
           pictures::mirrored(*pictures::threeArrows()));
     ribbon(w, "SubtitleRibbon", page.handle(), {Anchor::Top, {0, 336}, {780, 112}}, plat::rgb(0xc0392b),
            plat::rgb(0x962d22), "Subtitle", "Draw. Aim. Let fly.", 50);
 
-    s.playButton =
-        button(w, "PlayButton", page.handle(), {Anchor::Center, {0, 96}, {580, 180}}, Tone::Green, pictures::play(),
-               "PLAY", 100)
-            .handle();
-    s.shopButton = button(w, "ShopButton", page.handle(), {Anchor::Center, {-220, 316}, {400, 150}}, Tone::Wood,
-                          pictures::bag(), "SHOP", 68)
+    s.playButton = button(w, "PlayButton", page.handle(), {Anchor::Center, {0, 96}, {580, 180}}, Tone::Green,
+                          pictures::play(), "PLAY", 100)
                        .handle();
-    s.levelsButton = button(w, "LevelsButton", page.handle(), {Anchor::Center, {220, 316}, {400, 150}}, Tone::Blue,
-                            pictures::flag(), "LEVELS", 68)
+    s.shopButton = button(w, "ShopButton", page.handle(), {Anchor::Center, {-230, 316}, {420, 150}},
+                          Tone::Wood, pictures::bag(), "SHOP", 62)
+                       .handle();
+    s.levelsButton = button(w, "LevelsButton", page.handle(), {Anchor::Center, {230, 316}, {420, 150}},
+                            Tone::Blue, pictures::flag(), "LEVELS", 62)
                          .handle();
 
     const Vec2 at{40, 40};
@@ -78,19 +84,22 @@ void mainPage(plat::World& w, Screens& s) {
 void shopCard(plat::World& w, Screens& s, plat::ObjectHandle page, const ShopItem& item, float x) {
     plat::Object& card = board(w, item.card, page, {Anchor::Center, {x, 80}, {400, 700}}, Board::Parchment);
     plat::ObjectHandle c = card.handle();
-    label(w, std::string(item.card) + "Title", c, {Anchor::Top, {0, 66}, {360, 72}}, item.title, 54, ink::kBrown);
-    plat::Object& art = image(w, std::string(item.card) + "Icon", c, {Anchor::Top, {0, 225}, {220, 220}}, item.icon());
+    label(w, std::string(item.card) + "Title", c, {Anchor::Top, {0, 66}, {360, 72}}, item.title, 46,
+          ink::kBrown);
+    plat::Object& art =
+        image(w, std::string(item.card) + "Icon", c, {Anchor::Top, {0, 225}, {220, 220}}, item.icon());
 
-    plat::Object& badge =
-        image(w, std::string(item.card) + "Badge", art.handle(), {Anchor::TopRight, {10, 20}, {104, 104}}, badgeFace({104, 104}));
+    plat::Object& badge = image(w, std::string(item.card) + "Badge", art.handle(),
+                                {Anchor::TopRight, {6, 44}, {104, 104}}, badgeFace({104, 104}));
     plat::Object& owned =
-        label(w, item.owned, badge.handle(), {Anchor::Center, {0, -12}, {96, 56}}, "0", 48, ink::kCream);
-    label(w, std::string(item.card) + "OwnedCaption", badge.handle(), {Anchor::Center, {0, 24}, {96, 26}}, "owned", 22,
-          ink::kCream, plat::TextAlign::Center, false);
+        label(w, item.owned, badge.handle(), {Anchor::Center, {0, -12}, {96, 56}}, "0", 40, ink::kCream);
+    label(w, std::string(item.card) + "OwnedCaption", badge.handle(), {Anchor::Center, {0, 24}, {96, 26}},
+          "owned", 22, ink::kCream, plat::TextAlign::Center, false);
 
-    label(w, std::string(item.card) + "Blurb", c, {Anchor::Top, {0, 405}, {360, 100}}, item.blurb, 31, ink::kBrown,
-          plat::TextAlign::Center, false);
-    label(w, std::string(item.card) + "Pack", c, {Anchor::Top, {0, 494}, {360, 48}}, "Pack of 5", 36, ink::kBrown);
+    label(w, std::string(item.card) + "Blurb", c, {Anchor::Top, {0, 405}, {360, 100}}, item.blurb, 31,
+          ink::kBrown, plat::TextAlign::Center, false);
+    label(w, std::string(item.card) + "Pack", c, {Anchor::Top, {0, 494}, {360, 48}}, "Pack of 5", 36,
+          ink::kBrown);
     plat::Object& buy = button(w, item.buy, c, {Anchor::Bottom, {0, -44}, {300, 134}, {0.5f, 1}}, Tone::Green,
                                pictures::coin(), std::to_string(item.price), 72);
 
@@ -115,8 +124,8 @@ void shopPage(plat::World& w, Screens& s) {
     s.shopPage = page.handle();
     ribbon(w, "ShopRibbon", page.handle(), {Anchor::Top, {0, 112}, {720, 150}}, plat::rgb(0x3d7ddb),
            plat::rgb(0x2f63b3), "ShopTitle", "SHOP", 92);
-    s.exitMenu = button(w, "ExitMenu", page.handle(), {Anchor::TopLeft, {40, 40}, kCornerButton, {0, 0}}, Tone::Red,
-                        pictures::back())
+    s.exitMenu = button(w, "ExitMenu", page.handle(), {Anchor::TopLeft, {40, 40}, kCornerButton, {0, 0}},
+                        Tone::Red, pictures::back())
                      .handle();
     float x = -660;
     for (const ShopItem& item : kShopItems) {

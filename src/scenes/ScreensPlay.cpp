@@ -19,7 +19,7 @@ namespace {
 // of the banner that takes the bottom 50 at the centre.
 constexpr Vec2 kSlot{124, 124};
 constexpr float kSlotGap = 14, kBarPad = 13;
-constexpr Vec2 kBadge{54, 54};
+constexpr Vec2 kBadge{60, 60};
 
 struct Slot {
     const char* button;
@@ -46,8 +46,8 @@ void hud(plat::World& w, Screens& s) {
     s.coinText = iconRow(w, "CoinText", plaque.handle(), {Anchor::TopLeft, {22, 88}, {580, 64}, {0, 0}},
                          pictures::coin(), 46, ink::kGold)
                      .handle();
-    s.levelText = ribbon(w, "LevelBanner", h.handle(), {Anchor::Top, {0, 78}, {560, 124}}, plat::rgb(0x3d7ddb),
-                         plat::rgb(0x2f63b3), "LevelText", "", 54)
+    s.levelText = ribbon(w, "LevelBanner", h.handle(), {Anchor::Top, {0, 78}, {560, 124}},
+                         plat::rgb(0x3d7ddb), plat::rgb(0x2f63b3), "LevelText", "", 54)
                       .handle();
     h.setShown(false);
 }
@@ -60,36 +60,41 @@ void itemBar(plat::World& w, Screens& s) {
     bar.find<plat::UiRect>()->sortOrder = layer::kPlay;
     s.itemBar = bar.handle();
 
-    plat::ObjectHandle* buttons[] = {&s.shieldButton, &s.lifeButton, &s.intenseShootingButton, &s.threeShotButton,
-                                     &s.rewardedAdButton};
-    plat::Ref<plat::Label>* counts[] = {&s.shieldText, &s.lifeText, &s.intenseShootingText, &s.threeArrowText};
+    plat::ObjectHandle* buttons[] = {&s.shieldButton, &s.lifeButton, &s.intenseShootingButton,
+                                     &s.threeShotButton, &s.rewardedAdButton};
+    plat::Ref<plat::Label>* counts[] = {&s.shieldText, &s.lifeText, &s.intenseShootingText,
+                                        &s.threeArrowText};
     // Badge order as the item bar keeps them: life, intense shooting, three arrows, shield.
     const std::size_t badgeSlot[] = {3, 0, 1, 2};
     float x = kBarPad;
     for (std::size_t i = 0; i < std::size(kSlots); ++i) {
         const Slot& slot = kSlots[i];
-        plat::Object& b = button(w, slot.button, bar.handle(), {Anchor::Left, {x, -2}, kSlot, {0, 0.5f}}, Tone::Wood,
-                                 slot.icon());
+        plat::Object& b = button(w, slot.button, bar.handle(), {Anchor::Left, {x, -2}, kSlot, {0, 0.5f}},
+                                 Tone::Wood, slot.icon());
         *buttons[i] = b.handle();
         x += kSlot.x + kSlotGap;
+        // Mostly outside the corner, so it covers little of the button.
+        const Place corner{Anchor::TopRight, {4, -2}, kBadge};
         if (!slot.count) {
-            label(w, "RewardedAdCaption", b.handle(), {Anchor::BottomRight, {-10, -14}, {70, 40}, {1, 1}}, "+2", 36,
-                  ink::kGold, plat::TextAlign::Right);
+            plat::Object& offer =
+                image(w, "RewardedAdBadge", b.handle(), corner, badgeFace(kBadge, plat::rgb(0xe0a020)));
+            label(w, "RewardedAdCaption", offer.handle(), {Anchor::Center, {0, -1}, {56, 44}}, "+2", 28,
+                  ink::kCream);
             continue;
         }
-        // Mostly outside the corner, so it covers little of the button.
-        plat::Object& badge = image(w, std::string(slot.count) + "Badge", b.handle(),
-                                    {Anchor::TopRight, {4, -2}, kBadge}, badgeFace(kBadge));
-        *counts[i] = label(w, slot.count, badge.handle(), {Anchor::Center, {0, -1}, {52, 44}}, "0", 32, ink::kCream)
-                         .handle();
+        plat::Object& badge =
+            image(w, std::string(slot.count) + "Badge", b.handle(), corner, badgeFace(kBadge));
+        *counts[i] =
+            label(w, slot.count, badge.handle(), {Anchor::Center, {0, -1}, {58, 44}}, "0", 26, ink::kCream)
+                .handle();
         s.itemBadges[badgeSlot[i]] = badge.handle();
     }
     bar.setShown(false);
 }
 
 void pauseButton(plat::World& w, Screens& s) {
-    plat::Object& b = button(w, "OnGamePasue", {}, {Anchor::TopRight, {-26, 22}, {140, 140}, {1, 0}}, Tone::Wood,
-                             pictures::pause());
+    plat::Object& b = button(w, "OnGamePasue", {}, {Anchor::TopRight, {-26, 22}, {140, 140}, {1, 0}},
+                             Tone::Wood, pictures::pause());
     b.find<plat::UiRect>()->sortOrder = layer::kPlay;
     s.pauseButton = b.handle();
     b.setShown(false);
@@ -99,14 +104,15 @@ void pausePopup(plat::World& w, Screens& s) {
     plat::Object& popup = cover(w, "GamePausePopup", {}, layer::kPause);
     popup.add<plat::Image>().picture = veil(plat::rgb(0x05080c, 0.55f));
     s.pausePopup = popup.handle();
-    plat::Object& card = board(w, "PauseCard", popup.handle(), {Anchor::Center, {0, 30}, {760, 640}}, Board::Wood);
+    plat::Object& card =
+        board(w, "PauseCard", popup.handle(), {Anchor::Center, {0, 30}, {760, 600}}, Board::Wood);
     ribbon(w, "PauseRibbon", card.handle(), {Anchor::Top, {0, 4}, {640, 140}}, plat::rgb(0x3d7ddb),
            plat::rgb(0x2f63b3), "PauseTitle", "Paused", 76);
-    s.resumeButton = button(w, "OnGameResume", card.handle(), {Anchor::Top, {0, 262}, {470, 160}}, Tone::Green,
-                            pictures::play(), "RESUME", 74)
+    s.resumeButton = button(w, "OnGameResume", card.handle(), {Anchor::Top, {0, 250}, {500, 160}},
+                            Tone::Green, pictures::play(), "RESUME", 62)
                          .handle();
-    s.pauseHomeButton = button(w, "ButtonController.HomeButton", card.handle(), {Anchor::Top, {0, 460}, {470, 150}},
-                               Tone::Wood, pictures::home(), "HOME", 68)
+    s.pauseHomeButton = button(w, "ButtonController.HomeButton", card.handle(),
+                               {Anchor::Top, {0, 436}, {500, 150}}, Tone::Wood, pictures::home(), "HOME", 62)
                             .handle();
     popup.setShown(false);
 }
@@ -115,7 +121,8 @@ void rewardNotice(plat::World& w, Screens& s) {
     plat::Object& n = board(w, "RewardText", {}, {Anchor::Center, {0, -190}, {640, 150}}, Board::Plaque);
     n.find<plat::UiRect>()->sortOrder = layer::kReward;
     image(w, "RewardIcon", n.handle(), {Anchor::Left, {34, -3}, {104, 104}, {0, 0.5f}}, pictures::coin());
-    label(w, "RewardLabel", n.handle(), {Anchor::Left, {156, -3}, {450, 110}, {0, 0.5f}}, "+2 Coins!", 76, ink::kGold);
+    label(w, "RewardLabel", n.handle(), {Anchor::Left, {156, -3}, {450, 110}, {0, 0.5f}}, "+2 Coins!", 76,
+          ink::kGold);
     s.rewardNotice = n.handle();
     n.setShown(false);
 }

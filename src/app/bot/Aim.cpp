@@ -111,8 +111,10 @@ std::optional<Shot> solve(plat::Vec2 pivot, const Target& target, const LaunchRu
     for (const Shot& b : best)
         for (int i = -5; i <= 5; ++i)
             for (int j = -5; j <= 5; ++j) {
-                const plat::Vec2 d{b.drag.x + fine * static_cast<float>(i), b.drag.y + fine * static_cast<float>(j)};
-                if (d.x < range.min.x || d.x > range.max.x || d.y < range.min.y || d.y > range.max.y) continue;
+                const plat::Vec2 d{b.drag.x + fine * static_cast<float>(i),
+                                   b.drag.y + fine * static_cast<float>(j)};
+                if (d.x < range.min.x || d.x > range.max.x || d.y < range.min.y || d.y > range.max.y)
+                    continue;
                 if (auto s = fly(pivot, d, target, rules, delay)) consider(refined, 1, *s);
             }
     if (refined.front().error >= 10.0f) return std::nullopt;

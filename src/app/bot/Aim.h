@@ -13,7 +13,7 @@ struct LaunchRules {
     plat::Vec2 maxPower{4.0f, 4.0f};
     plat::Vec2 gravity{0.0f, -9.81f};
     float step = 1.0f / 60.0f;
-    float muzzle = 0.05f;   // the shot point's distance from the bow's pivot
+    float muzzle = 0.05f;    // the shot point's distance from the bow's pivot
     float tipReach = 0.475f; // from the arrow's origin to its tip
 };
 
@@ -50,9 +50,9 @@ plat::Vec2 targetOffset(const Target& target, float referenceY, float t);
 
 struct Shot {
     plat::Vec2 drag;
-    float flight = 0;  // seconds from release to contact
+    float flight = 0;   // seconds from release to contact
     float contactY = 0; // the origin's height on contact
-    float error = 0;   // distance from the best height; lower is better
+    float error = 0;    // distance from the best height; lower is better
 };
 
 // The drag range a search may use.

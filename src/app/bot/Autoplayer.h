@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace plat {
 class World;
@@ -40,6 +40,7 @@ class Autoplayer {
     enum class Phase { Idle, Pausing, Clicking, Drawing };
 
     struct Seen {
+        plat::ObjectHandle object;
         plat::Vec2 at;
         plat::Vec2 velocity;
         std::uint64_t frame = 0;
@@ -49,9 +50,13 @@ class Autoplayer {
     plat::PointerSample draw();
     plat::PointerSample click();
     bool startClick(const std::string& button);
+    bool press(const char* name);
+    const char* wantedPurchase() const;
+    bool playing() const;
     bool useItem();
     bool startShot();
     std::optional<Target> targetFor(const plat::Object& foe) const;
+    plat::Vec2 velocityOf(const plat::Object& o) const;
     const plat::Object* pickTarget() const;
     void observe();
     plat::PointerSample up() const { return {false, last_}; }
@@ -62,7 +67,7 @@ class Autoplayer {
     plat::Random random_;
     bool active_ = true;
     Phase phase_ = Phase::Idle;
-    int frames_ = 0; // left in the current phase
+    int frames_ = 0;  // left in the current phase
     plat::Vec2 last_; // the pointer, on screen
 
     std::string button_;
@@ -75,9 +80,8 @@ class Autoplayer {
     int drawFrames_ = 0;
     int drawn_ = 0;
     int shots_ = 0;
-    int misses_ = 0;
 
-    std::unordered_map<std::uint64_t, Seen> seen_;
+    std::vector<Seen> seen_;
 };
 
 } // namespace bot

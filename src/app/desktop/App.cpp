@@ -1,5 +1,6 @@
 #include "desktop/App.h"
 
+#include "bot/Autoplayer.h"
 #include "desktop/Icon.h"
 #include "desktop/PointerTracker.h"
 #include "desktop/QuietStderr.h"
@@ -27,6 +28,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -132,6 +134,8 @@ class Game {
         } else {
             world_.reseed(seed_);
             world_.setScreenSize(drawable);
+            // Its own chance, apart from the game's.
+            if (options_.autoplay) autoplayer_.emplace(world_, seed_ ^ 0x9e3779b97f4a7c15ull);
         }
         if (!options_.recordFile.empty()) {
             replay::Replay start;
@@ -312,14 +316,17 @@ class Game {
         if (ad.shown != plat::AdShown::None) {
             // The game waits while a full-screen advertisement is up; the player's pointer is the ad's.
             ads_.tickShown(dt);
+            if (autoplaying()) live = botOnAd(ad, drawable, uiScale, live);
             if (overlay_.takePointer(ad, drawable, uiScale, live)) ads_.userClose();
             return;
         }
+        adFrames_ = 0;
         overlay_.takePointer(ad, drawable, uiScale, live);
         if (replay_) {
             stepReplay(dt);
             return;
         }
+        if (autoplaying()) live = autoplayer_->next(live);
         replay::Frame f{dt,
                         live.down,
                         live.screen.x,
@@ -328,6 +335,25 @@ class Game {
                         static_cast<int>(drawable.y)};
         replay::play(world_, f);
         recorder_.add(f);
+    }
+
+    bool autoplaying() const { return autoplayer_ && autoplayer_->active(); }
+
+    // In attract mode the bot closes an advertisement as a person would: a moment after its close
+    // button shows, a tap on it. A real touch ends attract mode here too.
+    plat::PointerSample botOnAd(const plat::AdScreenState& ad, plat::Vec2 drawable, float uiScale,
+                                plat::PointerSample live) {
+        if (live.down) {
+            autoplayer_->setActive(false);
+            return live;
+        }
+        if (!ad.closeButtonVisible) {
+            adFrames_ = 0;
+            return {false, live.screen};
+        }
+        const plat::Vec2 at = frontend::AdOverlay::closeButton(drawable, uiScale).center();
+        ++adFrames_;
+        return {adFrames_ >= 48 && adFrames_ < 51, at};
     }
 
     // Plays the recorded frames that fit in the time shown, so the run goes at its recorded pace.
@@ -385,6 +411,8 @@ class Game {
     frontend::AdOverlay overlay_;
     PointerTracker pointer_;
     replay::ReplayWriter recorder_;
+    std::optional<bot::Autoplayer> autoplayer_;
+    int adFrames_ = 0; // frames the advertisement's close button has shown, for the bot
 
     bool running_ = true;
     bool minimized_ = false;

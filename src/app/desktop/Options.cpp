@@ -59,6 +59,7 @@ const char* usageText() {
            "  --window WxH         window size (default 1280x720)\n"
            "  --fullscreen         start in full screen (F11 switches)\n"
            "  --ads MODE           advertisements: ready, empty or failing (default ready)\n"
+           "  --autoplay           the game plays itself; a touch or click takes over\n"
            "  --record FILE        write this run to FILE, to be played again with --replay\n"
            "  --replay FILE        play a recorded run again; it uses the recorded seed,\n"
            "                       advertising mode and settings, and changes no saved progress\n";
@@ -107,6 +108,9 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> args) {
         } else if (flag == "--mute") {
             if (!noValue()) return error("--mute takes no value");
             o.mute = true;
+        } else if (flag == "--autoplay") {
+            if (!noValue()) return error("--autoplay takes no value");
+            o.autoplay = true;
         } else if (flag == "--fullscreen") {
             if (!noValue()) return error("--fullscreen takes no value");
             o.fullscreen = true;
@@ -157,6 +161,7 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> args) {
                             : o.seed              ? "--seed"
                             : o.ads               ? "--ads"
                             : !o.dataDir.empty()  ? "--data-dir"
+                            : o.autoplay          ? "--autoplay"
                                                   : nullptr;
         if (clash)
             return error(std::string("--replay plays the run with its recorded seed, advertising mode and "

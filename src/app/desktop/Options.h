@@ -24,6 +24,7 @@ struct Options {
     std::filesystem::path recordFile;
     std::filesystem::path replayFile;
     std::optional<AdMode> ads; // none: ready
+    bool autoplay = false;     // the game plays itself until the first real touch or click
 };
 
 struct ParsedCommandLine {

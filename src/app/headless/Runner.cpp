@@ -3,6 +3,8 @@
 #include "headless/Evaluate.h"
 #include "headless/Screenshot.h"
 
+#include "bot/Autoplayer.h"
+
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
@@ -13,6 +15,7 @@
 #include "scenes/Game.h"
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 namespace sim {
@@ -42,6 +45,8 @@ struct Runner::Impl {
     plat::World world;
     plat::PointerSample pointer;
     Observations seen;
+    std::optional<bot::Autoplayer> autoplayer;
+    int adCloseFrames = -1; // the bot's pause before closing a full-screen advertisement
 
     Impl(const RunOptions& o, std::ostream& outStream, std::ostream& errStream)
         : options(o), out(outStream), err(errStream), log(),
@@ -58,11 +63,20 @@ struct Runner::Impl {
         // its countdown goes on meanwhile.
         if (ads.fullScreenShowing()) {
             ads.tickShown(options.dt);
+            if (botPlaying()) closeAdLikeAPerson();
             return;
         }
-        world.setPointer(pointer);
+        adCloseFrames = -1;
+        world.setPointer(botPlaying() ? autoplayer->next(pointer) : pointer);
         world.frame(static_cast<float>(options.dt));
         collect();
+    }
+    bool botPlaying() const { return autoplayer && autoplayer->active(); }
+    // The bot closes an advertisement once it can, after a moment.
+    void closeAdLikeAPerson() {
+        if (!ads.screen().closeButtonVisible) return;
+        if (adCloseFrames < 0) adCloseFrames = static_cast<int>(framesFor(0.8));
+        if (adCloseFrames-- == 0) ads.userClose();
     }
     void collect() {
         for (auto& e : audio.takeEffects())
@@ -141,6 +155,18 @@ struct Runner::Impl {
                 frame();
             }
         }
+        case Command::Kind::Autoplay:
+            if (c.integer == 0) {
+                if (autoplayer) autoplayer->setActive(false);
+                // The script's pointer goes on, up, from where the bot left it.
+                pointer = {false, world.pointer().screen};
+            } else if (!autoplayer) {
+                // Its own chance, apart from the game's.
+                autoplayer.emplace(world, options.seed ^ 0x9e3779b97f4a7c15ull);
+            } else {
+                autoplayer->setActive(true);
+            }
+            return true;
         case Command::Kind::AdClose:
             ads.userClose();
             return true;

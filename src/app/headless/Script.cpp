@@ -286,6 +286,11 @@ ParseResult parseScript(std::istream& in, const plat::FieldTable& fields) {
             if (n != 2 || (t[1] != "close" && t[1] != "finish"))
                 return fail("write \"ad close\" or \"ad finish\"");
             c.kind = t[1] == "close" ? Command::Kind::AdClose : Command::Kind::AdFinish;
+        } else if (verb == "autoplay") {
+            if (n != 2 || (t[1] != "on" && t[1] != "off"))
+                return fail("write \"autoplay on\" or \"autoplay off\"");
+            c.kind = Command::Kind::Autoplay;
+            c.integer = t[1] == "on" ? 1 : 0;
         } else if (verb == "screenshot") {
             if (n < 2 || n > 3) return fail("write \"screenshot FILE.png [WxH]\"");
             c.kind = Command::Kind::Screenshot;

@@ -52,12 +52,13 @@ struct Command {
         Until,
         AdClose,
         AdFinish,
-        Screenshot
+        Screenshot,
+        Autoplay
     };
     Kind kind = Kind::Frames;
     int line = 0;
     std::string text;          // key, button name, file
-    long long integer = 0;     // store value, frame count
+    long long integer = 0;     // store value, frame count, autoplay on (1) or off (0)
     double number = 0;         // seconds, time scale, until's limit
     double x = 0, y = 0;       // pointer position in world units
     int width = 0, height = 0; // screenshot size, 0 for the default

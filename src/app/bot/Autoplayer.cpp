@@ -1,0 +1,387 @@
+#include "bot/Autoplayer.h"
+
+#include "Script/Core/Balloon.h"
+#include "Script/Core/Boss.h"
+#include "Script/Core/Enemy.h"
+#include "Script/Core/Manage.h"
+#include "Script/Core/Move.h"
+#include "Script/Core/StartGame.h"
+#include "Script/Managers/ButtonController.h"
+
+#include "platform/Object.h"
+#include "platform/Physics.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace bot {
+
+namespace {
+
+constexpr float kFullScale = 0.6f; // a stand has grown in
+constexpr float kGround = -3.4f;
+// The last correction before letting go; the pointer then rests there, so force and angle agree.
+constexpr int kReaimFrames = 3;
+
+// Press points a thumb would use, away from the item bar; tried in order.
+constexpr std::array<plat::Vec2, 6> kPressPoints{plat::Vec2{-4.0f, -1.0f}, plat::Vec2{-4.5f, 1.5f},
+                                                 plat::Vec2{-3.0f, -2.5f}, plat::Vec2{-6.0f, 3.0f},
+                                                 plat::Vec2{-1.0f, 0.0f},  plat::Vec2{-7.5f, -2.8f}};
+
+constexpr float kScreenHalfW = 8.8f;
+constexpr float kScreenHalfH = 4.9f;
+
+bool onScreen(plat::Vec2 p) {
+    return std::abs(p.x) <= kScreenHalfW && std::abs(p.y) <= kScreenHalfH;
+}
+
+Box boxOf(const plat::Object& o, plat::Vec2 size, plat::Vec2 offset) {
+    const plat::Vec3 s = o.worldScale();
+    Box b;
+    b.centre = o.toWorld(offset);
+    b.half = {std::abs(size.x * s.x) * 0.5f, std::abs(size.y * s.y) * 0.5f};
+    return b;
+}
+
+// Shown, and on top where a finger would press it.
+bool shownButton(plat::World& w, const std::string& name) {
+    plat::Object* o = w.find(name);
+    auto* rect = o ? o->find<plat::UiRect>() : nullptr;
+    if (!rect) return false;
+    for (plat::Object* top = w.ui().hit(rect->rect(w.screenSize()).center()).get(); top;
+         top = top->parent().get())
+        if (top == o) return true;
+    return false;
+}
+
+template <class T> T* firstOf(plat::World& w) {
+    T* found = nullptr;
+    w.forEachObject([&](plat::Object& o) {
+        if (!found && !o.removalRequested())
+            if (T* t = o.find<T>()) found = t;
+    });
+    return found;
+}
+
+} // namespace
+
+Autoplayer::Autoplayer(plat::World& world, std::uint64_t seed) : world_(world), random_(seed) {}
+
+void Autoplayer::setActive(bool on) {
+    active_ = on;
+    phase_ = Phase::Idle;
+    frames_ = 0;
+}
+
+plat::PointerSample Autoplayer::at(plat::Vec2 worldPoint, bool down) {
+    last_ = world_.worldToScreen(worldPoint);
+    return {down, last_};
+}
+
+void Autoplayer::pause(float lo, float hi) {
+    phase_ = Phase::Pausing;
+    frames_ = std::max(1, static_cast<int>(std::lround(random_.realIn(lo, hi) / (1.0f / 60.0f))));
+}
+
+plat::PointerSample Autoplayer::next(plat::PointerSample live) {
+    if (!active_) return live;
+    if (live.down) {
+        // Someone touched the screen: the game is theirs from now on.
+        active_ = false;
+        return live;
+    }
+    observe();
+    switch (phase_) {
+    case Phase::Pausing:
+        // Between shots an item can still be used.
+        if (--frames_ <= 0) phase_ = Phase::Idle;
+        if (!playing() || !useItem()) return up();
+        return click();
+    case Phase::Clicking:
+        return click();
+    case Phase::Drawing:
+        return draw();
+    case Phase::Idle:
+        break;
+    }
+    return decide();
+}
+
+void Autoplayer::observe() {
+    const std::uint64_t frame = world_.time().frame;
+    std::vector<Seen> now;
+    world_.forEachObject([&](plat::Object& o) {
+        if (o.removalRequested()) return;
+        const bool foe = o.tag() == "Enemy";
+        const bool balloon = !foe && o.find<game::Balloon>();
+        if (!foe && !balloon) return;
+        // A foe rides its stand: the stand is what moves.
+        const plat::Object* mover = foe ? o.parent().get() : &o;
+        if (!mover) return;
+        Seen s{mover->handle(), mover->position().xy(), {}, frame};
+        for (const Seen& old : seen_)
+            if (old.object == s.object) {
+                const float dt = static_cast<float>(frame - old.frame) * world_.time().dt;
+                s.velocity = old.velocity;
+                if (frame > old.frame && dt > 0) s.velocity = (s.at - old.at) / dt;
+                if (frame == old.frame) s = old;
+            }
+        now.push_back(s);
+    });
+    seen_ = std::move(now);
+}
+
+plat::Vec2 Autoplayer::velocityOf(const plat::Object& o) const {
+    for (const Seen& s : seen_)
+        if (s.object == o.handle()) return s.velocity;
+    return {};
+}
+
+// Clicks a button a moment after it is first seen; true while that is under way.
+bool Autoplayer::press(const char* name) {
+    if (!shownButton(world_, name)) return false;
+    if (button_ != name) {
+        // A moment to read the screen first.
+        button_ = name;
+        pause(0.5f, 1.1f);
+        return true;
+    }
+    return startClick(name);
+}
+
+const char* Autoplayer::wantedPurchase() const {
+    game::Manage* m = game::Manage::live();
+    if (!m) return nullptr;
+    // Shields first: ten seconds of safety; then lives, then the volleys.
+    if (m->NumberOfShield < 10 && m->Coin >= 10) return "BuyShield";
+    if (m->NumberOfLife < 5 && m->Coin >= 20) return "BuyLife";
+    if (m->NumberOfThreeArrows < 5 && m->Coin >= 10) return "ByThreeShot";
+    if (m->NumberOfShootings < 3 && m->Coin >= 20) return "BuyIntenseShooting";
+    return nullptr;
+}
+
+plat::PointerSample Autoplayer::decide() {
+    if (press("NextLevelButton")) return up();
+    if (shownButton(world_, "ExitMenu")) {
+        // In the shop: stock up, then back to the menu.
+        const char* buy = wantedPurchase();
+        if (buy && press(buy)) return up();
+        if (press("ExitMenu")) return up();
+    }
+    if (shownButton(world_, "PlayButton")) {
+        if (wantedPurchase() && press("ShopButton")) return up();
+        if (press("PlayButton")) return up();
+    }
+    if (press("Again.AgainButton")) return up();
+    button_.clear();
+
+    if (!playing()) return up();
+    if (useItem()) return up();
+    if (startShot()) return draw();
+    return up();
+}
+
+bool Autoplayer::playing() const {
+    game::Manage* m = game::Manage::live();
+    return m && !m->Win && !m->Lose && !m->hit && !firstOf<game::StartGame>(world_) && world_.find("Player");
+}
+
+bool Autoplayer::startClick(const std::string& button) {
+    if (!shownButton(world_, button)) return false;
+    plat::Object* o = world_.find(button);
+    auto* rect = o ? o->find<plat::UiRect>() : nullptr;
+    if (!rect) return false;
+    button_ = button;
+    last_ = rect->rect(world_.screenSize()).center();
+    phase_ = Phase::Clicking;
+    clickStage_ = 0;
+    return true;
+}
+
+plat::PointerSample Autoplayer::click() {
+    if (clickStage_ == 0) {
+        clickStage_ = 1;
+        // The button may have gone while we looked at it.
+        if (!shownButton(world_, button_)) {
+            button_.clear();
+            phase_ = Phase::Idle;
+            return up();
+        }
+        return {true, last_};
+    }
+    button_.clear();
+    pause(0.3f, 0.6f);
+    return up();
+}
+
+bool Autoplayer::useItem() {
+    game::Manage* m = game::Manage::live();
+    auto* bar = firstOf<game::ButtonController>(world_);
+    if (!m || !bar) return false;
+    const int incoming = world_.countWithTag("EnemyArrow") + world_.countWithTag("BossArrow");
+    const int foes = world_.countWithTag("Enemy");
+    const bool boss = world_.find("Boss") != nullptr;
+    if (m->Life <= 50.0f && m->NumberOfLife > 0) return startClick("LifeButton");
+    const bool danger = incoming >= 2 || (incoming >= 1 && (boss || m->Life <= 70.0f));
+    if (danger && m->NumberOfShield > 0 && !bar->defensively()) return startClick("ShieldButton");
+    if (boss && m->NumberOfThreeArrows > 0 && !m->Three) return startClick("ThreeShotButton");
+    if (foes >= 3 && m->NumberOfShootings > 0 && !m->Shoting) return startClick("IntenseShootingButton");
+    return false;
+}
+
+std::optional<Target> Autoplayer::targetFor(const plat::Object& foe) const {
+    Target t;
+    const plat::Object* stand = foe.parent().get();
+    if (auto* balloon = foe.find<game::Balloon>()) {
+        (void)balloon;
+        auto* area = foe.find<plat::CapsuleCollider>();
+        if (!area) return std::nullopt;
+        t.body = boxOf(foe, area->size, area->offset);
+        t.body.half = t.body.half * 0.8f;
+        t.zoneLow = t.body.centre.y - t.body.half.y - 1.0f; // any touch pops it
+        t.zoneHigh = t.body.centre.y + t.body.half.y + 1.0f;
+        t.velocity = velocityOf(foe);
+        t.anchorY = foe.position().y;
+        return t;
+    }
+    if (!stand || stand->localScale().x < kFullScale - 1e-3f) return std::nullopt;
+    auto* shape = foe.find<plat::CapsuleCollider>();
+    if (!shape) return std::nullopt;
+    t.body = boxOf(foe, shape->size, shape->offset);
+    const float top = t.body.centre.y + t.body.half.y;
+    // The rounded ends: keep the tip off the corners.
+    t.body.half.x *= 0.8f;
+    t.body.half.y -= std::min(t.body.half.y * 0.5f, t.body.half.x * 0.5f);
+    const float ey = foe.position().y;
+    if (auto* boss = foe.find<game::Boss>())
+        t.zoneLow = ey + boss->HitPosition;
+    else
+        t.zoneLow = ey + 0.3f;
+    t.zoneHigh = std::max(t.zoneLow, top);
+    t.velocity = velocityOf(*stand);
+    t.anchorY = stand->position().y;
+    if (auto* move = stand->find<game::Move>(); move && move->Loop) {
+        t.bounces = true;
+        t.yMin = -3.0f;
+        t.yMax = 3.0f;
+    }
+    if (auto* deck = stand->find<plat::BoxCollider>())
+        t.blockers.push_back(boxOf(*stand, deck->size, deck->offset));
+    return t;
+}
+
+const plat::Object* Autoplayer::pickTarget() const {
+    const plat::Object* best = nullptr;
+    float bestScore = 0;
+    const plat::Object* player = world_.find("Player");
+    const plat::Vec2 me = player ? player->position().xy() : plat::Vec2{-7.0f, kGround};
+    world_.forEachObject([&](plat::Object& o) {
+        if (o.removalRequested()) return;
+        float score = 0;
+        if (o.tag() == "Enemy") {
+            if (auto* e = o.find<game::Enemy>()) {
+                if (e->life() <= 0) return;
+                // The one about to let go first, then the one that has waited longest.
+                score = 100.0f + (e->shooting() ? 50.0f : 0.0f) + e->shootTimer() * 5.0f;
+            } else if (o.find<game::Boss>()) {
+                score = 300.0f;
+            } else {
+                return;
+            }
+        } else if (o.find<game::Balloon>()) {
+            if (!onScreen(o.position().xy()) || o.position().y > 3.5f) return;
+            score = 10.0f + o.position().y; // the highest goes first
+        } else {
+            return;
+        }
+        score -= (o.position().xy() - me).length() * 0.5f;
+        if (!targetFor(o)) return;
+        if (!best || score > bestScore) {
+            best = &o;
+            bestScore = score;
+        }
+    });
+    return best;
+}
+
+bool Autoplayer::startShot() {
+    const plat::Object* foe = pickTarget();
+    if (!foe) return false;
+    const plat::Object* pivot = world_.find("BowAim");
+    if (!pivot) return false;
+    auto target = targetFor(*foe);
+    if (!target) return false;
+    drawFrames_ = static_cast<int>(std::lround(random_.realIn(0.3f, 0.6f) * 60.0f));
+    LaunchRules rules;
+    rules.gravity = world_.physics().gravity();
+    auto shot =
+        solve(pivot->position().xy(), *target, rules, static_cast<float>(drawFrames_) * world_.time().dt);
+    if (!shot) {
+        pause(0.1f, 0.2f);
+        return false;
+    }
+    // A press point that leaves room for the drag and lands on the field, not on a widget.
+    bool found = false;
+    for (plat::Vec2 p : kPressPoints) {
+        p += {random_.realIn(-0.3f, 0.3f), random_.realIn(-0.3f, 0.3f)};
+        if (p.y <= kGround + 0.3f || !onScreen(p) || !onScreen(p + shot->drag)) continue;
+        if (world_.ui().blocksPointer(world_.worldToScreen(p))) continue;
+        press_ = p;
+        found = true;
+        break;
+    }
+    if (!found) {
+        pause(0.1f, 0.2f);
+        return false;
+    }
+    target_ = foe->handle();
+    drag_ = shot->drag;
+    wobble_ = {random_.realIn(-0.4f, 0.4f), random_.realIn(-0.4f, 0.4f)};
+    drawn_ = 0;
+    phase_ = Phase::Drawing;
+    return true;
+}
+
+plat::PointerSample Autoplayer::draw() {
+    game::Manage* m = game::Manage::live();
+    const int left = drawFrames_ - drawn_;
+    ++drawn_;
+    if (drawn_ == 1) return at(press_, true);
+    if (!m || m->Win || m->Lose) {
+        pause(0.3f, 0.6f);
+        return up();
+    }
+    if (left <= 0) {
+        // Let go where the pointer rests.
+        ++shots_;
+        pause(0.5f, 1.0f);
+        return {false, last_};
+    }
+    if (left == kReaimFrames) {
+        // A last look at the target before letting go.
+        const plat::Object* foe = target_.get();
+        const plat::Object* pivot = world_.find("BowAim");
+        if (foe && pivot)
+            if (auto target = targetFor(*foe)) {
+                LaunchRules rules;
+                rules.gravity = world_.physics().gravity();
+                DragRange range;
+                range.min = {std::max(range.min.x, drag_.x - 1.0f), std::max(range.min.y, drag_.y - 1.0f)};
+                range.max = {std::min(range.max.x, drag_.x + 1.0f), std::min(range.max.y, drag_.y + 1.0f)};
+                if (auto shot = solve(pivot->position().xy(), *target, rules,
+                                      static_cast<float>(left) * world_.time().dt, range))
+                    if (onScreen(press_ + shot->drag)) drag_ = shot->drag;
+            }
+    }
+    if (left <= kReaimFrames) return at(press_ + drag_, true);
+    // The thumb eases out toward the aim, a little off the straight line.
+    const float u = static_cast<float>(drawn_ - 1) / static_cast<float>(drawFrames_ - kReaimFrames);
+    const float ease = 1.0f - (1.0f - u) * (1.0f - u);
+    const float bend = std::sin(u * 3.14159265f);
+    return at(press_ + drag_ * ease + wobble_ * bend, true);
+}
+
+} // namespace bot
