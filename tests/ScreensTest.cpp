@@ -166,7 +166,7 @@ void show(std::initializer_list<plat::ObjectHandle> on, std::initializer_list<pl
 // What the map's glide does once it settles: the strip sits on the page's anchor.
 void settleOnPage(game::Screens& s, int page) {
     s.moveBackground->find<plat::UiRect>()->offset =
-        s.pageTargets[static_cast<std::size_t>(page)]->localPosition().xy();
+        s.pageTargets[static_cast<std::size_t>(page)]->find<plat::UiRect>()->offset;
 }
 
 // A moment of the game: what is shown, and the screens in front whose buttons must take presses.

@@ -42,8 +42,9 @@ struct Screens {
     plat::ObjectHandle exitMenu; // back to the main page
 
     // ---- Level map --------------------------------------------------------------------------
-    // The strip carrying the four pages. Its position is an offset in reference pixels (y down)
-    // from where page 0 sits centred; page i is centred when it equals pageTargets[i]'s position.
+    // The strip carrying the four pages, and a hidden anchor per page: page i is centred when the
+    // strip's layout offset equals pageTargets[i]'s (page 0 at rest). The anchors' positions
+    // hold the same offsets, in reference pixels.
     plat::ObjectHandle moveBackground;
     std::array<plat::ObjectHandle, 4> pageTargets;
     plat::ObjectHandle leftButton, rightButton, exitButton;

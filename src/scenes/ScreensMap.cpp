@@ -121,8 +121,12 @@ void buildMap(plat::World& w, Screens& s) {
     s.moveBackground = strip.handle();
     for (int i = 0; i < 4; ++i) {
         page(w, s, strip.handle(), i);
-        plat::Object& target = w.spawn("PageTarget-" + std::to_string(i + 1), map.handle());
-        target.setLocalPosition({-kPage.x * static_cast<float>(i), 0, 0});
+        // Where the strip's layout settles for page i; never drawn.
+        const Vec2 settled{-kPage.x * static_cast<float>(i), 0};
+        plat::Object& target = widget(w, "PageTarget-" + std::to_string(i + 1), map.handle(),
+                                      {Anchor::Center, settled, {0, 0}, {0.125f, 0.5f}});
+        target.setLocalPosition({settled, 0});
+        target.setShown(false);
         s.pageTargets[static_cast<std::size_t>(i)] = target.handle();
     }
 

@@ -38,11 +38,11 @@ const ShopItem kShopItems[] = {
 
 void coinBalance(plat::World& w, Screens& s, plat::ObjectHandle parent) {
     plat::Object& pill =
-        board(w, "CoinBalance", parent, {Anchor::TopRight, {-40, 44}, {380, 124}, {1, 0}}, Board::Plaque);
-    image(w, "CoinBalanceIcon", pill.handle(), {Anchor::Left, {16, -3}, {88, 88}, {0, 0.5f}},
+        board(w, "CoinBalance", parent, {Anchor::TopRight, {-36, 48}, {310, 116}, {1, 0}}, Board::Plaque);
+    image(w, "CoinBalanceIcon", pill.handle(), {Anchor::Left, {14, -3}, {80, 80}, {0, 0.5f}},
           pictures::coin());
-    s.coinScore = label(w, "CoinScore", pill.handle(), {Anchor::Left, {120, -3}, {240, 96}, {0, 0.5f}}, "0",
-                        64, ink::kGold, plat::TextAlign::Left)
+    s.coinScore = label(w, "CoinScore", pill.handle(), {Anchor::Left, {104, -3}, {194, 90}, {0, 0.5f}}, "0",
+                        54, ink::kGold, plat::TextAlign::Left)
                       .handle();
 }
 
