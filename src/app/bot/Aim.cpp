@@ -55,6 +55,9 @@ std::optional<Shot> fly(plat::Vec2 pivot, plat::Vec2 drag, const Target& target,
     plat::Vec2 vel = dir * speed;
     plat::Vec2 tip = pos + dir * rules.tipReach;
     const float referenceY = target.anchorY;
+    // Past the target's far side the flight can only miss.
+    const float beyond =
+        target.body.centre.x + target.body.half.x + std::abs(target.velocity.x) * kMaxFlight + 0.5f;
     const int steps = static_cast<int>(kMaxFlight / h);
     for (int k = 1; k <= steps; ++k) {
         const plat::Vec2 lastPos = pos;
@@ -63,7 +66,7 @@ std::optional<Shot> fly(plat::Vec2 pivot, plat::Vec2 drag, const Target& target,
         pos += vel * h;
         const float sp = vel.length();
         tip = pos + (sp > 1e-6f ? vel / sp : dir) * rules.tipReach;
-        if (tip.y < kGround || pos.x > 12.0f) return std::nullopt;
+        if (tip.y < kGround || tip.x > beyond) return std::nullopt;
         const float t = delay + static_cast<float>(k + 1) * h;
         const plat::Vec2 off = targetOffset(target, referenceY, t);
         for (const Box& b : target.blockers)

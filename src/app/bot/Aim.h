@@ -55,7 +55,8 @@ struct Shot {
     float error = 0;    // distance from the best height; lower is better
 };
 
-// The drag range a search may use.
+// The drag range a search may use. Pulls to the left face as the shortest pull right does, so they
+// add nothing.
 struct DragRange {
     plat::Vec2 min{-4.0f, -7.0f};
     plat::Vec2 max{12.0f, 7.0f};

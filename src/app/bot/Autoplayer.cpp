@@ -273,9 +273,12 @@ std::optional<Target> Autoplayer::targetFor(const plat::Object& foe) const {
     return t;
 }
 
-const plat::Object* Autoplayer::pickTarget() const {
-    const plat::Object* best = nullptr;
-    float bestScore = 0;
+std::vector<const plat::Object*> Autoplayer::rankTargets() const {
+    struct Ranked {
+        const plat::Object* object;
+        float score;
+    };
+    std::vector<Ranked> ranked;
     const plat::Object* player = world_.find("Player");
     const plat::Vec2 me = player ? player->position().xy() : plat::Vec2{-7.0f, kGround};
     world_.forEachObject([&](plat::Object& o) {
@@ -298,27 +301,30 @@ const plat::Object* Autoplayer::pickTarget() const {
             return;
         }
         score -= (o.position().xy() - me).length() * 0.5f;
-        if (!targetFor(o)) return;
-        if (!best || score > bestScore) {
-            best = &o;
-            bestScore = score;
-        }
+        if (targetFor(o)) ranked.push_back({&o, score});
     });
-    return best;
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.score > b.score; });
+    std::vector<const plat::Object*> out;
+    for (const Ranked& r : ranked)
+        out.push_back(r.object);
+    return out;
 }
 
 bool Autoplayer::startShot() {
-    const plat::Object* foe = pickTarget();
-    if (!foe) return false;
     const plat::Object* pivot = world_.find("BowAim");
     if (!pivot) return false;
-    auto target = targetFor(*foe);
-    if (!target) return false;
     drawFrames_ = static_cast<int>(std::lround(random_.realIn(0.3f, 0.6f) * 60.0f));
     LaunchRules rules;
     rules.gravity = world_.physics().gravity();
-    auto shot =
-        solve(pivot->position().xy(), *target, rules, static_cast<float>(drawFrames_) * world_.time().dt);
+    const float delay = static_cast<float>(drawFrames_) * world_.time().dt;
+    // The most pressing target that can be reached from here.
+    const plat::Object* foe = nullptr;
+    std::optional<Shot> shot;
+    const std::vector<const plat::Object*> ranked = rankTargets();
+    for (std::size_t i = 0; i < ranked.size() && i < 3 && !shot; ++i)
+        if (auto target = targetFor(*ranked[i]))
+            if ((shot = solve(pivot->position().xy(), *target, rules, delay))) foe = ranked[i];
     if (!shot) {
         pause(0.1f, 0.2f);
         return false;

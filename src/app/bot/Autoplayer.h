@@ -57,7 +57,8 @@ class Autoplayer {
     bool startShot();
     std::optional<Target> targetFor(const plat::Object& foe) const;
     plat::Vec2 velocityOf(const plat::Object& o) const;
-    const plat::Object* pickTarget() const;
+    // Who to shoot at, most pressing first.
+    std::vector<const plat::Object*> rankTargets() const;
     void observe();
     plat::PointerSample up() const { return {false, last_}; }
     plat::PointerSample at(plat::Vec2 worldPoint, bool down);
