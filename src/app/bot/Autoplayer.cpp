@@ -164,6 +164,9 @@ const char* Autoplayer::wantedPurchase() const {
 }
 
 plat::PointerSample Autoplayer::decide() {
+    // With coins to spend, home to the shop first; the menu's play goes on to the next level.
+    if (shownButton(world_, "NextLevelButton") && wantedPurchase() && press("WinMenu.HomeButton"))
+        return up();
     if (press("NextLevelButton")) return up();
     if (shownButton(world_, "ExitMenu")) {
         // In the shop: stock up, then back to the menu.
@@ -221,7 +224,12 @@ bool Autoplayer::useItem() {
     game::Manage* m = game::Manage::live();
     auto* bar = firstOf<game::ButtonController>(world_);
     if (!m || !bar) return false;
-    const int incoming = world_.countWithTag("EnemyArrow") + world_.countWithTag("BossArrow");
+    int incoming = 0;
+    world_.forEachObject([&](plat::Object& o) {
+        if (o.tag() != "EnemyArrow" && o.tag() != "BossArrow") return;
+        // Only those still flying our way; spent ones lie about.
+        if (auto* body = o.find<plat::Body>(); body && body->velocity().x < -0.5f) ++incoming;
+    });
     const int foes = world_.countWithTag("Enemy");
     const bool boss = world_.find("Boss") != nullptr;
     if (m->Life <= 50.0f && m->NumberOfLife > 0) return startClick("LifeButton");
