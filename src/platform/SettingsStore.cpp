@@ -163,6 +163,7 @@ bool SettingsStore::flush() {
     dirty_ = false;
     damaged_ = false;
     writeFailReported_ = false;
+    ++writeCount_;
     return true;
 }
 

@@ -45,6 +45,10 @@ class SettingsStore {
 
     const std::filesystem::path& file() const { return file_; }
 
+    // Counts the file writes that succeeded, so a front end whose files live in a cache it must
+    // sync (a browser's storage) can tell when there is something new to sync.
+    std::uint64_t writeCount() const { return writeCount_; }
+
   private:
     void load();
     bool writeFile(const std::string& contents, std::string& why);
@@ -57,6 +61,7 @@ class SettingsStore {
     bool dirty_ = false;
     bool damaged_ = false; // what is on disk could not be read in full
     bool writeFailReported_ = false;
+    std::uint64_t writeCount_ = 0;
 };
 
 } // namespace plat
