@@ -183,11 +183,24 @@ TEST(PlayerDamage, TheKillingHitThrowsTheBodyLosesTheLevelAndRemovesThePlayer) {
     f.frames(12); // 3 s after the loss
     EXPECT_TRUE(f.w().findAny("AgainMenu")->shownSelf());
 
-    // A late arrow still goes through the same steps, with nothing left to remove.
-    f.enter("EnemyArrow", f.y0());
+    // A late arrow still takes health, but the player does not die twice: one body, one loss counted.
+    const int losses = f.manage().gameOverCounter();
+    ObjectHandle late = f.enter("EnemyArrow", f.y0());
     f.frames(1);
     EXPECT_FLOAT_EQ(f.manage().Life, -90);
-    EXPECT_EQ(f.w().countNamed("TestDeadPlayer"), 2);
+    EXPECT_EQ(f.w().countNamed("TestDeadPlayer"), 1);
+    EXPECT_EQ(f.manage().gameOverCounter(), losses);
+    EXPECT_TRUE(late.alive()) << "left to its own handling";
+}
+
+TEST(PlayerDamage, TwoArrowsKillingInTheSameStepLoseTheLevelOnce) {
+    Field f;
+    f.manage().Life = 20;
+    f.enter("EnemyArrow", f.y0());
+    f.enter("EnemyArrow", f.y0());
+    f.frames(1);
+    EXPECT_EQ(f.w().countNamed("TestDeadPlayer"), 1);
+    EXPECT_EQ(f.manage().gameOverCounter(), 1) << "one loss, so no advertisement yet";
 }
 
 TEST(PlayerDamage, AnArrowInFlightHurtsThePlayerAndStopsInItsArea) {

@@ -157,7 +157,10 @@ void DragNShoot::OnTriggerEntry(const plat::TriggerEntry& entry) {
     m->Life -= damage;
     m->hit = true;
 
-    if (m->Life <= 0.0f) {
+    // Death is final: an arrow that lands after the level is lost (a second arrow of the same volley,
+    // or one still in flight) takes health but must not die again, or the loss would be counted twice
+    // towards the advertisement and a second body would fall.
+    if (m->Life <= 0.0f && !m->Lose) {
         world().remove(arrow->handle());
         plat::ObjectHandle dead = world().create(DeadPlayer, self);
         if (plat::Object* body = dead.get())
