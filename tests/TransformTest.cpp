@@ -1,5 +1,7 @@
 #include "EngineTestSupport.h"
 
+#include "platform/FixedWorldScale.h"
+
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -85,4 +87,30 @@ TEST(Random, IsSeededAndKeepsToItsRanges) {
     EXPECT_TRUE(differs);
     EXPECT_EQ(a.intIn(3, 3), 3);
     EXPECT_EQ(a.intIn(0, 1), 0);
+}
+
+// An arrow stuck in a stand that is still growing in: it keeps its own size, and stays at the
+// point it struck, which moves outward as the stand grows.
+TEST(Transform, AFixedWorldScaleChildKeepsItsSizeWhileItsParentGrows) {
+    World w;
+    Object& stand = w.spawn("Stand");
+    stand.setPosition({4, 0, 0});
+    stand.setLocalScale({0.1f, 0.1f, 1});
+    Object& arrow = w.spawn("Arrow");
+    arrow.add<FixedWorldScale>();
+    arrow.setPosition({4.05f, 0.02f, 0});
+    arrow.setParent(stand.handle());
+    w.frame(1.0f / 60);
+    EXPECT_NEAR(arrow.worldScale().x, 1.0f, 1e-5f);
+
+    stand.setLocalScale({0.6f, 0.6f, 1});
+    w.frame(1.0f / 60);
+    EXPECT_NEAR(arrow.worldScale().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(arrow.worldScale().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(arrow.position().x, 4.3f, 1e-4f) << "the struck point, six times further out";
+    EXPECT_NEAR(arrow.position().y, 0.12f, 1e-4f);
+
+    stand.setLocalScale({0, 0.6f, 1}); // a parent with no width hides it rather than dividing by zero
+    w.frame(1.0f / 60);
+    EXPECT_EQ(arrow.localScale().x, 0.0f);
 }

@@ -7,6 +7,7 @@
 #include "Script/Core/Arrow.h"
 #include "Script/Core/DestroyThis.h"
 
+#include "platform/FixedWorldScale.h"
 #include "platform/Object.h"
 #include "platform/Physics.h"
 #include "platform/Renderers.h"
@@ -38,6 +39,7 @@ void arrowBody(plat::Object& a, plat::Color fletching, plat::Color trail) {
     plat::Object& tip = a.world().spawn("BloodPoint", a.handle());
     tip.setLocalPosition({0.45f, 0, 0});
     a.add<DestroyThis>().Timer = kArrowLifetime;
+    a.add<plat::FixedWorldScale>();
 }
 
 void blood(plat::Object& b) {
@@ -99,7 +101,7 @@ void registerTemplates(plat::World& w) {
     // The item bar's flourishes: green where a life is used, blue where the shield goes up.
     for (auto [name, colour] :
          {std::pair{"GreenSparkle", plat::rgb(0x7dff8a)}, std::pair{"BlueSparkle", plat::rgb(0x7fc8ff)}})
-        w.registerTemplate(name, [colour](plat::Object& o) {
+        w.registerTemplate(name, [colour = colour](plat::Object& o) {
             auto& p = o.add<plat::ParticleBurst>();
             p.count = 28;
             p.speedMin = 1.0f;

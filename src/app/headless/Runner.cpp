@@ -158,8 +158,11 @@ struct Runner::Impl {
         case Command::Kind::Autoplay:
             if (c.integer == 0) {
                 if (autoplayer) autoplayer->setActive(false);
-                // The script's pointer goes on, up, from where the bot left it.
+                // The script's pointer goes on, up, from where the bot left it. A bot that held the
+                // pointer lets go for a frame first, or the script's next press would arrive as a
+                // drag of the bot's and never begin a click.
                 pointer = {false, world.pointer().screen};
+                if (world.pointer().held) frame();
             } else if (!autoplayer) {
                 // Its own chance, apart from the game's.
                 autoplayer.emplace(world, options.seed ^ 0x9e3779b97f4a7c15ull);
