@@ -2,6 +2,7 @@
 
 #include "platform/Camera.h"
 #include "platform/GlyphAtlas.h"
+#include "platform/LateReveal.h"
 #include "platform/Object.h"
 #include "platform/Renderers.h"
 #include "platform/SceneDraw.h"
@@ -131,6 +132,22 @@ TEST_F(SceneDraw, HiddenObjectsAndDisabledRenderersDrawNothing) {
     expectColor(atWorld({-4, 0}), kSky);
     expectColor(atWorld({0, 0}), kSky);
     expectColor(atWorld({4, 0}), kSky);
+}
+
+// An object made mid-frame whose first frame turns it: nothing of it is drawn until that turn.
+TEST_F(SceneDraw, ALateRevealKeepsTheObjectAndItsChildrenOffScreenForItsFirstFrame) {
+    plat::Object& arrow = box("Arrow", {-3, 0}, {1, 1}, 0xff0000);
+    arrow.add<plat::LateReveal>();
+    plat::Object& flame = box("Flame", {3, 0}, {1, 1}, 0x00ff00);
+    flame.setParent(arrow.handle());
+    world.frame(1.0f / 60);
+    shoot();
+    expectColor(atWorld({-3, 0}), kSky);
+    expectColor(atWorld({3, 0}), kSky);
+    world.frame(1.0f / 60);
+    shoot();
+    expectColor(atWorld({-3, 0}), 0xff0000);
+    expectColor(atWorld({3, 0}), 0x00ff00);
 }
 
 TEST_F(SceneDraw, SortOrderThenCreationOrderDecidesWhatIsOnTop) {

@@ -10,6 +10,7 @@
 #include "Script/Core/EnemyArrow.h"
 #include "Script/Core/Move.h"
 
+#include "platform/LateReveal.h"
 #include "platform/Object.h"
 #include "platform/Physics.h"
 #include "platform/Renderers.h"
@@ -59,6 +60,8 @@ EnemyArrow& enemyArrow(plat::Object& a, plat::World& w) {
     arrow.BloodPoint = a.findChild("BloodPoint")->handle();
     arrow.SecondaryArrowPrefab = w.templateNamed("DeflectedArrow");
     timed(a, kEnemyArrowLifetime);
+    // Made with no rotation, it is turned toward the player only by its first frame.
+    a.add<plat::LateReveal>();
     return arrow;
 }
 

@@ -8,6 +8,7 @@
 #include "Script/Core/DestroyThis.h"
 
 #include "platform/FixedWorldScale.h"
+#include "platform/LateReveal.h"
 #include "platform/Object.h"
 #include "platform/Physics.h"
 #include "platform/Renderers.h"
@@ -87,6 +88,7 @@ void registerTemplates(plat::World& w) {
         arrowBody(a, plat::rgb(0xf0b030), plat::rgb(0xffe08a, 0.6f));
         auto& arrow = a.add<Arrow>();
         arrow.IntenseShooting = true;
+        a.add<plat::LateReveal>(); // its first frame picks its flight, and so its heading
         arrow.BloodParticle = blood;
         arrow.BloodPoint = a.findChild("BloodPoint")->handle();
     });
