@@ -4,12 +4,21 @@
 PRESET ?= debug
 BUILD  := build/$(PRESET)
 PACKAGES := cmake ninja-build g++ pkg-config libbox2d-dev libsdl2-dev libsdl2-mixer-dev libstb-dev \
-            fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+            fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool \
+            strace clang libclang-rt-14-dev
+# The browser build and its tests (make web, make serve, the browser part of make test).
+WEB_PACKAGES := emscripten chromium chromium-driver nodejs npm
 
-.PHONY: play test build deps asan clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: play test build deps web-deps asan tsan fuzz clean web serve
 
 deps:
 	@scripts/install-deps.sh $(PACKAGES)
+
+# Only the browser build and the tests need these; `make play` goes without.
+web-deps:
+	@scripts/web/install-deps.sh $(WEB_PACKAGES)
 
 build: deps
 	@cmake --preset $(PRESET) >/dev/null
@@ -18,11 +27,45 @@ build: deps
 play: build
 	@scripts/play.sh $(BUILD)
 
-test: build
+test: build web-deps
 	@ctest --preset $(PRESET)
+	@scripts/web/test.sh $(PRESET)
+
+web: deps web-deps
+	@scripts/web/build.sh
+
+serve: web
+	@scripts/web/serve.sh
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
+# The advertising hand-off under the thread sanitizer: the reward stress test alone, repeated.
+tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $$(nproc)
+	@ctest --preset tsan
+
+# Each parser's fuzzing target for FUZZ_SECONDS, from the seeds in tests/fuzz/corpus; what it finds
+# on the way is kept in build/fuzz/corpus, a failing input in build/fuzz/.
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $$(nproc)
+	@for t in settings script replay; do \
+	    mkdir -p build/fuzz/corpus/$$t; \
+	    echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+	    build/fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	        -artifact_prefix=build/fuzz/ build/fuzz/corpus/$$t tests/fuzz/corpus/$$t \
+	        2>build/fuzz/$$t.log || { tail -n 60 build/fuzz/$$t.log; exit 1; }; \
+	    grep -h "number_of_executed_units" build/fuzz/$$t.log; \
+	done
+
 clean:
 	rm -rf build
+
+# Every benchmark of the optimised build, with its figures and targets at the end.
+.PHONY: bench
+bench: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $$(nproc)
+	@scripts/bench.sh build/release

@@ -301,6 +301,37 @@ TEST(Screens, EveryScreenFitsAndEveryButtonTakesItsOwnPresses) {
     }
 }
 
+// The end-of-level cards, ribbons included, come up over the HUD: they must leave its score plaque,
+// level banner and pause button readable, and stay above the advertisement banner.
+TEST(Screens, EndScreensKeepClearOfTheHudAndTheBanner) {
+    for (const Screen& screen : kScreens) {
+        for (bool win : {true, false}) {
+            SCOPED_TRACE(std::string(screen.name) + (win ? ", level complete" : ", game over"));
+            ScreensWorld sw;
+            sw.w.setScreenSize(screen.pixels);
+            const plat::ObjectHandle popup = win ? sw.s.winMenu : sw.s.againMenu;
+            show({sw.s.hud, sw.s.itemBar, sw.s.pauseButton, popup}, {sw.s.startMenu});
+            const float scale = sw.w.ui().scale(screen.pixels);
+            std::map<std::string, plat::ScreenRect> keepClear{
+                {"advertisement banner",
+                 {{screen.pixels.x * 0.5f - 160 * scale, screen.pixels.y - 50 * scale},
+                  {screen.pixels.x * 0.5f + 160 * scale, screen.pixels.y}}}};
+            std::vector<std::pair<std::string, plat::ScreenRect>> card;
+            plat::forEachWidget(sw.w, screen.pixels, [&](plat::Object& o, const plat::ScreenRect& r) {
+                if (o.name() == "ScorePlaque" || o.name() == "LevelBanner" || o.name() == "OnGamePasue")
+                    keepClear[o.name()] = r;
+                else if (o.handle() != popup && under(o, popup))
+                    card.emplace_back(o.name(), r);
+            });
+            ASSERT_EQ(keepClear.size(), 4u);
+            ASSERT_FALSE(card.empty());
+            for (const auto& [name, r] : card)
+                for (const auto& [hud, h] : keepClear)
+                    EXPECT_FALSE(overlaps(r, h)) << name << " covers the " << hud;
+        }
+    }
+}
+
 // ---- Text ------------------------------------------------------------------------------------
 
 const plat::GlyphAtlas& atlas() {

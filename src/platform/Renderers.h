@@ -31,6 +31,12 @@ class LineRenderer : public Component {
     bool worldSpace = true;
     // Round dots at each point instead of a connected line.
     bool dots = false;
+    // Dashes of this length with gaps as long between them, in the line's units; 0 draws it whole.
+    float dash = 0.0f;
+    // A hollow ring of this radius around the first point and a disc around the last (0: none):
+    // where a drag began and where the finger is now.
+    float startRing = 0.0f;
+    float endDisc = 0.0f;
 
     int pointCount() const { return static_cast<int>(points_.size()); }
     void setPointCount(int n);

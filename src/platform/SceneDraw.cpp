@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace plat {
 
@@ -90,8 +91,11 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
             if (c.a == 0) break;
             if (r.dots)
                 tess_.dots(out, r.points(), r.width * 0.5f, a, c);
+            else if (r.dash > 0.0f)
+                dashedLine(out, r, a, c);
             else
                 tess_.polyline(out, r.points(), r.width, a, c, LineJoin::Round);
+            lineEnds(out, r, a, c);
             break;
         }
         case Kind::Trail: {
@@ -118,6 +122,52 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
         }
         }
     }
+}
+
+void SceneDrawer::dashedLine(DrawList& out, const LineRenderer& line, const Affine& toScreen, Rgba8 c) {
+    const std::vector<Vec2>& pts = line.points();
+    bool inDash = true;
+    float left = line.dash; // of the current dash or gap
+    linePoints_.clear();
+    if (!pts.empty()) linePoints_.push_back(pts[0]);
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        Vec2 from = pts[i - 1];
+        const Vec2 to = pts[i];
+        float segment = (to - from).length();
+        while (segment > 0.0f) {
+            const float step = std::min(left, segment);
+            const Vec2 at = from + (to - from) * (step / segment);
+            if (inDash) linePoints_.push_back(at);
+            segment -= step;
+            left -= step;
+            from = at;
+            if (left <= 0.0f) {
+                if (inDash) tess_.polyline(out, linePoints_, line.width, toScreen, c, LineJoin::Round);
+                linePoints_.clear();
+                inDash = !inDash;
+                left = line.dash;
+                if (inDash) linePoints_.push_back(from);
+            }
+        }
+    }
+    if (inDash && linePoints_.size() > 1)
+        tess_.polyline(out, linePoints_, line.width, toScreen, c, LineJoin::Round);
+}
+
+void SceneDrawer::lineEnds(DrawList& out, const LineRenderer& line, const Affine& toScreen, Rgba8 c) {
+    const std::vector<Vec2>& pts = line.points();
+    if (pts.empty()) return;
+    if (line.startRing > 0.0f) {
+        constexpr int kSides = 24;
+        linePoints_.clear();
+        for (int i = 0; i <= kSides; ++i) {
+            const float a = 2.0f * kPi * static_cast<float>(i) / kSides;
+            linePoints_.push_back(pts.front() + Vec2{std::cos(a), std::sin(a)} * line.startRing);
+        }
+        tess_.polyline(out, linePoints_, line.width, toScreen, c, LineJoin::Round);
+    }
+    if (line.endDisc > 0.0f)
+        tess_.dots(out, std::span<const Vec2>(&pts.back(), 1), line.endDisc, toScreen, c);
 }
 
 void SceneDrawer::drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas& atlas, DrawList& out) {

@@ -10,6 +10,7 @@
 namespace plat {
 
 class Component;
+class LineRenderer;
 class GlyphAtlas;
 class World;
 
@@ -34,9 +35,12 @@ class SceneDrawer {
 
     void drawWorld(const World& world, Vec2 screenPixels, DrawList& out);
     void drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas& atlas, DrawList& out);
+    void dashedLine(DrawList& out, const LineRenderer& line, const Affine& toScreen, Rgba8 c);
+    void lineEnds(DrawList& out, const LineRenderer& line, const Affine& toScreen, Rgba8 c);
 
     std::vector<Item> items_;
     std::vector<StrokePoint> stroke_;
+    std::vector<Vec2> linePoints_;
     Tessellator tess_;
 };
 

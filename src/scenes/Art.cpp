@@ -91,11 +91,10 @@ void buildScenery(plat::World& w) {
     g.add(Shape::box({0, -1.2f}, {80, 1.6f}, look::kEarthDark));
     g.add(Shape::box({0, 1.86f}, {80, 0.3f}, look::kGrass));
     g.add(Shape::box({0, 1.7f}, {80, 0.08f}, look::kGrassDark));
-    for (float x = -30.0f; x < 30.0f; x += 2.3f) {
+    // Its tufts of grass belong to the meadow's backdrop, so the other bands' grounds can cover it.
+    for (float x = -30.0f; x < 30.0f; x += 2.3f)
         g.add(Shape::circle({x, 0.9f + 0.25f * static_cast<float>(static_cast<int>(x * 7.0f) % 3)}, 0.16f,
                             look::kStone.withAlpha(0.55f)));
-        g.add(Shape::polygon({{x + 0.8f, 2.0f}, {x + 0.95f, 2.28f}, {x + 1.05f, 2.0f}}, look::kGrassDark));
-    }
 }
 
 plat::Object& buildArcher(plat::World& w, Vec2 feet) {
@@ -161,6 +160,12 @@ void dressBow(plat::World& w, plat::Object& bow) {
 
     plat::Object& nocked = part(w, "NockedArrow", bow, {0.0f, 0.0f});
     dressArrow(nocked, look::kWood, plat::rgb(0xd8d0c0));
+    // The drawing hand holds the nock, so it follows the string wherever the bow points; it comes
+    // and goes with the nocked arrow.
+    plat::Object& hand = part(w, "DrawHand", nocked, {-0.44f, 0.0f});
+    shapes(hand, 9)
+        .add(Shape::circle({0, 0}, 0.075f, kSkin))
+        .add(Shape::capsule({0.0f, -0.04f}, {0.05f, 0.03f}, 0.03f, kSkin.withAlpha(1.0f)));
 }
 
 void dressFallenArcher(plat::Object& body) {
@@ -227,13 +232,14 @@ plat::ClipPtr archerHitHead() {
 }
 
 plat::ClipPtr bowDrawn() {
-    // The string halves meet 0.34 behind the grip, where the nocked arrow sits.
+    // The string halves meet 0.34 behind the grip, where the nocked arrow's tail (0.45 behind its
+    // middle) and the drawing hand sit.
     static plat::ClipPtr c = clip("Drawn", 0.15f, false,
                                   {{"StringTop", {key(0), key(0.15f, {0, 0}, -28.7f, {1.14f, 1})}},
                                    {"StringBottom", {key(0), key(0.15f, {0, 0}, 28.7f, {1.14f, 1})}},
                                    {"NockedArrow",
-                                    {key(0, {-0.1f, 0}, 0, {0, 0}), key(0.05f, {-0.1f, 0}, 0, {1, 1}),
-                                     key(0.15f, {-0.14f, 0}, 0, {1, 1})}}});
+                                    {key(0, {0.4f, 0}, 0, {0, 0}), key(0.05f, {0.36f, 0}, 0, {1, 1}),
+                                     key(0.15f, {0.11f, 0}, 0, {1, 1})}}});
     return c;
 }
 

@@ -27,15 +27,19 @@ inline int deflected(plat::World& w) {
 inline int debris(plat::World& w) {
     return w.physics().layer("Debris");
 }
+inline int fieldEdge(plat::World& w) {
+    return w.physics().layer("FieldEdge");
+}
 
 // Player arrows strike opponents, stands, balloons and the ground, not each other nor the player;
 // enemy arrows reach the player, the ground and the shield; a deflected arrow passes the shield;
-// coins and fallen bodies only land on the ground.
+// coins and fallen bodies only land on the ground, and stop at the field's edge, where a player
+// can still see them.
 inline void define(plat::World& w) {
     plat::PhysicsWorld& p = w.physics();
     const int ground = 0; // the default layer
-    const int all[] = {ground,       playerArrows(w), player(w),    shield(w),
-                       opponents(w), enemyArrows(w),  deflected(w), debris(w)};
+    const int all[] = {ground,         playerArrows(w), player(w), shield(w),   opponents(w),
+                       enemyArrows(w), deflected(w),    debris(w), fieldEdge(w)};
     for (int a : all)
         for (int b : all)
             p.setLayersCollide(a, b, false);
@@ -47,6 +51,7 @@ inline void define(plat::World& w) {
     meet(enemyArrows(w), shield(w));
     meet(deflected(w), ground);
     meet(debris(w), ground);
+    meet(debris(w), fieldEdge(w));
     meet(ground, ground);
     // Plain layer-0 bodies (the ground and anything not given a layer) meet what the game's own do.
     for (int a : all)

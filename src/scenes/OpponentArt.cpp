@@ -76,7 +76,8 @@ constexpr int kSortLimbs = 8;
 constexpr int kSortAimArm = 9;
 constexpr int kSortFlame = 10;
 constexpr int kSortBlood = 9;
-constexpr int kSortBalloon = 11;
+// Balloons rise out of the ground: behind it, in front of the backdrop.
+constexpr int kSortBalloon = -14;
 constexpr int kSortCoin = 12;
 constexpr int kSortBar = 30;
 constexpr int kSortMarker = 40;
@@ -314,13 +315,13 @@ const FigureLook& enemyLook(int level) {
         l[2].build = 0.245f;
         l[2].legRadius = 0.095f;
         // 4: a fire archer, hooded in soot, eyes and brazier aglow.
-        l[3].tunic = plat::rgb(0x3b2e2a);
-        l[3].trousers = plat::rgb(0x2c2421);
-        l[3].boots = plat::rgb(0x1c1715);
+        l[3].tunic = plat::rgb(0x5e4b4c); // warm ash, so it reads against the night sky
+        l[3].trousers = plat::rgb(0x463a3c);
+        l[3].boots = plat::rgb(0x2a2223);
         l[3].belt = plat::rgb(0x5a3a26);
-        l[3].sleeve = plat::rgb(0x342925);
-        l[3].hand = plat::rgb(0x4a3328);
-        l[3].gear = plat::rgb(0x2a201d);
+        l[3].sleeve = plat::rgb(0x524244);
+        l[3].hand = plat::rgb(0x7a5644);
+        l[3].gear = plat::rgb(0x3e3234);
         l[3].hair = plat::rgb(0x1c1715);
         l[3].accent = kEmber;
         l[3].wood = plat::rgb(0x4a2e1c);

@@ -388,6 +388,15 @@ plat::PictureRef video() {
     return p;
 }
 
+plat::PictureRef shopItemIcon(std::string_view name) {
+    // The names the house advertisements give the items (see houseAds).
+    if (name == "Shield") return shield();
+    if (name == "Extra Life") return heart();
+    if (name == "Intense Shooting") return arrowRain();
+    if (name == "Three-Arrow Shot") return threeArrows();
+    return nullptr;
+}
+
 plat::PictureRef mirrored(const plat::Picture& p) {
     auto m = std::make_shared<plat::Picture>(p);
     auto flip = [](Vec2 v) { return Vec2{-v.x, v.y}; };

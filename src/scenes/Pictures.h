@@ -4,6 +4,7 @@
 #include "platform/Shapes.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The icons of the menus and the in-game bar, and a way to lay pictures out in a widget.
@@ -33,6 +34,9 @@ plat::PictureRef star();
 plat::PictureRef bag();   // the shop
 plat::PictureRef flag();  // the levels
 plat::PictureRef video(); // a rewarded advertisement
+
+// The icon of a shop item by the name its house advertisement gives it; null for any other name.
+plat::PictureRef shopItemIcon(std::string_view name);
 
 // The same picture turned left for right.
 plat::PictureRef mirrored(const plat::Picture& p);

@@ -19,6 +19,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 
+#include <cmath>
 #include <string>
 
 namespace game {
@@ -49,13 +50,21 @@ plat::Object& healthBar(plat::World& w, plat::Object& player) {
 }
 
 plat::Object& threeShotSprite(plat::World& w, plat::Object& player) {
+    // A badge over the archer's head while the three-arrow shot is armed: a fan of three arrows on a
+    // disc, big enough to read as a sign rather than a stray arrow.
     plat::Object& icon = w.spawn("ThreeShotSprite", player.handle());
-    icon.setLocalPosition({0.0f, 2.45f, 0.0f});
-    icon.setLocalScale({0.45f, 0.45f, 1.0f});
-    for (float angle : {10.0f, 0.0f, -10.0f}) {
+    icon.setLocalPosition({0.05f, 2.35f, 0.0f});
+    icon.add<plat::ShapeRenderer>()
+        .add(plat::Shape::circle({0, 0}, 0.42f, plat::rgb(0xf2c14e)))
+        .add(plat::Shape::circle({0, 0}, 0.36f, plat::rgb(0x2b4a6f, 0.92f)))
+        .sortOrder = 26;
+    for (float angle : {22.0f, 0.0f, -22.0f}) {
         plat::Object& a = w.spawn("Icon", icon.handle());
+        a.setLocalPosition({-0.08f, -0.08f, 0.0f});
         a.setLocalRotation(angle + 45.0f);
+        a.setLocalScale({0.62f, 0.62f, 1.0f});
         art::dressArrow(a, look::kWood, plat::rgb(0x5aa0e0));
+        if (auto* r = a.find<plat::ShapeRenderer>()) r->sortOrder = 27;
     }
     icon.setShown(false);
     return icon;
@@ -68,10 +77,19 @@ plat::Object& shield(plat::World& w, plat::Object& player) {
     area.size = {2.5f, 2.5f};
     area.sensor = true;
     area.layer = layers::shield(w);
-    s.add<plat::ShapeRenderer>()
-        .add(plat::Shape::circle({0, 0}, 1.25f, plat::rgb(0x7fd4ff, 0.22f)))
-        .add(plat::Shape::circle({0.25f, 0.35f}, 0.35f, plat::rgb(0xffffff, 0.18f)))
-        .sortOrder = 25;
+    auto& bubble = s.add<plat::ShapeRenderer>();
+    bubble.add(plat::Shape::circle({0, 0}, 1.25f, plat::rgb(0x7fd4ff, 0.22f)))
+        .add(plat::Shape::circle({0.25f, 0.35f}, 0.35f, plat::rgb(0xffffff, 0.18f)));
+    // A bright rim, so the bubble reads on snow and pale skies as well as on grass.
+    constexpr int kRimSegments = 40;
+    for (int i = 0; i < kRimSegments; ++i) {
+        const float a0 = 2.0f * plat::kPi * static_cast<float>(i) / kRimSegments;
+        const float a1 = 2.0f * plat::kPi * static_cast<float>(i + 1) / kRimSegments;
+        bubble.add(plat::Shape::capsule(plat::Vec2{std::cos(a0), std::sin(a0)} * 1.23f,
+                                        plat::Vec2{std::cos(a1), std::sin(a1)} * 1.23f, 0.035f,
+                                        plat::rgb(0x7fe3ff, 0.8f)));
+    }
+    bubble.sortOrder = 25;
     s.setShown(false);
     return s;
 }
@@ -115,6 +133,13 @@ void buildPlayScene(plat::World& w) {
     cam.add<plat::Camera>().background = look::kSky;
 
     art::buildScenery(w);
+    // A fallen body thrown back off the left of the screen would leave the player only a sliver
+    // of the death; this wall, felt by falling bodies alone, keeps it in view on a 16:9 screen.
+    plat::Object& edge = w.spawn("FieldEdge");
+    edge.setPosition({-9.3f, 0.0f, 0.0f});
+    auto& wall = edge.add<plat::BoxCollider>();
+    wall.size = {0.4f, 20.0f};
+    wall.layer = layers::fieldEdge(w);
 
     plat::Object& player = art::buildArcher(w, kPlayerFeet);
     auto& playerAnim = player.add<plat::Animator>();
@@ -153,8 +178,13 @@ void buildPlayScene(plat::World& w) {
     area.offset = {0.05f, -0.44f};
     area.layer = layers::player(w);
     auto& line = controller.add<plat::LineRenderer>();
-    line.width = 0.035f;
-    line.color = plat::rgb(0xffffff, 0.55f);
+    // A rubber band for the finger: a ring where the drag began, a knob under the finger, a
+    // light dashed line between, so it never reads as a second aim beside the dots.
+    line.width = 0.04f;
+    line.color = plat::rgb(0xffffff, 0.45f);
+    line.dash = 0.16f;
+    line.startRing = 0.22f;
+    line.endDisc = 0.11f;
     line.sortOrder = 19;
     controller.add<Line>();
     auto& drag = controller.add<DragNShoot>();

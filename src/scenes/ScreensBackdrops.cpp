@@ -1,4 +1,5 @@
 // The four backdrops behind the field, one for each band of ten levels.
+#include "scenes/Look.h"
 #include "scenes/ScreensKit.h"
 
 #include "platform/Object.h"
@@ -332,6 +333,66 @@ std::vector<Shape> slabbed(std::vector<Shape> in) {
     return out;
 }
 
+// The field's ground is a meadow's; the other bands lay their own ground over it, so the strip
+// under the archer belongs to the same place as the sky behind him. The ground's top is at y = -3.4.
+constexpr float kGroundTop = -3.4f;
+constexpr int kGroundCoverOrder = -9; // just above the field's ground
+
+struct GroundLook {
+    Color top, topEdge, earth, earthDeep, stone;
+};
+
+std::vector<Shape> meadowTufts() {
+    std::vector<Shape> out;
+    for (float x = -30.0f; x < 30.0f; x += 2.3f)
+        out.push_back(
+            Shape::polygon({{x + 0.8f, kGroundTop}, {x + 0.95f, kGroundTop + 0.28f}, {x + 1.05f, kGroundTop}},
+                           look::kGrassDark));
+    return out;
+}
+
+std::vector<Shape> groundCover(int band) {
+    if (band == 0) return meadowTufts();
+    static const GroundLook looks[] = {
+        {},
+        {plat::rgb(0x9a8a3a), plat::rgb(0x7a6a2a), plat::rgb(0x7a5236), plat::rgb(0x5a3c28),
+         plat::rgb(0x9a8a7a)},
+        {plat::rgb(0xe8b86a), plat::rgb(0xc8944e), plat::rgb(0xc48a52), plat::rgb(0xa0683a),
+         plat::rgb(0xb07a4a)},
+        {plat::rgb(0xeef3fa), plat::rgb(0xc9d6e8), plat::rgb(0x5a6a85), plat::rgb(0x46536b),
+         plat::rgb(0x7d8aa3)},
+    };
+    const GroundLook& g = looks[std::clamp(band, 1, 3)];
+    std::vector<Shape> out;
+    const float mid = kGroundTop - 2.0f;
+    out.push_back(Shape::box({0, mid}, {80, 4}, g.earth));
+    out.push_back(Shape::box({0, mid - 1.2f}, {80, 1.6f}, g.earthDeep));
+    Scatter dice(0x51ce + static_cast<std::uint32_t>(band));
+    for (float x = kLeft; x < kRight; x += 2.3f) {
+        out.push_back(Shape::circle({x + dice.in(-0.4f, 0.4f), kGroundTop - dice.in(0.8f, 1.5f)},
+                                    dice.in(0.1f, 0.2f), g.stone.withAlpha(0.55f)));
+    }
+    out.push_back(Shape::box({0, kGroundTop - 0.16f}, {80, 0.32f}, g.top));
+    out.push_back(Shape::box({0, kGroundTop - 0.34f}, {80, 0.07f}, g.topEdge));
+    for (float x = kLeft; x < kRight; x += 1.1f) {
+        const float cx = x + dice.in(0.0f, 0.8f);
+        switch (band) {
+        case 1: // dry tufts and fallen leaves
+            out.push_back(Shape::polygon(
+                {{cx, kGroundTop}, {cx + 0.12f, kGroundTop + 0.24f}, {cx + 0.22f, kGroundTop}}, g.topEdge));
+            out.push_back(Shape::circle({cx + 0.5f, kGroundTop - 0.08f}, 0.06f, plat::rgb(0xc0552b)));
+            break;
+        case 2: // drifted sand
+            out.push_back(Shape::circle({cx, kGroundTop - 0.05f}, dice.in(0.18f, 0.32f), g.top));
+            break;
+        default: // lumps of snow
+            out.push_back(Shape::circle({cx, kGroundTop - 0.02f}, dice.in(0.16f, 0.28f), g.top));
+            break;
+        }
+    }
+    return out;
+}
+
 const char* const kNames[] = {"Backdrop-Meadow", "Backdrop-Autumn", "Backdrop-Desert", "Backdrop-SnowCastle"};
 
 } // namespace
@@ -350,6 +411,15 @@ void buildBackdrops(plat::World& w, Screens& s) {
         auto& r = o.add<plat::ShapeRenderer>();
         r.sortOrder = kBackdropOrder;
         r.shapes = backdropShapes(band);
+        {
+            plat::Object& cover = w.spawn("GroundCover", o.handle());
+            cover.setLocalPosition({0, 0, 0});
+            auto& g = cover.add<plat::ShapeRenderer>();
+            g.sortOrder = kGroundCoverOrder;
+            static const std::vector<Shape> covers[] = {groundCover(0), groundCover(1), groundCover(2),
+                                                        groundCover(3)};
+            g.shapes = covers[band];
+        }
         o.setShown(false);
         s.backdrops[static_cast<std::size_t>(band)] = o.handle();
     }

@@ -14,6 +14,8 @@ using plat::Vec2;
 namespace {
 
 constexpr Vec2 kRow{600, 76};
+// The cards sit low enough that their ribbons clear the HUD's score plaque and level banner (the
+// top 194 reference pixels), and short enough to stay above the advertisement banner.
 constexpr float kRowFont = 54;
 
 void winMenu(plat::World& w, Screens& s) {
@@ -22,17 +24,17 @@ void winMenu(plat::World& w, Screens& s) {
     s.winMenu = screen.handle();
 
     plat::Object& card =
-        board(w, "WinCard", screen.handle(), {Anchor::Center, {0, 44}, {980, 800}}, Board::Wood);
+        board(w, "WinCard", screen.handle(), {Anchor::Center, {0, 94}, {980, 760}}, Board::Wood);
     for (auto [name, x, y, side] : {std::tuple{"WinStarLeft", -200.0f, 196.0f, 150.0f},
                                     {"WinStarRight", 200.0f, 196.0f, 150.0f},
                                     {"WinStarMiddle", 0.0f, 176.0f, 196.0f}})
         image(w, name, card.handle(), {Anchor::Top, {x, y}, {side, side}}, pictures::star());
-    s.winLevel = ribbon(w, "WinRibbon", card.handle(), {Anchor::Top, {0, 6}, {900, 150}}, plat::rgb(0x3f8a3a),
-                        plat::rgb(0x2d6a2a), "WinLevelText", "", 64)
+    s.winLevel = ribbon(w, "WinRibbon", card.handle(), {Anchor::Top, {0, 30}, {900, 150}},
+                        plat::rgb(0x3f8a3a), plat::rgb(0x2d6a2a), "WinLevelText", "", 64)
                      .handle();
 
     plat::Object& sheet =
-        board(w, "WinSheet", card.handle(), {Anchor::Top, {0, 296}, {740, 250}, {0.5f, 0}}, Board::Parchment);
+        board(w, "WinSheet", card.handle(), {Anchor::Top, {0, 290}, {740, 244}, {0.5f, 0}}, Board::Parchment);
     s.winScore = iconRow(w, "WinScoreText", sheet.handle(), {Anchor::Top, {0, 42}, kRow, {0.5f, 0}},
                          pictures::star(), kRowFont, ink::kBrown)
                      .handle();
@@ -42,19 +44,19 @@ void winMenu(plat::World& w, Screens& s) {
 
     const Vec2 small{150, 150};
     s.winHomeButton = button(w, "WinMenu.HomeButton", card.handle(),
-                             {Anchor::Bottom, {-300, -50}, small, {0.5f, 1}}, Tone::Wood, pictures::home())
+                             {Anchor::Bottom, {-300, -46}, small, {0.5f, 1}}, Tone::Wood, pictures::home())
                           .handle();
     s.winAgainButton = button(w, "WinMenu.AgainButton", card.handle(),
-                              {Anchor::Bottom, {-120, -50}, small, {0.5f, 1}}, Tone::Wood, pictures::replay())
+                              {Anchor::Bottom, {-120, -46}, small, {0.5f, 1}}, Tone::Wood, pictures::replay())
                            .handle();
     s.nextLevelButton =
-        button(w, "NextLevelButton", card.handle(), {Anchor::Bottom, {190, -50}, {380, 150}, {0.5f, 1}},
+        button(w, "NextLevelButton", card.handle(), {Anchor::Bottom, {190, -46}, {380, 150}, {0.5f, 1}},
                Tone::Green, pictures::next(), "NEXT", 64)
             .handle();
 
     // After the last level there is no next one: a notice takes the button's place.
     plat::Object& post = board(w, "Finalpost", card.handle(),
-                               {Anchor::Bottom, {190, -54}, {380, 150}, {0.5f, 1}}, Board::Plaque);
+                               {Anchor::Bottom, {190, -50}, {380, 150}, {0.5f, 1}}, Board::Plaque);
     image(w, "FinalpostStar", post.handle(), {Anchor::Left, {14, -3}, {104, 104}, {0, 0.5f}},
           pictures::star());
     label(w, "FinalpostText", post.handle(), {Anchor::Left, {124, -3}, {240, 120}, {0, 0.5f}},
@@ -70,7 +72,7 @@ void againMenu(plat::World& w, Screens& s) {
     s.againMenu = screen.handle();
 
     plat::Object& card =
-        board(w, "AgainCard", screen.handle(), {Anchor::Center, {0, 20}, {900, 680}}, Board::Wood);
+        board(w, "AgainCard", screen.handle(), {Anchor::Center, {0, 80}, {900, 680}}, Board::Wood);
     ribbon(w, "AgainRibbon", card.handle(), {Anchor::Top, {0, 6}, {800, 150}}, plat::rgb(0xc0392b),
            plat::rgb(0x962d22), "AgainTitle", "Game Over", 76);
     plat::Object& sheet = board(w, "AgainSheet", card.handle(),

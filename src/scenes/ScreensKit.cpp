@@ -187,6 +187,17 @@ plat::PictureRef drawBadge(Vec2 size, Color body) {
     return s.done("Badge");
 }
 
+plat::PictureRef drawPill(Vec2 size, Color body) {
+    Sketch s(size);
+    const float shadow = 4.0f, h = size.y - shadow;
+    s.box({0, shadow}, size, h * 0.5f, ink::kShadow);
+    s.box({0, 0}, {size.x, h}, h * 0.5f, ink::kEdge);
+    s.box({3, 3}, {size.x - 3, h - 3}, h * 0.5f - 3, ink::kTrim);
+    s.box({6, 6}, {size.x - 6, h - 6}, h * 0.5f - 6, body);
+    s.box({h * 0.3f, 8}, {size.x - h * 0.3f, 8 + h * 0.22f}, h * 0.11f, plat::rgb(0xffffff, 0.14f));
+    return s.done("Pill");
+}
+
 std::tuple<float, float, float, float> key(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
@@ -209,6 +220,10 @@ plat::PictureRef buttonFace(Vec2 size, Tone tone, const plat::Picture* icon, boo
 
 plat::PictureRef badgeFace(Vec2 size, Color body) {
     return remembered(std::tuple{size.x, size.y, key(body)}, [&] { return drawBadge(size, body); });
+}
+
+plat::PictureRef pillFace(Vec2 size, Color body) {
+    return remembered(std::tuple{size.x, size.y, key(body)}, [&] { return drawPill(size, body); });
 }
 
 plat::Object& widget(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at) {

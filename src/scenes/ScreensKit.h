@@ -68,6 +68,8 @@ plat::PictureRef ribbonFace(plat::Vec2 size, plat::Color base, plat::Color fold)
 plat::PictureRef buttonFace(plat::Vec2 size, Tone tone, const plat::Picture* icon, bool withCaption);
 // A round count badge with a gold rim.
 plat::PictureRef badgeFace(plat::Vec2 size, plat::Color body = plat::rgb(0xc0392b));
+// A count pill: a badge drawn long, for a count with a word beside it.
+plat::PictureRef pillFace(plat::Vec2 size, plat::Color body = plat::rgb(0xc0392b));
 // A full-screen veil, darker toward the edges.
 plat::PictureRef veil(plat::Color c);
 

@@ -14,6 +14,7 @@ using plat::Vec2;
 namespace {
 
 constexpr Vec2 kCornerButton{140, 140};
+constexpr Vec2 kOwnedPill{216, 54};
 
 struct ShopItem {
     const char* card;
@@ -86,17 +87,19 @@ void shopCard(plat::World& w, Screens& s, plat::ObjectHandle page, const ShopIte
     plat::ObjectHandle c = card.handle();
     label(w, std::string(item.card) + "Title", c, {Anchor::Top, {0, 66}, {360, 72}}, item.title, 46,
           ink::kBrown);
-    plat::Object& art =
-        image(w, std::string(item.card) + "Icon", c, {Anchor::Top, {0, 225}, {220, 220}}, item.icon());
+    image(w, std::string(item.card) + "Icon", c, {Anchor::Top, {0, 200}, {190, 190}}, item.icon());
 
-    plat::Object& badge = image(w, std::string(item.card) + "Badge", art.handle(),
-                                {Anchor::TopRight, {6, 44}, {104, 104}}, badgeFace({104, 104}));
-    plat::Object& owned =
-        label(w, item.owned, badge.handle(), {Anchor::Center, {0, -12}, {96, 56}}, "0", 40, ink::kCream);
-    label(w, std::string(item.card) + "OwnedCaption", badge.handle(), {Anchor::Center, {0, 24}, {96, 26}},
-          "owned", 22, ink::kCream, plat::TextAlign::Center, false);
+    // The count and its word on one pill under the icon, the count ending just left of the middle
+    // so that "2 owned" reads centred.
+    plat::Object& badge = image(w, std::string(item.card) + "Badge", c, {Anchor::Top, {0, 330}, kOwnedPill},
+                                pillFace(kOwnedPill));
+    plat::Object& owned = label(w, item.owned, badge.handle(), {Anchor::Left, {6, -2}, {74, 44}, {0, 0.5f}},
+                                "0", 34, ink::kCream, plat::TextAlign::Right);
+    label(w, std::string(item.card) + "OwnedCaption", badge.handle(),
+          {Anchor::Left, {88, -1}, {116, 44}, {0, 0.5f}}, "owned", 27, ink::kCream, plat::TextAlign::Left,
+          false);
 
-    label(w, std::string(item.card) + "Blurb", c, {Anchor::Top, {0, 405}, {360, 100}}, item.blurb, 31,
+    label(w, std::string(item.card) + "Blurb", c, {Anchor::Top, {0, 412}, {360, 90}}, item.blurb, 31,
           ink::kBrown, plat::TextAlign::Center, false);
     label(w, std::string(item.card) + "Pack", c, {Anchor::Top, {0, 494}, {360, 48}}, "Pack of 5", 36,
           ink::kBrown);

@@ -52,8 +52,8 @@ void blood(plat::Object& b) {
     p.lifetimeMax = 0.7f;
     p.sizeStart = 0.09f;
     p.sizeEnd = 0.02f;
-    p.colorStart = plat::rgb(0xb0121b);
-    p.colorEnd = plat::rgb(0x6a0a10, 0.0f);
+    p.colorStart = plat::rgb(0xe0202c);
+    p.colorEnd = plat::rgb(0xa00f18, 0.0f);
     p.gravity = -9.0f;
     b.add<DestroyThis>().Timer = 1.0f;
 }

@@ -18,6 +18,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/Game.h"
+#include "scenes/Pictures.h"
 #include "sdl/SdlDraw.h"
 
 #include <SDL.h>
@@ -128,6 +129,7 @@ class Game {
 
     int run() {
         game::install(world_);
+        overlay_.setBannerIcons(game::pictures::shopItemIcon);
         plat::Vec2 drawable = drawableSize();
         if (replay_) {
             replay::begin(world_, store_, *replay_);

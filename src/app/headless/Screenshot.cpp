@@ -1,5 +1,7 @@
 #include "headless/Screenshot.h"
 
+#include "scenes/Pictures.h"
+
 #include "platform/DrawList.h"
 #include "platform/GlyphAtlas.h"
 #include "platform/SceneDraw.h"
@@ -88,7 +90,11 @@ bool renderFrame(plat::World& world, int width, int height, std::vector<std::uin
             const plat::Vec2 pixels{static_cast<float>(sw), static_cast<float>(sh)};
             plat::buildDrawList(world, pixels, atlas, list);
             if (ad) {
-                thread_local frontend::AdOverlay overlay;
+                thread_local frontend::AdOverlay overlay = [] {
+                    frontend::AdOverlay o;
+                    o.setBannerIcons(game::pictures::shopItemIcon);
+                    return o;
+                }();
                 overlay.draw(*ad, pixels, world.ui().scale(pixels), atlas, list);
             }
         }

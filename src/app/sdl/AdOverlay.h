@@ -7,6 +7,10 @@
 #include "platform/Tessellate.h"
 #include "platform/Ui.h"
 
+#include <functional>
+#include <string_view>
+#include <utility>
+
 namespace plat {
 class GlyphAtlas;
 }
@@ -17,6 +21,11 @@ namespace frontend {
 // a full-screen advertisement with its countdown and close button. Screen pixels throughout.
 class AdOverlay {
   public:
+    // The picture of what a banner advertises, by its headline; null when there is none. The game
+    // hands it over, since the front end's own layer knows no game art.
+    using BannerIcons = std::function<plat::PictureRef(std::string_view headline)>;
+    void setBannerIcons(BannerIcons icons) { icons_ = std::move(icons); }
+
     void draw(const plat::AdScreenState& ad, plat::Vec2 screen, float uiScale, const plat::GlyphAtlas& atlas,
               plat::DrawList& out);
 
@@ -25,9 +34,15 @@ class AdOverlay {
     bool takePointer(const plat::AdScreenState& ad, plat::Vec2 screen, float uiScale, plat::PointerSample p);
 
     static plat::ScreenRect closeButton(plat::Vec2 screen, float uiScale);
+    // Where the banner sits: its size at the bottom centre of the screen.
+    static plat::ScreenRect bannerRect(plat::BannerSize size, plat::Vec2 screen, float uiScale);
 
   private:
+    void drawBanner(const plat::AdScreenState& ad, plat::Vec2 screen, float uiScale,
+                    const plat::GlyphAtlas& atlas, plat::DrawList& out);
+
     plat::Tessellator tess_;
+    BannerIcons icons_;
     bool wasDown_ = false;
     bool pressOnClose_ = false;
 };

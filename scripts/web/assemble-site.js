@@ -1,0 +1,58 @@
+#!/usr/bin/env node
+// Puts the browser build's site together in one folder: the page (web/), the game's bundle, the
+// icons, the font's licence, and the offline worker with the list and digest of what it keeps.
+//   assemble-site.js --out DIR --page DIR --bundle DIR --icon-maker FILE.js --font-licence FILE
+'use strict';
+
+const crypto = require('crypto');
+const fs = require('fs');
+const path = require('path');
+const {execFileSync} = require('child_process');
+
+function options(argv) {
+  const o = {};
+  for (let i = 0; i < argv.length; i += 2) {
+    if (!argv[i].startsWith('--') || i + 1 >= argv.length) throw new Error('bad argument ' + argv[i]);
+    o[argv[i].slice(2)] = argv[i + 1];
+  }
+  for (const k of ['out', 'page', 'bundle', 'icon-maker', 'font-licence'])
+    if (!o[k]) throw new Error('missing --' + k);
+  return o;
+}
+
+function main() {
+  const o = options(process.argv.slice(2));
+  fs.rmSync(o.out, {recursive: true, force: true});
+  fs.mkdirSync(o.out, {recursive: true});
+
+  for (const name of fs.readdirSync(o.page)) {
+    if (name === 'sw.js') continue;
+    fs.copyFileSync(path.join(o.page, name), path.join(o.out, name));
+  }
+  for (const name of ['longshot.js', 'longshot.wasm', 'longshot.data'])
+    fs.copyFileSync(path.join(o.bundle, name), path.join(o.out, name));
+  for (const size of [192, 512])
+    execFileSync(process.execPath, [o['icon-maker'], path.join(o.out, `icon-${size}.png`), String(size)]);
+  // DejaVu's licence travels with the font inside longshot.data.
+  fs.copyFileSync(o['font-licence'], path.join(o.out, 'DejaVu-LICENCE.txt'));
+
+  const files = fs.readdirSync(o.out).sort();
+  const digest = crypto.createHash('sha256');
+  for (const name of files) {
+    digest.update(name);
+    digest.update(fs.readFileSync(path.join(o.out, name)));
+  }
+  const version = digest.digest('hex').slice(0, 16);
+  const kept = ['./'].concat(files.map((name) => './' + name));
+  const worker = fs.readFileSync(path.join(o.page, 'sw.js'), 'utf8')
+    .replace('@VERSION@', version)
+    .replace('@FILES@', JSON.stringify(kept));
+  fs.writeFileSync(path.join(o.out, 'sw.js'), worker);
+}
+
+try {
+  main();
+} catch (e) {
+  console.error('assemble-site: ' + e.message);
+  process.exit(1);
+}

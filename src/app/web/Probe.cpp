@@ -1,0 +1,65 @@
+#include "web/Probe.h"
+
+#include "web/WebGame.h"
+
+#include "platform/Inspect.h"
+#include "platform/Object.h"
+#include "platform/Ui.h"
+
+#include <emscripten.h>
+
+#include <string>
+#include <string_view>
+
+namespace web {
+
+namespace {
+
+WebGame* target = nullptr;
+
+std::string answer(WebGame& game, std::string_view query) {
+    plat::World& world = game.world();
+    auto arg = [&](std::string_view verb) { return query.substr(verb.size()); };
+    if (query == "scene") return world.activeScene();
+    if (query == "time") return std::to_string(world.time().gameTime);
+    if (query == "frame") return std::to_string(world.time().frame);
+    if (query.starts_with("store ")) {
+        auto v = plat::SettingsStore::readFromDisk(game.store().file(), arg("store "));
+        return v ? std::to_string(*v) : "none";
+    }
+    if (query.starts_with("count tag ")) return std::to_string(world.countWithTag(arg("count tag ")));
+    if (query.starts_with("center ")) {
+        // In CSS pixels, where a page's touches land.
+        plat::Object* o = world.find(arg("center "));
+        auto* rect = o ? o->find<plat::UiRect>() : nullptr;
+        if (!rect) return "none";
+        plat::Vec2 c = rect->rect(world.screenSize()).center();
+        double r = game.pixelRatio();
+        return std::to_string(c.x / r) + " " + std::to_string(c.y / r);
+    }
+    if (query.starts_with("field ")) {
+        std::string_view name = arg("field ");
+        std::size_t dot = name.find('.');
+        if (dot == std::string_view::npos) return "unknown";
+        auto v = plat::FieldTable::global().read(world, name.substr(0, dot), name.substr(dot + 1));
+        return v ? plat::formatValue(*v) : "unknown";
+    }
+    return "unknown";
+}
+
+} // namespace
+
+void setProbeTarget(WebGame* game) {
+    target = game;
+}
+
+} // namespace web
+
+// Answers the page's tests about the running game: "scene", "time" (game seconds), "frame",
+// "store KEY", "count tag TAG", "center NAME" (a shown widget's centre in CSS pixels) and
+// "field Class.field". Only reads.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* longshot_probe(const char* query) {
+    static std::string out;
+    out = web::target && query ? web::answer(*web::target, query) : "none";
+    return out.c_str();
+}

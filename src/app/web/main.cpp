@@ -1,0 +1,35 @@
+// longshot in a browser page: the same game as the desktop's, drawn with WebGL 2.
+
+#include "web/PageEvents.h"
+#include "web/Probe.h"
+#include "web/WebGame.h"
+
+#include <emscripten.h>
+
+#include <iostream>
+#include <string>
+
+extern "C" void longshot_failed(const char* why); // in web_library.js
+
+namespace {
+
+void frame(void* game) {
+    static_cast<web::WebGame*>(game)->frame();
+}
+
+} // namespace
+
+int main() {
+    // Lives as long as the page; the browser ends it, not main().
+    auto* game = new web::WebGame();
+    std::string why;
+    if (!game->start(&why)) {
+        std::cerr << "longshot: " << why << '\n';
+        longshot_failed(why.c_str());
+        return 1;
+    }
+    web::listenToPage(*game);
+    web::setProbeTarget(game);
+    emscripten_set_main_loop_arg(frame, game, 0, false);
+    return 0;
+}

@@ -1,0 +1,194 @@
+// The page's half of the web front end: WebAudio, the browser's storage and the page's state.
+// Linked with --js-library; each function here is called from C++ by its name.
+
+mergeInto(LibraryManager.library, {
+  // One audio context for the run. Browsers keep it silent until a gesture on the page; the
+  // page's first touch resumes it (see unlockOnGesture below).
+  $longshotSound: {
+    context: null,
+    buffers: {},
+    effects: null, // the sounding effect sources, made with the context
+    music: null, // {id, loop, volume, source, gain, startedAt, offset, paused}
+    suspended: false,
+    get: function () {
+      if (longshotSound.context) return longshotSound.context;
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return null;
+      try {
+        longshotSound.context = new Context();
+      } catch (e) {
+        return null;
+      }
+      longshotSound.effects = new Set();
+      Module['longshotAudio'] = longshotSound.context; // for the page's tests
+      longshotSound.unlockOnGesture();
+      return longshotSound.context;
+    },
+    unlockOnGesture: function () {
+      var events = ['touchend', 'pointerup', 'mousedown', 'keydown'];
+      var unlock = function () {
+        var ctx = longshotSound.context;
+        if (!ctx || longshotSound.suspended) return;
+        ctx.resume().then(function () {
+          if (ctx.state !== 'running') return;
+          events.forEach(function (name) { document.removeEventListener(name, unlock, true); });
+        }, function () {});
+      };
+      events.forEach(function (name) { document.addEventListener(name, unlock, true); });
+    },
+    startMusic: function (offset) {
+      var ctx = longshotSound.context, m = longshotSound.music;
+      var buffer = m && longshotSound.buffers[m.id];
+      if (!ctx || !buffer) return;
+      var gain = ctx.createGain();
+      gain.gain.value = m.volume;
+      gain.connect(ctx.destination);
+      var source = ctx.createBufferSource();
+      source.buffer = buffer;
+      source.loop = m.loop;
+      source.connect(gain);
+      source.start(0, offset % buffer.duration);
+      m.source = source;
+      m.gain = gain;
+      m.startedAt = ctx.currentTime - offset;
+      m.paused = false;
+    },
+    stopMusicSource: function () {
+      var m = longshotSound.music;
+      if (!m || !m.source) return;
+      try { m.source.stop(); } catch (e) {}
+      m.source.disconnect();
+      m.gain.disconnect();
+      m.source = null;
+    },
+  },
+
+  longshot_audio_clip__deps: ['$longshotSound'],
+  longshot_audio_clip: function (id, samples, count, sampleRate) {
+    var ctx = longshotSound.get();
+    if (!ctx) return;
+    var buffer;
+    try {
+      buffer = ctx.createBuffer(1, count, sampleRate);
+    } catch (e) {
+      return; // a rate the browser cannot take: that sound stays silent
+    }
+    var out = buffer.getChannelData(0);
+    var pcm = HEAP16.subarray(samples >> 1, (samples >> 1) + count);
+    for (var i = 0; i < count; ++i) out[i] = pcm[i] / 32768;
+    longshotSound.buffers[id] = buffer;
+  },
+
+  longshot_audio_effect__deps: ['$longshotSound'],
+  longshot_audio_effect: function (id, volume) {
+    var ctx = longshotSound.context, buffer = longshotSound.buffers[id];
+    if (!ctx || !buffer || longshotSound.suspended) return;
+    var gain = ctx.createGain();
+    gain.gain.value = volume;
+    gain.connect(ctx.destination);
+    var source = ctx.createBufferSource();
+    source.buffer = buffer;
+    source.connect(gain);
+    source.onended = function () {
+      longshotSound.effects.delete(source);
+      gain.disconnect();
+    };
+    longshotSound.effects.add(source);
+    source.start();
+  },
+
+  longshot_audio_music__deps: ['$longshotSound'],
+  longshot_audio_music: function (id, loop, volume) {
+    longshotSound.stopMusicSource();
+    longshotSound.music = {id: id, loop: !!loop, volume: volume, source: null, startedAt: 0, offset: 0, paused: false};
+    longshotSound.startMusic(0);
+  },
+
+  longshot_audio_music_stop__deps: ['$longshotSound'],
+  longshot_audio_music_stop: function () {
+    longshotSound.stopMusicSource();
+    longshotSound.music = null;
+  },
+
+  longshot_audio_music_pause__deps: ['$longshotSound'],
+  longshot_audio_music_pause: function () {
+    var ctx = longshotSound.context, m = longshotSound.music;
+    if (!ctx || !m || !m.source) return;
+    m.offset = ctx.currentTime - m.startedAt;
+    longshotSound.stopMusicSource();
+    m.paused = true;
+  },
+
+  longshot_audio_music_resume__deps: ['$longshotSound'],
+  longshot_audio_music_resume: function () {
+    var m = longshotSound.music;
+    if (m && m.paused) longshotSound.startMusic(m.offset);
+  },
+
+  // A hidden page: the music holds its place (the whole context stops) and effects end.
+  longshot_audio_suspend__deps: ['$longshotSound'],
+  longshot_audio_suspend: function (suspended) {
+    longshotSound.suspended = !!suspended;
+    var ctx = longshotSound.context;
+    if (!ctx) return;
+    if (suspended) {
+      longshotSound.effects.forEach(function (s) { try { s.stop(); } catch (e) {} });
+      longshotSound.effects.clear();
+      ctx.suspend().catch(function () {});
+    } else {
+      ctx.resume().catch(function () {});
+    }
+  },
+
+  // Writes to the settings folder live in memory until they are copied to the browser's storage.
+  // One copy at a time; a write during a copy asks for another once it is done.
+  $longshotStorage: {busy: false, again: false, synced: 0, failed: 0},
+  longshot_storage_sync__deps: ['$longshotStorage'],
+  longshot_storage_sync: function () {
+    var st = longshotStorage;
+    if (st.busy) {
+      st.again = true;
+      return;
+    }
+    st.busy = true;
+    FS.syncfs(false, function (err) {
+      st.busy = false;
+      if (err) {
+        st.failed++;
+        console.warn('longshot: progress could not be saved in this browser: ' + err);
+      } else {
+        st.synced++;
+        window.longshotProgressSaves = st.synced; // for the page's tests
+      }
+      if (st.again) {
+        st.again = false;
+        _longshot_storage_sync();
+      }
+    });
+  },
+
+  // A phone held upright: the page shows its "turn your phone" notice and the game waits.
+  $longshotPortrait: null,
+  longshot_portrait_hint__deps: ['$longshotPortrait'],
+  longshot_portrait_hint: function () {
+    if (!longshotPortrait) {
+      if (!window.matchMedia) return 0;
+      longshotPortrait = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+    }
+    return longshotPortrait.matches ? 1 : 0;
+  },
+
+  // For the page and its measurements: the moment the game first drew.
+  longshot_first_frame: function () {
+    if (window.longshotFirstFrameMs !== undefined) return;
+    window.longshotFirstFrameMs = performance.now();
+    document.documentElement.classList.add('longshot-running');
+    if (window.dispatchEvent) window.dispatchEvent(new Event('longshot-first-frame'));
+  },
+
+  // The game could not start: the page says why instead of showing a blank canvas.
+  longshot_failed: function (why) {
+    var text = UTF8ToString(why);
+    if (window.longshotFailed) window.longshotFailed(text);
+  },
+});

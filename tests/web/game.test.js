@@ -1,0 +1,159 @@
+// The browser build played in headless Chromium on a phone-sized touch screen: start, a drag and a
+// shot by finger, progress kept across a reload and offline, a hidden page waiting.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const {test, before, after} = require('node:test');
+const {SITE, PHONE, startServer, launch, watchErrors, probe, until, waitForFirstFrame, Fingers, tapButton} =
+  require('./browser.js');
+
+const SHOTS = process.env.LONGSHOT_WEB_SHOTS || path.join(SITE, '..', 'screenshots');
+let served;
+
+before(async () => {
+  fs.mkdirSync(SHOTS, {recursive: true});
+  served = await startServer();
+});
+after(() => served.server.close());
+
+function shot(page, name) {
+  return page.screenshot({path: path.join(SHOTS, name + '.png')});
+}
+
+async function openGame(context) {
+  const page = context.pages()[0] || await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(served.url);
+  await waitForFirstFrame(page);
+  return {page, errors};
+}
+
+test('a phone plays by touch and keeps its progress across a reload and offline', async () => {
+  const {context, close} = await launch();
+  try {
+    const {page, errors} = await openGame(context);
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return {w: c.width, h: c.height, scrollable: document.scrollingElement.scrollHeight > innerHeight};
+    });
+    // Sharp: one canvas pixel per device pixel.
+    assert.deepEqual(canvas, {w: PHONE.viewport.width * 3, h: PHONE.viewport.height * 3, scrollable: false});
+
+    const fingers = await Fingers.on(page);
+    await until(page, 'scene', (v) => v === 'Play', 'the start scene never moved on to play');
+    await until(page, 'center PlayButton', (v) => v !== 'none', 'no main menu');
+    await shot(page, 'menu');
+    assert.equal(await probe(page, 'store Coin'), 'none', 'a fresh browser has no progress');
+
+    // The shop saves the items and coins, even when they are too few to buy with.
+    await tapButton(page, fingers, 'ShopButton');
+    await tapButton(page, fingers, 'BuyShield');
+    await until(page, 'store Coin', (v) => v !== 'none', 'the shop saved nothing');
+    await page.waitForFunction(() => window.longshotProgressSaves >= 1, null, {timeout: 10000});
+    const coins = await probe(page, 'store Coin');
+    const shields = await probe(page, 'store NumberOfShield');
+    await tapButton(page, fingers, 'ExitMenu');
+
+    await tapButton(page, fingers, 'PlayButton');
+    await until(page, 'center OnGamePasue', (v) => v !== 'none', 'play never started');
+    await page.waitForTimeout(500);
+
+    // One finger draws; a second finger, pressed and lifted meanwhile, shoots nothing.
+    const arrowsBefore = Number(await probe(page, 'count tag Arrow'));
+    await fingers.press(1, 250, 180);
+    for (let i = 1; i <= 8; ++i) {
+      await fingers.move(1, 250 - i * 12, 180 + i * 7);
+      await page.waitForTimeout(30);
+    }
+    await fingers.press(2, 600, 150);
+    await fingers.move(2, 640, 120);
+    await page.waitForTimeout(100);
+    await fingers.lift(2);
+    await page.waitForTimeout(150);
+    assert.equal(Number(await probe(page, 'count tag Arrow')), arrowsBefore, 'the second finger shot');
+    await shot(page, 'drag');
+    await fingers.lift(1);
+    await until(page, 'count tag Arrow', (v) => Number(v) > arrowsBefore, 'letting go shot no arrow', 5000);
+    await page.waitForTimeout(250);
+    await shot(page, 'shot');
+
+    // Reload: the progress comes back from the browser's storage.
+    await page.reload();
+    await waitForFirstFrame(page);
+    assert.equal(await probe(page, 'store Coin'), coins);
+    assert.equal(await probe(page, 'store NumberOfShield'), shields);
+
+    // Offline: the worker answers from its copy, and the game starts all the same.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await context.setOffline(true);
+    await page.reload();
+    await waitForFirstFrame(page);
+    await until(page, 'scene', (v) => v === 'Play', 'offline, the game never reached its menu');
+    assert.equal(await probe(page, 'store Coin'), coins);
+    await shot(page, 'offline');
+    await context.setOffline(false);
+
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('a hidden page stops the game, and coming back does not run the time away', async () => {
+  const {context, close} = await launch();
+  try {
+    const {page, errors} = await openGame(context);
+    await until(page, 'time', (v) => Number(v) > 0.5, 'the game never ran');
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+
+    const sound = () => page.evaluate(() => Module.longshotAudio && Module.longshotAudio.state);
+    await (await Fingers.on(page)).tap(20, 370); // the first tap lets the sound start
+    await page.waitForFunction(() => Module.longshotAudio && Module.longshotAudio.state === 'running');
+
+    await setHidden(true);
+    await page.waitForTimeout(100);
+    const hiddenAt = Number(await probe(page, 'time'));
+    await page.waitForTimeout(1500);
+    assert.equal(Number(await probe(page, 'time')), hiddenAt, 'the game ran while hidden');
+    assert.equal(await sound(), 'suspended', 'the sound went on while hidden');
+
+    await setHidden(false);
+    const frame = Number(await probe(page, 'frame'));
+    await until(page, 'frame', (v) => Number(v) > frame, 'the game never came back');
+    const back = Number(await probe(page, 'time'));
+    // A frame or two, not the second and a half away.
+    assert.ok(back - hiddenAt < 0.2, `the game ran ${back - hiddenAt} s at once on coming back`);
+    await page.waitForFunction(() => Module.longshotAudio.state === 'running');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('a phone held upright is asked to turn, and the game waits', async () => {
+  const {context, close} = await launch();
+  try {
+    const {page, errors} = await openGame(context);
+    await page.setViewportSize({width: PHONE.viewport.height, height: PHONE.viewport.width});
+    await page.waitForTimeout(200);
+    const hint = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+    assert.equal(hint, 'flex');
+    const t = Number(await probe(page, 'time'));
+    await page.waitForTimeout(500);
+    assert.equal(Number(await probe(page, 'time')), t, 'the game ran behind the hint');
+    await shot(page, 'portrait');
+
+    await page.setViewportSize(PHONE.viewport);
+    await until(page, 'time', (v) => Number(v) > t, 'turned back, the game did not go on');
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display), 'none');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});

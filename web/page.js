@@ -1,0 +1,56 @@
+// The page around the game: what the game's module is told, the first tap's full screen, the
+// offline cache, and what the player sees while it loads or when it cannot start.
+'use strict';
+
+var Module = {
+  print: function (text) { console.log(text); },
+  // The game's warnings are not the page's errors.
+  printErr: function (text) { console.warn(text); },
+  onAbort: function (what) { longshotFailed('Longshot stopped: ' + what); },
+};
+
+function longshotFailed(why) {
+  var status = document.getElementById('status');
+  status.textContent = why;
+  status.className = 'failed';
+}
+window.longshotFailed = longshotFailed;
+
+(function () {
+  var standalone = window.matchMedia &&
+      (matchMedia('(display-mode: fullscreen)').matches || matchMedia('(display-mode: standalone)').matches);
+
+  // Browsers grant full screen and a locked orientation only in answer to a gesture, so the first
+  // tap asks; one that refuses (or has no such thing) is not asked again.
+  function askForFullScreen() {
+    document.removeEventListener('touchend', askForFullScreen, true);
+    document.removeEventListener('click', askForFullScreen, true);
+    if (standalone || document.fullscreenElement) return;
+    var root = document.documentElement;
+    var request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (!request) return;
+    var lockLandscape = function () {
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function () {});
+    };
+    try {
+      var asked = request.call(root, {navigationUI: 'hide'});
+      if (asked && asked.then) asked.then(lockLandscape, function () {});
+    } catch (e) {
+      // No full screen here; the game plays in the page.
+    }
+  }
+  document.addEventListener('touchend', askForFullScreen, true);
+  document.addEventListener('click', askForFullScreen, true);
+
+  // The context menu a long press opens would cover the game.
+  document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  // Offline once loaded: a worker keeps the bundle and answers from it.
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('longshot: no offline copy: ' + e);
+      });
+    });
+  }
+})();
