@@ -136,7 +136,7 @@ void buildPlayScene(plat::World& w) {
     // A fallen body thrown back off the left of the screen would leave the player only a sliver
     // of the death; this wall, felt by falling bodies alone, keeps it in view on a 16:9 screen.
     plat::Object& edge = w.spawn("FieldEdge");
-    edge.setPosition({-9.3f, 0.0f, 0.0f});
+    edge.setPosition({-8.7f, 0.0f, 0.0f});
     auto& wall = edge.add<plat::BoxCollider>();
     wall.size = {0.4f, 20.0f};
     wall.layer = layers::fieldEdge(w);
