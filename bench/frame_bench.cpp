@@ -1,51 +1,101 @@
-// How long a frame of the play scene takes: idle, and with a sky full of arrows.
+// How long a frame of the play scene takes in its heaviest moment, against the bare physics step of a
+// world holding the same bodies; and an idle frame for scale.
 
-#include "platform/Audio.h"
-#include "platform/Object.h"
-#include "platform/SettingsStore.h"
-#include "platform/World.h"
-#include "scenes/Game.h"
+#include "HeavyMoment.h"
+#include "Report.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <memory>
+
 namespace {
 
-struct PlayWorld {
+constexpr int kMoments = 16;         // each built from its own seed
+constexpr int kFramesPerMoment = 45; // the three-arrow shot is still in the air at the end
+
+struct Samples {
+    std::vector<double> frame, bare; // microseconds
+    double bodies = 0;
+};
+Samples samples;
+
+double microsecondsOf(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// Each iteration is one frame of the game and one bare step of its copy, taken in turn so that both
+// see the same machine; the frame's time is the iteration's.
+void HeavyFrameVsBareStep(benchmark::State& state) {
+    std::unique_ptr<bench::HeavyMoment> moment;
+    std::unique_ptr<bench::BareWorld> bare;
+    int left = 0, built = 0;
+    for (auto _ : state) {
+        if (left == 0) {
+            bare.reset();
+            moment.reset(); // first: the game state is one a process, and the new one must claim it
+            moment = std::make_unique<bench::HeavyMoment>(static_cast<std::uint64_t>(++built));
+            bare = std::make_unique<bench::BareWorld>(moment->world().physics().native());
+            samples.bodies += bare->bodies();
+            left = kFramesPerMoment;
+        }
+        --left;
+        auto t0 = std::chrono::steady_clock::now();
+        moment->world().frame(bench::kFrame);
+        auto t1 = std::chrono::steady_clock::now();
+        bare->step();
+        auto t2 = std::chrono::steady_clock::now();
+        moment->keepPlayerAlive();
+        const double frameUs = microsecondsOf(t1 - t0);
+        samples.frame.push_back(frameUs);
+        samples.bare.push_back(microsecondsOf(t2 - t1));
+        state.SetIterationTime(frameUs * 1e-6);
+    }
+    samples.bodies /= built;
+    state.counters["bodies"] = samples.bodies;
+    state.counters["bare_us"] = bench::mean(samples.bare);
+    state.counters["ratio"] = bench::mean(samples.frame) / bench::mean(samples.bare);
+    state.counters["p99_us"] = bench::quantile(samples.frame, 0.99);
+}
+BENCHMARK(HeavyFrameVsBareStep)
+    ->UseManualTime()
+    ->Iterations(kMoments* kFramesPerMoment)
+    ->Unit(benchmark::kMicrosecond);
+
+void IdleFrameOfThePlayScene(benchmark::State& state) {
     plat::RecordingAudio audio;
     plat::SettingsStore store{std::filesystem::path{}};
     plat::World world{plat::Services{&store, &audio, nullptr, nullptr}, 5};
-    PlayWorld() {
-        world.setScreenSize({1280, 720});
-        game::install(world);
-        world.loadSceneNow(game::kStartScene);
-        for (int i = 0; i < 200; ++i)
-            world.frame(1.0f / 60.0f);
-    }
-};
-
-void IdleFrame(benchmark::State& state) {
-    PlayWorld p;
+    world.setScreenSize({1280, 720});
+    game::install(world);
+    world.loadSceneNow(game::kStartScene);
+    for (int i = 0; i < 200; ++i)
+        world.frame(bench::kFrame);
     for (auto _ : state)
-        p.world.frame(1.0f / 60.0f);
+        world.frame(bench::kFrame);
 }
-BENCHMARK(IdleFrame);
-
-void FrameWithArrowsInFlight(benchmark::State& state) {
-    PlayWorld p;
-    plat::TemplateRef arrow = p.world.templateNamed("IntenseArrow");
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (p.world.countWithTag("Arrow") < state.range(0))
-            for (int i = 0; i < 20; ++i)
-                p.world.create(
-                    arrow, {-6.0f + 0.2f * static_cast<float>(i), 3.0f + 0.1f * static_cast<float>(i), 0});
-        state.ResumeTiming();
-        p.world.frame(1.0f / 60.0f);
-    }
-    state.counters["arrows"] = static_cast<double>(p.world.countWithTag("Arrow"));
-}
-BENCHMARK(FrameWithArrowsInFlight)->Arg(200);
+BENCHMARK(IdleFrameOfThePlayScene)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    bench::pinToOneCore();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (samples.frame.empty()) return 0;
+
+    const double frameMean = bench::mean(samples.frame), bareMean = bench::mean(samples.bare);
+    const double ratio = frameMean / bareMean;
+    const double p99Ms = bench::quantile(samples.frame, 0.99) / 1000.0;
+    bench::Summary s;
+    s.info("bodies in the heaviest moment", bench::format("%.0f", samples.bodies));
+    s.info("frame, mean", bench::format("%.1f us", frameMean));
+    s.info("frame, median", bench::format("%.1f us", bench::quantile(samples.frame, 0.5)));
+    s.info("bare physics step, mean", bench::format("%.1f us", bareMean));
+    s.target("frame / bare physics step", bench::format("%.2f", ratio), "<= 1.3", ratio <= 1.3);
+    s.target("frame p99 (one core)", bench::format("%.3f ms", p99Ms), "< 0.25 ms", p99Ms < 0.25);
+    s.print("Frame step");
+    return 0;
+}

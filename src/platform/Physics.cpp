@@ -41,13 +41,6 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     return (static_cast<std::uint64_t>(a) << 32) | b;
 }
 
-// The world pose of the body's object, for bodies that follow their object.
-b2Transform objectPose(const Object& o) {
-    b2Transform t;
-    t.Set(toB2(o.position().xy()), o.rotation() * kDegToRad);
-    return t;
-}
-
 } // namespace
 
 // ---- Body --------------------------------------------------------------------------------------
@@ -453,15 +446,21 @@ void PhysicsWorld::advance(float dt) {
 }
 
 void PhysicsWorld::syncFollowers() {
-    // Kinematic and static bodies follow their objects, so a kinematic child moves with its parent.
+    // Kinematic and static bodies follow their objects' world poses, so a kinematic child moves with
+    // its parent.
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_dynamicBody) continue;
         auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer);
         if (!body) continue;
-        b2Transform want = objectPose(body->object());
+        const Object& o = body->object();
+        const float angle = o.rotation() * kDegToRad;
+        b2Transform want;
+        want.Set(toB2(o.position().xy()), angle);
         const b2Transform& have = b->GetTransform();
+        // Set from the object's own angle: one recovered from the rotation differs in its last bits,
+        // and every follower would then be moved again, to where it already is, at every step.
         if (want.p.x != have.p.x || want.p.y != have.p.y || want.q.s != have.q.s || want.q.c != have.q.c)
-            b->SetTransform(want.p, want.q.GetAngle());
+            b->SetTransform(want.p, angle);
     }
 }
 

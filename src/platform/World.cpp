@@ -118,11 +118,19 @@ void World::frame(float realDt) {
     routines_.resumeDue(time_.gameTime, time_.frame);
     for (Object* o : order_)
         for (const auto& c : o->components())
-            if (c->active()) c->advance(time_.dt);
+            if (isActive(*c)) c->advance(time_.dt);
 
     processRemovals();
     if (sceneLoadPending_) applySceneLoad();
     if (services_.store) services_.store->flush();
+}
+
+// What refreshActivation last made of the component. Every change of a shown flag, an enabled flag or
+// a parent refreshes it at once, so it is always what active() would work out by climbing the
+// object's parents, and it costs nothing to read in the per-frame loops.
+bool World::isActive(const Component& c) {
+    assert(c.wasActive_ == c.active());
+    return c.wasActive_;
 }
 
 void World::setTimeScale(float scale) {
@@ -133,7 +141,7 @@ void World::runFirstFrames() {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || b->firstFrameDone_ || !b->created_ || !b->active()) continue;
+        if (!b || b->firstFrameDone_ || !b->created_ || !isActive(*b)) continue;
         b->firstFrameDone_ = true;
         b->OnFirstFrame();
     }
@@ -143,7 +151,7 @@ void World::runFrameSteps() {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->firstFrameDone_ || !b->active()) continue;
+        if (!b || !b->firstFrameDone_ || !isActive(*b)) continue;
         b->OnFrame();
     }
 }
@@ -212,6 +220,7 @@ void World::applySceneLoad() {
         if (!o->parent_.get() && !o->preserved_) remove(o->handle());
     processRemovals();
     activeScene_ = pendingScene_;
+    ++sceneLoads_;
     cameraCache_ = {};
     ui_->sceneChanged();
     BuildScope scope(*this);
@@ -238,6 +247,7 @@ Object& World::spawn(std::string_view name, ObjectHandle parent) {
         slots_.emplace_back();
     }
     Slot& slot = slots_[index];
+    ++objectsMade_;
     ObjectHandle h(id_, index, slot.generation);
     slot.object.reset(new Object(*this, h, name));
     Object& o = *slot.object;

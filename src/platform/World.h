@@ -79,6 +79,8 @@ class World {
     // Replaces the current scene at once; for starting a program, not for use inside a frame.
     bool loadSceneNow(std::string_view name);
     const std::string& activeScene() const { return activeScene_; }
+    // Scenes opened since the world began, reloads of the same one included.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
     bool hasScene(std::string_view name) const;
 
     // ---- Objects -----------------------------------------------------------------------------
@@ -101,6 +103,8 @@ class World {
     int countWithTag(std::string_view tag) const;
     int countNamed(std::string_view name) const;
     std::size_t objectCount() const { return order_.size(); }
+    // Objects made since the world began, removed ones included; tells tools whether a frame made any.
+    std::uint64_t objectsMade() const { return objectsMade_; }
     // Objects in creation order; for front ends and tools that read the scene.
     template <class F> void forEachObject(F&& f) const {
         for (Object* o : order_)
@@ -158,6 +162,7 @@ class World {
     void beginBuild();
     void endBuild();
     void runCreationCallbacks();
+    static bool isActive(const Component& c);
     void runFirstFrames();
     void runFrameSteps();
     void processRemovals();
@@ -175,6 +180,7 @@ class World {
     Vec2 screenSize_{1280.0f, 720.0f};
     mutable ObjectHandle cameraCache_;
 
+    std::uint64_t objectsMade_ = 0;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Object*> order_;          // live objects in creation order
@@ -184,6 +190,7 @@ class World {
     std::vector<Template> templates_;
     std::vector<Scene> scenes_;
     std::string activeScene_;
+    std::uint64_t sceneLoads_ = 0;
     std::string pendingScene_;
     bool sceneLoadPending_ = false;
     int buildDepth_ = 0;

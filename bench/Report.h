@@ -1,0 +1,81 @@
+#pragma once
+// What every benchmark program prints after its table: each figure, its target, and whether it is met.
+
+#include <algorithm>
+#include <cstdio>
+#include <sched.h>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// One core, the one we are on, so that the figures are a single core's and the scheduler does not
+// move us mid-run.
+inline void pinToOneCore() {
+    const int cpu = sched_getcpu();
+    if (cpu < 0) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    sched_setaffinity(0, sizeof set, &set);
+}
+
+// The q-quantile (0 to 1) of samples, nearest rank.
+inline double quantile(std::vector<double> samples, double q) {
+    if (samples.empty()) return 0.0;
+    std::sort(samples.begin(), samples.end());
+    auto rank = static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1) + 0.5);
+    return samples[std::min(rank, samples.size() - 1)];
+}
+
+inline double mean(const std::vector<double>& samples) {
+    double sum = 0.0;
+    for (double s : samples)
+        sum += s;
+    return samples.empty() ? 0.0 : sum / static_cast<double>(samples.size());
+}
+
+struct Figure {
+    std::string name;
+    std::string value;  // as printed, with its unit
+    std::string target; // empty when it has none
+    bool met = true;
+};
+
+class Summary {
+  public:
+    void info(std::string name, std::string value) {
+        figures_.push_back({std::move(name), std::move(value), {}, true});
+    }
+    void target(std::string name, std::string value, std::string target, bool met) {
+        figures_.push_back({std::move(name), std::move(value), std::move(target), met});
+    }
+    // Prints every figure; the number of targets missed.
+    int print(const char* title) const {
+        int missed = 0;
+        std::printf("\n== %s ==\n", title);
+        for (const Figure& f : figures_) {
+            if (f.target.empty()) {
+                std::printf("  %-34s %s\n", f.name.c_str(), f.value.c_str());
+                continue;
+            }
+            missed += !f.met;
+            std::printf("  %-34s %-22s target %-12s %s\n", f.name.c_str(), f.value.c_str(), f.target.c_str(),
+                        f.met ? "met" : "MISSED");
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+        return missed;
+    }
+
+  private:
+    std::vector<Figure> figures_;
+};
+
+inline std::string format(const char* fmt, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+} // namespace bench
