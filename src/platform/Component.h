@@ -23,6 +23,9 @@ class Component {
     // Enabled, and its object shown together with all its parents.
     bool active() const;
 
+    // The concrete class it was added as (null when it was not added through Object::add).
+    const void* kindTag() const { return kind_; }
+
   protected:
     // Called by the engine whenever active() flips; engine parts (colliders, channels) react here.
     virtual void activeChanged(bool /*nowActive*/) {}
@@ -38,6 +41,7 @@ class Component {
     friend class Object;
     friend class World;
     Object* owner_ = nullptr;
+    const void* kind_ = nullptr; // names the concrete class it was added as; see Object::find
     bool enabled_ = true;
     bool wasActive_ = false;
 };

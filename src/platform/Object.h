@@ -4,12 +4,38 @@
 #include "platform/Handle.h"
 #include "platform/Math.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
+
+namespace detail {
+
+// One address per component class, to tell the class a component was added as.
+template <class T> inline constexpr char kKindTag = 0;
+
+// Lookups run every frame for every behaviour, and a failed dynamic_cast walks the class tree and
+// compares type names; so each T remembers, per concrete class met, where its T part lies or that
+// it has none. Main thread only, as the scene is.
+template <class T> T* as(Component* c) {
+    if (c->kindTag() == &kKindTag<T>) return static_cast<T*>(c);
+    if (!c->kindTag()) return dynamic_cast<T*>(c);
+    constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
+    static std::vector<std::pair<const void*, std::ptrdiff_t>> seen;
+    for (const auto& [kind, offset] : seen)
+        if (kind == c->kindTag())
+            return offset == kNotOne ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    T* t = dynamic_cast<T*>(c);
+    seen.emplace_back(c->kindTag(), t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotOne);
+    return t;
+}
+
+} // namespace detail
 
 // A thing in a scene: a name, a tag, a shown flag, a pose relative to its parent, and components.
 // The world owns every object; keep an ObjectHandle to refer to one across frames.
@@ -59,18 +85,22 @@ class Object {
     // Keeps the world pose: the local pose is recomputed against the new parent.
     void setParent(ObjectHandle parent);
     const std::vector<ObjectHandle>& children() const { return children_; }
+    // Room for `count` children in all before the list has to grow.
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
     // The first child of that name, searched depth-first.
     Object* findChild(std::string_view name) const;
 
     template <class T, class... Args> T& add(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        component->kind_ = &detail::kKindTag<T>;
         attach(std::move(component));
         return ref;
     }
+    // The first component that is a T (or derives from one), in the order they were added.
     template <class T> T* find() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = detail::as<T>(c.get())) return t;
         return nullptr;
     }
     // Searches this object and then its children, depth-first.

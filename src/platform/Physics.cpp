@@ -248,6 +248,9 @@ void Collider::attach() {
     Vec3 s = object().worldScale();
     builtScale_ = s;
     attachedTo_ = target;
+    // What is struck can be stuck into: room for a few children now, as the collider joins, keeps
+    // the frame an arrow sticks free of allocation.
+    object().reserveChildren(kStuckChildren);
     makeFixtures(*target, origin, angle, {s.x, s.y});
 }
 

@@ -76,6 +76,7 @@ class Body : public Component {
 // local units and follow its world scale.
 class Collider : public Component {
   public:
+    static constexpr std::size_t kStuckChildren = 8;
     ~Collider() override;
 
     bool sensor = false;

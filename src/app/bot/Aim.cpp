@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace bot {
 
@@ -42,6 +43,21 @@ Box moved(const Box& b, plat::Vec2 by) {
 constexpr float kMaxFlight = 3.0f;
 constexpr float kGround = -3.4f;
 
+// The first step at which the arrow's tip could reach the target or anything in front of it,
+// wherever they move: the arrow flies at a steady horizontal speed, so that step is known at once.
+// Searching thousands of drags, the bot would otherwise spend nearly all its time stepping flights
+// through the empty air before the target.
+int firstUsefulStep(plat::Vec2 pos, plat::Vec2 vel, const Target& target, const LaunchRules& rules,
+                    int steps) {
+    if (rules.gravity.x != 0.0f || vel.x <= 0.0f) return 1;
+    float nearest = target.body.centre.x - target.body.half.x;
+    for (const Box& b : target.blockers)
+        nearest = std::min(nearest, b.centre.x - b.half.x);
+    nearest -= std::abs(target.velocity.x) * kMaxFlight + rules.tipReach + 0.25f;
+    const float k = std::floor((nearest - pos.x) / (vel.x * rules.step));
+    return static_cast<int>(std::clamp(k, 1.0f, static_cast<float>(steps)));
+}
+
 } // namespace
 
 std::optional<Shot> fly(plat::Vec2 pivot, plat::Vec2 drag, const Target& target, const LaunchRules& rules,
@@ -59,7 +75,26 @@ std::optional<Shot> fly(plat::Vec2 pivot, plat::Vec2 drag, const Target& target,
     const float beyond =
         target.body.centre.x + target.body.half.x + std::abs(target.velocity.x) * kMaxFlight + 0.5f;
     const int steps = static_cast<int>(kMaxFlight / h);
-    for (int k = 1; k <= steps; ++k) {
+    const int first = firstUsefulStep(pos, vel, target, rules, steps);
+    if (first > 1) {
+        // Nothing can be struck before step `first`; the flight only has to stay above the ground
+        // until then, and since the tip's height rises and then falls, its two ends tell.
+        auto tipAt = [&](int k) {
+            const plat::Vec2 v = vel + rules.gravity * (h * static_cast<float>(k));
+            const plat::Vec2 p =
+                pos + vel * (h * static_cast<float>(k)) +
+                rules.gravity * (h * h * 0.5f * static_cast<float>(k) * static_cast<float>(k + 1));
+            const float sp = v.length();
+            return std::pair{p + (sp > 1e-6f ? v / sp : dir) * rules.tipReach, std::pair{p, v}};
+        };
+        if (tipAt(1).first.y < kGround) return std::nullopt;
+        const auto [skippedTip, state] = tipAt(first - 1);
+        if (skippedTip.y < kGround) return std::nullopt;
+        tip = skippedTip;
+        pos = state.first;
+        vel = state.second;
+    }
+    for (int k = std::max(first, 1); k <= steps; ++k) {
         const plat::Vec2 lastPos = pos;
         const plat::Vec2 lastTip = tip;
         vel += rules.gravity * h;
@@ -104,7 +139,8 @@ std::optional<Shot> solve(plat::Vec2 pivot, const Target& target, const LaunchRu
         std::sort(pool.begin(), pool.end(), [](const Shot& a, const Shot& b) { return a.error < b.error; });
         if (pool.size() > keep) pool.pop_back();
     };
-    const float coarse = 0.2f;
+    // A coarse sweep, then a fine one around its best few: the fine sweep spans the coarse step.
+    const float coarse = 0.4f;
     for (float dx = range.min.x; dx <= range.max.x; dx += coarse)
         for (float dy = range.min.y; dy <= range.max.y; dy += coarse)
             if (auto s = fly(pivot, {dx, dy}, target, rules, delay)) consider(best, 6, *s);
@@ -112,8 +148,8 @@ std::optional<Shot> solve(plat::Vec2 pivot, const Target& target, const LaunchRu
     std::vector<Shot> refined{best.front()};
     const float fine = 0.04f;
     for (const Shot& b : best)
-        for (int i = -5; i <= 5; ++i)
-            for (int j = -5; j <= 5; ++j) {
+        for (int i = -6; i <= 6; ++i)
+            for (int j = -6; j <= 6; ++j) {
                 const plat::Vec2 d{b.drag.x + fine * static_cast<float>(i),
                                    b.drag.y + fine * static_cast<float>(j)};
                 if (d.x < range.min.x || d.x > range.max.x || d.y < range.min.y || d.y > range.max.y)

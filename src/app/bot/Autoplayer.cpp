@@ -70,6 +70,20 @@ template <class T> T* firstOf(plat::World& w) {
 
 Autoplayer::Autoplayer(plat::World& world, std::uint64_t seed) : world_(world), random_(seed) {}
 
+void Autoplayer::refreshSceneParts() const {
+    if (partsScene_ == world_.sceneLoads()) return;
+    partsScene_ = world_.sceneLoads();
+    auto handleOf = [](const plat::Component* c) { return c ? c->object().handle() : plat::ObjectHandle{}; };
+    startMenu_ = handleOf(firstOf<game::StartGame>(world_));
+    itemBar_ = handleOf(firstOf<game::ButtonController>(world_));
+}
+
+template <class T> T* Autoplayer::scenePart(const plat::ObjectHandle& h) const {
+    refreshSceneParts();
+    plat::Object* o = h.get();
+    return o && !o->removalRequested() ? o->find<T>() : nullptr;
+}
+
 void Autoplayer::setActive(bool on) {
     active_ = on;
     phase_ = Phase::Idle;
@@ -116,7 +130,8 @@ void Autoplayer::observe() {
     world_.forEachObject([&](plat::Object& o) {
         if (o.removalRequested()) return;
         const bool foe = o.tag() == "Enemy";
-        const bool balloon = !foe && o.find<game::Balloon>();
+        // Balloons fly free; the parts of everything else hang below a parent.
+        const bool balloon = !foe && !o.parent() && o.find<game::Balloon>();
         if (!foe && !balloon) return;
         // A foe rides its stand: the stand is what moves.
         const plat::Object* mover = foe ? o.parent().get() : &o;
@@ -189,7 +204,8 @@ plat::PointerSample Autoplayer::decide() {
 
 bool Autoplayer::playing() const {
     game::Manage* m = game::Manage::live();
-    return m && !m->Win && !m->Lose && !m->hit && !firstOf<game::StartGame>(world_) && world_.find("Player");
+    return m && !m->Win && !m->Lose && !m->hit && !scenePart<game::StartGame>(startMenu_) &&
+           world_.find("Player");
 }
 
 bool Autoplayer::startClick(const std::string& button) {
@@ -222,7 +238,7 @@ plat::PointerSample Autoplayer::click() {
 
 bool Autoplayer::useItem() {
     game::Manage* m = game::Manage::live();
-    auto* bar = firstOf<game::ButtonController>(world_);
+    auto* bar = scenePart<game::ButtonController>(itemBar_);
     if (!m || !bar) return false;
     int incoming = 0;
     world_.forEachObject([&](plat::Object& o) {

@@ -60,6 +60,10 @@ class Autoplayer {
     // Who to shoot at, most pressing first.
     std::vector<const plat::Object*> rankTargets() const;
     void observe();
+    // The scene's start-menu controller and item bar, looked up once for each scene opened: a
+    // search of every object each frame costs more than the game's own frame.
+    void refreshSceneParts() const;
+    template <class T> T* scenePart(const plat::ObjectHandle& h) const;
     plat::PointerSample up() const { return {false, last_}; }
     plat::PointerSample at(plat::Vec2 worldPoint, bool down);
     void pause(float lo, float hi);
@@ -83,6 +87,10 @@ class Autoplayer {
     int shots_ = 0;
 
     std::vector<Seen> seen_;
+
+    mutable std::uint64_t partsScene_ = ~std::uint64_t{0};
+    mutable plat::ObjectHandle startMenu_;
+    mutable plat::ObjectHandle itemBar_;
 };
 
 } // namespace bot
