@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -566,8 +567,15 @@ plat::ClipRef backgroundMusic() {
 } // namespace
 
 GameSounds synthesiseSounds() {
+    // The music is most of the work of start-up; it is made beside the effects where the platform
+    // has threads. Each piece draws from noise of its own, so the samples are the same either way.
+#if defined(__EMSCRIPTEN__)
+    constexpr auto kMusicPolicy = std::launch::deferred;
+#else
+    constexpr auto kMusicPolicy = std::launch::async;
+#endif
+    std::future<plat::ClipRef> music = std::async(kMusicPolicy, backgroundMusic);
     GameSounds s;
-    s.Background_Music = backgroundMusic();
     s.Button_Audio = buttonTick();
     s.Buy_Audio = buyJingle();
     s.Balloon_Audio = balloonPop();
@@ -583,11 +591,27 @@ GameSounds synthesiseSounds() {
     s.Hit_Audio_3 = bodyHit(kHitStyles[2], "Hit_Audio_3");
     s.Hit_Audio_4 = bodyHit(kHitStyles[3], "Hit_Audio_4");
     s.Hit_Audios = {s.Hit_Audio_1, s.Hit_Audio_2, s.Hit_Audio_3, s.Hit_Audio_4};
+    s.Background_Music = music.get();
     return s;
 }
 
+namespace {
+
+std::shared_future<GameSounds>& pendingSounds() {
+    static std::shared_future<GameSounds> pending;
+    return pending;
+}
+
+} // namespace
+
+void beginSoundSynthesis() {
+#if !defined(__EMSCRIPTEN__)
+    if (!pendingSounds().valid()) pendingSounds() = std::async(std::launch::async, synthesiseSounds).share();
+#endif
+}
+
 const GameSounds& gameSounds() {
-    static const GameSounds sounds = synthesiseSounds();
+    static const GameSounds sounds = pendingSounds().valid() ? pendingSounds().get() : synthesiseSounds();
     return sounds;
 }
 

@@ -24,6 +24,10 @@ inline constexpr MusicMeter kMusicMeter{100, 4, 16};
 // Synthesises every clip once (cached: later calls return the same clips). Same samples every run.
 const GameSounds& gameSounds();
 
+// Starts that synthesis on a thread of its own, so a front end can open its window meanwhile;
+// gameSounds() then waits for it. Call it from the main thread, before anything asks for a sound.
+void beginSoundSynthesis();
+
 // A fresh synthesis, bypassing the cache.
 GameSounds synthesiseSounds();
 

@@ -19,6 +19,7 @@
 #include "platform/World.h"
 #include "scenes/Game.h"
 #include "scenes/Pictures.h"
+#include "scenes/Sounds.h"
 #include "sdl/SdlDraw.h"
 
 #include <SDL.h>
@@ -438,6 +439,8 @@ int run(const Options& options) {
         }
     }
     const replay::Replay* replaying = options.replayFile.empty() ? nullptr : &recorded;
+    // The sounds take as long to make as the window takes to open: both at once.
+    game::beginSoundSynthesis();
 
     // One way in for fingers and the mouse: the mouse arrives as a finger, fingers not as a mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");

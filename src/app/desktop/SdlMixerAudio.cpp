@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace desktop {
 
@@ -67,26 +69,52 @@ SdlMixerAudio::~SdlMixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+// Empty when the rates already agree.
+std::vector<std::int16_t> resampledTo(const std::vector<std::int16_t>& in, int from, int to) {
+    if (from == to || from <= 0 || to <= 0 || in.empty()) return {};
+    const double step = static_cast<double>(from) / to;
+    const auto count = static_cast<std::size_t>(static_cast<double>(in.size()) / step);
+    std::vector<std::int16_t> out(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double at = static_cast<double>(i) * step;
+        const auto j = static_cast<std::size_t>(at);
+        const double f = at - static_cast<double>(j);
+        const double a = in[j], b = j + 1 < in.size() ? in[j + 1] : in[j];
+        out[i] = static_cast<std::int16_t>(std::lround(a + (b - a) * f));
+    }
+    return out;
+}
+
+} // namespace
+
 Mix_Chunk* SdlMixerAudio::chunkFor(const plat::ClipRef& clip) {
     if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return nullptr;
     if (auto it = converted_.find(clip.get()); it != converted_.end()) return it->second.chunk;
 
     Converted c;
     c.clip = clip;
+    // SDL's own resampler is a long filter: on the whole music loop it costs more than all the
+    // rest of start-up. The clips are synthesised and already smooth, so a straight line between
+    // samples is enough, and SDL is left only the format and the channels.
+    const std::vector<std::int16_t> resampled =
+        resampledTo(clip->samples, clip->sampleRate, deviceFrequency_);
+    const std::vector<std::int16_t>& source = resampled.empty() ? clip->samples : resampled;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip->sampleRate, deviceFormat_,
-                          static_cast<Uint8>(deviceChannels_), deviceFrequency_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, resampled.empty() ? clip->sampleRate : deviceFrequency_,
+                          deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceFrequency_) < 0) {
         std::fprintf(stderr, "longshot: cannot convert the sound \"%s\": %s\n", clip->name.c_str(),
                      SDL_GetError());
         converted_.emplace(clip.get(), std::move(c)); // once is enough to say so
         return nullptr;
     }
-    std::size_t bytes = clip->samples.size() * sizeof(std::int16_t);
+    std::size_t bytes = source.size() * sizeof(std::int16_t);
     cvt.len = static_cast<int>(bytes);
     c.samples =
         static_cast<unsigned char*>(SDL_malloc(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult))));
     if (c.samples) {
-        std::memcpy(c.samples, clip->samples.data(), bytes);
+        std::memcpy(c.samples, source.data(), bytes);
         cvt.buf = c.samples;
         if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
             SDL_free(c.samples);
