@@ -75,6 +75,7 @@ std::optional<Shot> fly(plat::Vec2 pivot, plat::Vec2 drag, const Target& target,
     const float beyond =
         target.body.centre.x + target.body.half.x + std::abs(target.velocity.x) * kMaxFlight + 0.5f;
     const int steps = static_cast<int>(kMaxFlight / h);
+    const bool still = !target.bounces && target.velocity.x == 0.0f && target.velocity.y == 0.0f;
     const int first = firstUsefulStep(pos, vel, target, rules, steps);
     if (first > 1) {
         // Nothing can be struck before step `first`; the flight only has to stay above the ground
@@ -103,7 +104,7 @@ std::optional<Shot> fly(plat::Vec2 pivot, plat::Vec2 drag, const Target& target,
         tip = pos + (sp > 1e-6f ? vel / sp : dir) * rules.tipReach;
         if (tip.y < kGround || tip.x > beyond) return std::nullopt;
         const float t = delay + static_cast<float>(k + 1) * h;
-        const plat::Vec2 off = targetOffset(target, referenceY, t);
+        const plat::Vec2 off = still ? plat::Vec2{} : targetOffset(target, referenceY, t);
         for (const Box& b : target.blockers)
             if (moved(b, off).contains(tip)) return std::nullopt;
         const Box body = moved(target.body, off);
