@@ -372,7 +372,7 @@ std::vector<Shape> groundCover(int band) {
         out.push_back(Shape::circle({x + dice.in(-0.4f, 0.4f), kGroundTop - dice.in(0.8f, 1.5f)},
                                     dice.in(0.1f, 0.2f), g.stone.withAlpha(0.55f)));
     }
-    out.push_back(Shape::box({0, kGroundTop - 0.16f}, {80, 0.32f}, g.top));
+    out.push_back(Shape::box({0, kGroundTop - 0.15f}, {80, 0.34f}, g.top)); // a hair over the meadow's grass
     out.push_back(Shape::box({0, kGroundTop - 0.34f}, {80, 0.07f}, g.topEdge));
     for (float x = kLeft; x < kRight; x += 1.1f) {
         const float cx = x + dice.in(0.0f, 0.8f);
