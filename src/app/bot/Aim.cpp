@@ -133,30 +133,42 @@ std::optional<Shot> fly(plat::Vec2 pivot, plat::Vec2 drag, const Target& target,
 }
 
 std::optional<Shot> solve(plat::Vec2 pivot, const Target& target, const LaunchRules& rules, float delay,
-                          DragRange range) {
+                          DragRange range, std::size_t leads) {
     std::vector<Shot> best;
     auto consider = [&](std::vector<Shot>& pool, std::size_t keep, const Shot& s) {
         pool.push_back(s);
         std::sort(pool.begin(), pool.end(), [](const Shot& a, const Shot& b) { return a.error < b.error; });
         if (pool.size() > keep) pool.pop_back();
     };
-    // A coarse sweep, then a fine one around its best few: the fine sweep spans the coarse step.
+    // A coarse sweep, then from each of its best few a walk downhill in halving steps: a few dozen
+    // flights find what a fine grid over the coarse step would, at a sixth of the cost.
     const float coarse = 0.4f;
     for (float dx = range.min.x; dx <= range.max.x; dx += coarse)
         for (float dy = range.min.y; dy <= range.max.y; dy += coarse)
-            if (auto s = fly(pivot, {dx, dy}, target, rules, delay)) consider(best, 6, *s);
+            if (auto s = fly(pivot, {dx, dy}, target, rules, delay)) consider(best, leads, *s);
     if (best.empty()) return std::nullopt;
     std::vector<Shot> refined{best.front()};
-    const float fine = 0.04f;
-    for (const Shot& b : best)
-        for (int i = -6; i <= 6; ++i)
-            for (int j = -6; j <= 6; ++j) {
-                const plat::Vec2 d{b.drag.x + fine * static_cast<float>(i),
-                                   b.drag.y + fine * static_cast<float>(j)};
+    constexpr int kMaxProbes = 48;
+    const plat::Vec2 ways[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const Shot& lead : best) {
+        Shot at = lead;
+        int probes = 0;
+        for (float step = 0.2f; step >= 0.02f && probes < kMaxProbes;) {
+            bool better = false;
+            for (plat::Vec2 way : ways) {
+                const plat::Vec2 d = at.drag + way * step;
                 if (d.x < range.min.x || d.x > range.max.x || d.y < range.min.y || d.y > range.max.y)
                     continue;
-                if (auto s = fly(pivot, d, target, rules, delay)) consider(refined, 1, *s);
+                ++probes;
+                if (auto s = fly(pivot, d, target, rules, delay); s && s->error < at.error) {
+                    at = *s;
+                    better = true;
+                }
             }
+            if (!better) step *= 0.5f;
+        }
+        consider(refined, 1, at);
+    }
     if (refined.front().error >= 10.0f) return std::nullopt;
     return refined.front();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Math.h"
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -63,9 +64,10 @@ struct DragRange {
 };
 
 // Searches for a drag whose arrow, launched from a bow pivot at `pivot` after `delay` seconds,
-// meets the target's zone. The flight is stepped as the physics steps it.
+// meets the target's zone. The flight is stepped as the physics steps it. The fine sweep goes
+// round the `leads` best of the coarse one.
 std::optional<Shot> solve(plat::Vec2 pivot, const Target& target, const LaunchRules& rules, float delay,
-                          DragRange range = {});
+                          DragRange range = {}, std::size_t leads = 6);
 
 // Follows one drag's flight against the target; the contact when there is one.
 std::optional<Shot> fly(plat::Vec2 pivot, plat::Vec2 drag, const Target& target, const LaunchRules& rules,

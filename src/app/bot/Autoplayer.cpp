@@ -7,6 +7,7 @@
 #include "Script/Core/Move.h"
 #include "Script/Core/StartGame.h"
 #include "Script/Managers/ButtonController.h"
+#include "Script/Managers/EnemyController.h"
 
 #include "platform/Object.h"
 #include "platform/Physics.h"
@@ -76,6 +77,7 @@ void Autoplayer::refreshSceneParts() const {
     auto handleOf = [](const plat::Component* c) { return c ? c->object().handle() : plat::ObjectHandle{}; };
     startMenu_ = handleOf(firstOf<game::StartGame>(world_));
     itemBar_ = handleOf(firstOf<game::ButtonController>(world_));
+    levelScript_ = handleOf(firstOf<game::EnemyController>(world_));
 }
 
 template <class T> T* Autoplayer::scenePart(const plat::ObjectHandle& h) const {
@@ -127,11 +129,14 @@ plat::PointerSample Autoplayer::next(plat::PointerSample live) {
 void Autoplayer::observe() {
     const std::uint64_t frame = world_.time().frame;
     std::vector<Seen> now;
+    // Balloons come only on a balloon level, and fly free where the parts of everything else hang
+    // below a parent.
+    const auto* script = scenePart<game::EnemyController>(levelScript_);
+    const bool balloonLevel = script && script->Balloon;
     world_.forEachObject([&](plat::Object& o) {
         if (o.removalRequested()) return;
         const bool foe = o.tag() == "Enemy";
-        // Balloons fly free; the parts of everything else hang below a parent.
-        const bool balloon = !foe && !o.parent() && o.find<game::Balloon>();
+        const bool balloon = balloonLevel && !foe && !o.parent() && o.find<game::Balloon>();
         if (!foe && !balloon) return;
         // A foe rides its stand: the stand is what moves.
         const plat::Object* mover = foe ? o.parent().get() : &o;
@@ -401,8 +406,9 @@ plat::PointerSample Autoplayer::draw() {
                 DragRange range;
                 range.min = {std::max(range.min.x, drag_.x - 1.0f), std::max(range.min.y, drag_.y - 1.0f)};
                 range.max = {std::min(range.max.x, drag_.x + 1.0f), std::min(range.max.y, drag_.y + 1.0f)};
+                // The aim is already close: a narrow look round it is enough.
                 if (auto shot = solve(pivot->position().xy(), *target, rules,
-                                      static_cast<float>(left) * world_.time().dt, range))
+                                      static_cast<float>(left) * world_.time().dt, range, 2))
                     if (onScreen(press_ + shot->drag)) drag_ = shot->drag;
             }
     }

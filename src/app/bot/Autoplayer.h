@@ -91,6 +91,7 @@ class Autoplayer {
     mutable std::uint64_t partsScene_ = ~std::uint64_t{0};
     mutable plat::ObjectHandle startMenu_;
     mutable plat::ObjectHandle itemBar_;
+    mutable plat::ObjectHandle levelScript_;
 };
 
 } // namespace bot
