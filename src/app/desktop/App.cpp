@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -118,7 +119,7 @@ void letterbox(plat::DrawList& list, plat::Vec2 game, plat::Vec2 drawable) {
 class Game {
   public:
     Game(const Options& options, SdlVideo& video, std::unique_ptr<plat::AudioOutput> audio,
-         const replay::Replay* replaying)
+         const replay::Replay* replaying, plat::GlyphAtlas atlas)
         : options_(options), video_(video), replay_(replaying),
           store_(replaying
                      ? std::filesystem::path{}
@@ -126,7 +127,8 @@ class Game {
                            plat::SettingsStore::kFileName,
                  &log_),
           audio_(std::move(audio)), ads_(adSettings(options, replaying)), seed_(seedFor(options, replaying)),
-          world_(plat::Services{&store_, audio_.get(), &ads_, &log_}, seed_), draw_(video.renderer) {}
+          world_(plat::Services{&store_, audio_.get(), &ads_, &log_}, seed_), atlas_(std::move(atlas)),
+          draw_(video.renderer) {}
 
     int run() {
         game::install(world_);
@@ -439,8 +441,9 @@ int run(const Options& options) {
         }
     }
     const replay::Replay* replaying = options.replayFile.empty() ? nullptr : &recorded;
-    // The sounds take as long to make as the window takes to open: both at once.
+    // The sounds and the glyph atlas take as long to make as the window takes to open: all at once.
     game::beginSoundSynthesis();
+    std::future<plat::GlyphAtlas> atlas = std::async(std::launch::async, [] { return plat::GlyphAtlas(); });
 
     // One way in for fingers and the mouse: the mouse arrives as a finger, fingers not as a mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
@@ -473,7 +476,7 @@ int run(const Options& options) {
     if (!video.renderer) return cannotOpenWindow(SDL_GetError());
 
     // Sound opens only once there is a window: without a display nothing is said about the sound.
-    auto game = std::make_unique<Game>(options, video, openAudio(options.mute), replaying);
+    auto game = std::make_unique<Game>(options, video, openAudio(options.mute), replaying, atlas.get());
     return game->run();
 }
 
