@@ -9,6 +9,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,7 +67,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveAFlushAndReload) {
         store.set("high", kMax);
         ASSERT_TRUE(store.flush());
     }
-    EXPECT_EQ(readText(file).substr(0, 23), "# longshot settings v1\n");
+    EXPECT_EQ(readText(file).substr(0, 23), "# longshot settings v2\n");
     EXPECT_FALSE(fs::exists(dir / "settings.txt.tmp"));
 
     plat::SettingsStore again(file, &log);
@@ -105,7 +106,22 @@ struct DamageCase {
     std::string contents;
     std::optional<std::int32_t> coin; // the good line every case carries, unless damaged itself
     std::size_t skipped;
+    bool altered = false; // a checked file that lost whole lines or its header
 };
+
+// A file the store wrote, with `from` replaced by `to` once.
+std::string written(const plat::SettingsStore::Values& values, const std::string& from = {},
+                    const std::string& to = {}) {
+    std::string text = plat::SettingsStore::encode(values);
+    if (!from.empty()) text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// The file cut just before the first occurrence of `at`.
+std::string cutAt(const plat::SettingsStore::Values& values, const std::string& at) {
+    std::string text = plat::SettingsStore::encode(values);
+    return text.substr(0, text.find(at));
+}
 
 class DamagedFileTest : public SettingsStoreTest, public testing::WithParamInterface<DamageCase> {};
 
@@ -116,7 +132,10 @@ TEST_P(DamagedFileTest, GoodLinesLoadAndTheDamagedFileIsKeptBeforeItIsReplaced) 
     EXPECT_EQ(store.has("Coin") ? std::optional(store.get("Coin", 0)) : std::nullopt, c.coin);
 
     auto errs = errors();
-    if (c.skipped == 0) {
+    if (c.altered) {
+        ASSERT_EQ(errs.size(), 1u);
+        EXPECT_NE(errs[0].text.find("incomplete or altered"), std::string::npos) << errs[0].text;
+    } else if (c.skipped == 0) {
         EXPECT_TRUE(errs.empty());
     } else {
         ASSERT_EQ(errs.size(), 1u);
@@ -128,7 +147,7 @@ TEST_P(DamagedFileTest, GoodLinesLoadAndTheDamagedFileIsKeptBeforeItIsReplaced) 
 
     store.set("Level", 3);
     ASSERT_TRUE(store.flush());
-    if (c.skipped > 0) {
+    if (c.skipped > 0 || c.altered) {
         EXPECT_EQ(readText(dir / "settings.txt.damaged"), c.contents);
     }
     plat::SettingsStore reloaded(file, &log);
@@ -148,8 +167,74 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"BadNumbers", "Coin=5\nA=abc\nB=12x\nC=\nD=1.5\nE=+3\nF= 4\n", 5, 6},
         DamageCase{"Overflow", "Coin=5\nA=2147483648\nB=-2147483649\nC=99999999999999999999\n", 5, 3},
         DamageCase{"BadKeysAndNoEquals", "Coin=5\nno equals here\n=7\nbad key=1\n", 5, 3},
-        DamageCase{"DamagedValueForTheKey", "Coin=5x\n", std::nullopt, 1}),
+        DamageCase{"DamagedValueForTheKey", "Coin=5x\n", std::nullopt, 1},
+        // Files with checksums: a wrong line loses its key, never gives a wrong value.
+        DamageCase{"ChecksumFailsOnAChangedDigit", written({{"Coin", 5}}, "Coin=5", "Coin=4"), std::nullopt,
+                   1},
+        DamageCase{"ChecksumInUpperCase", written({{"Coin", 5}, {"Lock", 2}}, "Lock=2\n#~", "Lock=2\n#~X"), 5,
+                   1},
+        DamageCase{"CutInsideAValue", written({{"Coin", 5}, {"Lock", 12}}, "Lock=12", "Lock=1"), 5, 1},
+        DamageCase{"CutBeforeAChecksum", cutAt({{"Coin", 5}, {"Lock", 12}}, "Lock=12\n#~") + "Lock=12\n", 5,
+                   1},
+        DamageCase{"CutAtALineEnd", cutAt({{"Coin", 5}, {"Lock", 12}}, "Lock=12"), 5, 0, true},
+        DamageCase{"DamagedHeader", written({{"Coin", 5}}, "settings v2", "settings v3"), 5, 0, true}),
     [](const testing::TestParamInfo<DamageCase>& p) { return std::string(p.param.name); });
+
+TEST_F(SettingsStoreTest, EveryCutAndEveryFlippedBitLoadsStoredValuesOrDefaultsAndIsNoticed) {
+    const plat::SettingsStore::Values saved{{"Coin", 1234},
+                                            {"Lock", 17},
+                                            {"NumberOfShield", -5},
+                                            {"high", std::numeric_limits<std::int32_t>::max()},
+                                            {"low", std::numeric_limits<std::int32_t>::min()},
+                                            {"x", 0}};
+    const std::string text = plat::SettingsStore::encode(saved);
+    const std::size_t headerLine = text.find('\n') + 1;
+
+    auto check = [&](const std::string& damaged, const std::string& what, bool mustBeNoticed) {
+        writeText(file, damaged);
+        plat::SettingsStore store(file, &log);
+        for (const auto& [key, value] : saved)
+            EXPECT_EQ(store.get(key, 99), store.has(key) ? value : 99) << what << ": " << key;
+        plat::SettingsStore::Decoded decoded = plat::SettingsStore::decode(damaged);
+        for (const auto& [key, value] : decoded.values)
+            EXPECT_TRUE(saved.count(key)) << what << ": a key that was never saved: " << key;
+        EXPECT_TRUE(decoded.damaged || !mustBeNoticed) << what;
+        EXPECT_EQ(errors().size(), decoded.damaged ? 1u : 0u) << what;
+    };
+    // Short of the header nothing is lost; short of the last newline only that is.
+    for (std::size_t n = 0; n < text.size(); ++n)
+        check(text.substr(0, n), "cut to " + std::to_string(n) + " bytes",
+              n >= headerLine && n + 1 < text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string flipped = text;
+            flipped[i] = static_cast<char>(flipped[i] ^ (1 << bit));
+            check(flipped, "bit " + std::to_string(bit) + " of byte " + std::to_string(i), true);
+        }
+}
+
+TEST_F(SettingsStoreTest, AnOldFileLoadsWholeAndOldReadersStillReadANewOne) {
+    writeText(file, "# longshot settings v1\nCoin=40\nLock=9\n# a note\nNumberOfLife=2\n");
+    {
+        plat::SettingsStore store(file, &log);
+        EXPECT_EQ(store.get("Coin", 0), 40);
+        EXPECT_EQ(store.get("Lock", 0), 9);
+        EXPECT_EQ(store.get("NumberOfLife", 0), 2);
+        EXPECT_TRUE(errors().empty());
+        store.set("Coin", 41);
+    }
+    // Every line an old reader does not skip as a comment is still a plain "key=value".
+    plat::SettingsStore::Values plain;
+    std::istringstream lines(readText(file));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::size_t eq = line.find('=');
+        ASSERT_NE(eq, std::string::npos) << line;
+        plain[line.substr(0, eq)] = std::stoi(line.substr(eq + 1));
+    }
+    EXPECT_EQ(plain, (plat::SettingsStore::Values{{"Coin", 41}, {"Lock", 9}, {"NumberOfLife", 2}}));
+    EXPECT_FALSE(fs::exists(dir / "settings.txt.damaged"));
+}
 
 TEST_F(SettingsStoreTest, AFolderWhereTheFileBelongsIsMovedAsideNotLost) {
     fs::create_directories(file);
@@ -179,7 +264,7 @@ TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndValuesAndRetriesWithOneE
     EXPECT_FALSE(store.flush());
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(errors().size(), 1u);
-    EXPECT_EQ(readText(file), "# longshot settings v1\nCoin=1\n");
+    EXPECT_EQ(readText(file), plat::SettingsStore::encode({{"Coin", 1}}));
     EXPECT_EQ(store.get("Coin", 0), 2);
 
     fs::remove_all(dir / "settings.txt.tmp");

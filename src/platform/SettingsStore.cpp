@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
+#include <vector>
 
 namespace plat {
 
@@ -18,9 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kHeader = "# longshot settings v1";
+// Version 1 files are plain "key=value" lines; version 2 adds the checksum lines.
+constexpr std::string_view kHeader = "# longshot settings v2";
+constexpr std::string_view kCheckMark = "#~";  // then the line's CRC-32 as 8 lowercase hex digits
+constexpr std::string_view kEndMark = "#end "; // then how many entries the file holds
 
-using Values = std::map<std::string, std::int32_t, std::less<>>;
+using Values = SettingsStore::Values;
 
 enum class ReadResult { Missing, Read, Unreadable };
 
@@ -43,28 +48,154 @@ std::optional<std::int32_t> parseValue(std::string_view text) {
     return value;
 }
 
-// Loads every good line; returns how many lines could not be read.
-std::size_t parse(std::string_view text, Values& values) {
-    std::size_t skipped = 0;
+// CRC-32 (IEEE): it catches every single-bit error and every burst up to 32 bits in a line.
+std::uint32_t crc32(std::string_view text) {
+    std::uint32_t crc = 0xffffffffu;
+    for (char c : text) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string checkLine(std::string_view entry) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string line(kCheckMark);
+    std::uint32_t crc = crc32(entry);
+    for (int shift = 28; shift >= 0; shift -= 4)
+        line.push_back(kHex[(crc >> shift) & 0xfu]);
+    return line;
+}
+
+// Only the exact form written counts: a flipped bit that turned a digit's case would otherwise pass.
+bool checks(std::string_view entry, std::string_view line) {
+    return line == checkLine(entry);
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool allOf(std::string_view text, std::string_view allowed) {
+    return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
+}
+
+bool wellFormedCheck(std::string_view line) {
+    return line.size() == kCheckMark.size() + 8 && startsWith(line, kCheckMark) &&
+           allOf(line.substr(kCheckMark.size()), "0123456789abcdef");
+}
+
+bool wellFormedEnd(std::string_view line) {
+    return startsWith(line, kEndMark) && allOf(line.substr(kEndMark.size()), "0123456789");
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
     while (!text.empty()) {
         std::size_t nl = text.find('\n');
         std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1); // edited on another system
-        if (line.empty() || line.front() == '#') continue;
-        std::size_t eq = line.find('=');
-        std::string_view key = line.substr(0, eq);
-        std::optional<std::int32_t> value;
-        if (eq != std::string_view::npos && SettingsStore::validKey(key))
-            value = parseValue(line.substr(eq + 1));
-        if (!value) {
-            ++skipped;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool isComment(std::string_view line) {
+    return line.empty() || line.front() == '#';
+}
+
+// Reads a "key=value" line into the values; false if it is not one.
+bool readEntry(std::string_view line, Values& values) {
+    std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return false;
+    std::string_view key = line.substr(0, eq);
+    if (!SettingsStore::validKey(key)) return false;
+    std::optional<std::int32_t> value = parseValue(line.substr(eq + 1));
+    if (!value) return false;
+    values.insert_or_assign(std::string(key), *value);
+    return true;
+}
+
+// An old file: every good line is trusted.
+void decodePlain(const std::vector<std::string_view>& lines, SettingsStore::Decoded& out) {
+    for (std::string_view line : lines)
+        if (!isComment(line) && !readEntry(line, out.values)) ++out.skipped;
+    out.damaged = out.skipped > 0;
+}
+
+// A checked file: an entry counts only when the line after it is its checksum.
+void decodeChecked(const std::vector<std::string_view>& lines, SettingsStore::Decoded& out) {
+    bool damaged = lines.empty() || lines.front() != kHeader;
+    std::optional<std::string_view> pending; // an entry waiting for its checksum
+    std::size_t entries = 0;
+    std::optional<std::size_t> declared;
+    auto dropPending = [&] {
+        if (pending) ++out.skipped;
+        pending.reset();
+    };
+    for (std::string_view line : lines) {
+        if (declared) { // nothing follows the end line in a file we wrote
+            if (!line.empty()) damaged = true;
             continue;
         }
-        values.insert_or_assign(std::string(key), *value);
+        if (startsWith(line, kCheckMark)) {
+            if (pending && checks(*pending, line) && readEntry(*pending, out.values))
+                ++entries;
+            else
+                ++out.skipped;
+            pending.reset();
+        } else if (startsWith(line, kEndMark)) {
+            dropPending();
+            std::size_t n = 0;
+            std::string_view digits = line.substr(kEndMark.size());
+            auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+            if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) damaged = true;
+            declared = n;
+        } else if (isComment(line)) {
+            dropPending();
+        } else {
+            dropPending();
+            pending = line;
+        }
     }
-    return skipped;
+    dropPending();
+    out.damaged = damaged || out.skipped > 0 || !declared || *declared != entries;
 }
+
+} // namespace
+
+SettingsStore::Decoded SettingsStore::decode(std::string_view text) {
+    Decoded out;
+    std::vector<std::string_view> lines = splitLines(text);
+    // A well-formed checksum or end line anywhere marks a checked file, even one whose header was
+    // damaged; an old file's own comments are never mistaken for one.
+    bool checked = std::any_of(lines.begin(), lines.end(), [](std::string_view l) {
+        return l == kHeader || wellFormedCheck(l) || wellFormedEnd(l);
+    });
+    if (checked)
+        decodeChecked(lines, out);
+    else
+        decodePlain(lines, out);
+    return out;
+}
+
+std::string SettingsStore::encode(const Values& values) {
+    std::string text;
+    text.reserve(40 + values.size() * 36);
+    text.append(kHeader).push_back('\n');
+    std::string entry;
+    for (const auto& [key, value] : values) {
+        entry.assign(key).append("=").append(std::to_string(value));
+        text.append(entry).push_back('\n');
+        text.append(checkLine(entry)).push_back('\n');
+    }
+    text.append(kEndMark).append(std::to_string(values.size())).push_back('\n');
+    return text;
+}
+
+namespace {
 
 std::string errnoText() {
     return std::strerror(errno);
@@ -108,12 +239,16 @@ void SettingsStore::load() {
     case ReadResult::Read:
         break;
     }
-    std::size_t skipped = parse(text, values_);
-    if (skipped > 0) {
+    Decoded decoded = decode(text);
+    values_ = std::move(decoded.values);
+    if (decoded.damaged) {
         damaged_ = true;
+        std::size_t skipped = decoded.skipped;
         if (log_)
-            log_->error("settings file " + file_.string() + " is damaged: skipped " +
-                        std::to_string(skipped) + (skipped == 1 ? " unreadable line" : " unreadable lines"));
+            log_->error("settings file " + file_.string() + " is damaged: " +
+                        (skipped == 0 ? std::string("it is incomplete or altered")
+                                      : "skipped " + std::to_string(skipped) +
+                                            (skipped == 1 ? " unreadable line" : " unreadable lines")));
     }
 }
 
@@ -149,12 +284,7 @@ bool SettingsStore::flush() {
         dirty_ = false;
         return true;
     }
-    std::string contents;
-    contents.reserve(32 + values_.size() * 24);
-    contents.append(kHeader).push_back('\n');
-    for (const auto& [key, value] : values_)
-        contents.append(key).append("=").append(std::to_string(value)).push_back('\n');
-
+    std::string contents = encode(values_);
     std::string why;
     if (!writeFile(contents, why)) {
         reportWriteFailure(why);
@@ -239,8 +369,7 @@ std::optional<std::int32_t> SettingsStore::readFromDisk(const fs::path& file, st
     if (file.empty()) return std::nullopt;
     std::string text;
     if (readAll(file, text) != ReadResult::Read) return std::nullopt;
-    Values values;
-    parse(text, values);
+    Values values = decode(text).values;
     auto it = values.find(key);
     if (it == values.end()) return std::nullopt;
     return it->second;

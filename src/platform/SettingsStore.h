@@ -16,6 +16,11 @@ class Log;
 // changes costs one write. Writes are atomic (temporary file, then rename), a damaged file loads what
 // it can and is kept aside before it is replaced, and no failure throws. Main thread only.
 // An empty file path keeps the values in memory only.
+//
+// Each line the store writes is followed by a comment line holding its checksum, and the file ends
+// with a comment line counting them, so a bit gone wrong or a cut-off write costs the damaged keys
+// their values (they fall back to defaults) rather than handing out a wrong number. Older files
+// without checksums load as plain "key=value" lines, and older readers skip the comment lines.
 class SettingsStore {
   public:
     static constexpr const char* kFileName = "settings.txt";
@@ -43,6 +48,17 @@ class SettingsStore {
 
     static bool validKey(std::string_view key);
 
+    using Values = std::map<std::string, std::int32_t, std::less<>>;
+    // What a file's text holds. Pure, so that tests and fuzzing can reach the parser directly.
+    struct Decoded {
+        Values values;           // only the values that can be trusted
+        std::size_t skipped = 0; // lines that could not be read or whose checksum failed
+        bool damaged = false;    // skipped lines, or a checked file that ends early
+    };
+    static Decoded decode(std::string_view text);
+    // The file's text for these values, as flush() writes it.
+    static std::string encode(const Values& values);
+
     const std::filesystem::path& file() const { return file_; }
 
     // Counts the file writes that succeeded, so a front end whose files live in a cache it must
@@ -57,7 +73,7 @@ class SettingsStore {
 
     std::filesystem::path file_;
     Log* log_ = nullptr;
-    std::map<std::string, std::int32_t, std::less<>> values_;
+    Values values_;
     bool dirty_ = false;
     bool damaged_ = false; // what is on disk could not be read in full
     bool writeFailReported_ = false;

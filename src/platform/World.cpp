@@ -67,7 +67,8 @@ World::~World() {
     for (int pass = 0; pass < 2; ++pass)
         for (Slot& s : slots_)
             if (s.object)
-                for (const auto& c : s.object->components_) c->release(pass);
+                for (const auto& c : s.object->components_)
+                    c->release(pass);
     for (Slot& s : slots_)
         s.object.reset();
     physics_.reset();
@@ -370,7 +371,8 @@ void World::processRemovals() {
             if (h.index_ >= slots_.size()) continue;
             Slot& s = slots_[h.index_];
             if (s.generation != h.generation_ || !s.object) continue;
-            for (const auto& c : s.object->components_) c->release(pass);
+            for (const auto& c : s.object->components_)
+                c->release(pass);
         }
     for (ObjectHandle h : pendingRemoval_) {
         if (h.index_ >= slots_.size()) continue;

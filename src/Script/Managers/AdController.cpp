@@ -8,6 +8,7 @@
 #include "platform/Object.h"
 #include "platform/World.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -215,11 +216,17 @@ void AdController::ShowRewardedAd(int coin) {
         info("Rewarded ad not ready");
         return;
     }
-    rewardedAd->show(onMain<plat::Reward>(
+    auto earned = onMain<plat::Reward>(
         std::function<void(AdController&, plat::Reward)>([coin](AdController& c, plat::Reward reward) {
             c.info("User earned reward: " + formatAmount(reward.amount) + " " + reward.type);
             if (!handlers().empty()) raiseRewardedAdClosed(coin);
-        })));
+        }));
+    // A network may report one show's reward more than once (a retry, a second thread of its own);
+    // the show pays once.
+    auto paid = std::make_shared<std::atomic<bool>>(false);
+    rewardedAd->show([paid, earned](const plat::Reward& reward) {
+        if (!paid->exchange(true)) earned(reward);
+    });
 }
 
 } // namespace game

@@ -2,12 +2,16 @@
 
 #include "platform/Audio.h"
 #include "platform/Object.h"
+#include "platform/Physics.h"
 #include "platform/SettingsStore.h"
 #include "platform/SimulatedAdNetwork.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
+#include <box2d/box2d.h>
 #include <cmath>
+#include <fstream>
+#include <unistd.h>
 
 namespace sim {
 
@@ -41,6 +45,16 @@ std::string joined(const std::vector<std::string>& parts, const char* sep) {
 }
 
 } // namespace
+
+std::optional<std::int64_t> residentKiB() {
+    // statm's second field is the resident set, in pages.
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0, resident = 0;
+    if (!(statm >> size >> resident)) return std::nullopt;
+    long page = ::sysconf(_SC_PAGESIZE);
+    if (page <= 0) return std::nullopt;
+    return static_cast<std::int64_t>(resident * (page / 1024));
+}
 
 plat::Value evaluate(const Expr& e, plat::World& world, const plat::SettingsStore& store,
                      const plat::RecordingAudio& audio, const plat::SimulatedAdNetwork& ads,
@@ -76,6 +90,14 @@ plat::Value evaluate(const Expr& e, plat::World& world, const plat::SettingsStor
         return static_cast<std::int64_t>(world.time().frame);
     case K::Time:
         return world.time().gameTime;
+    case K::Objects:
+        return static_cast<std::int64_t>(world.objectCount());
+    case K::Bodies:
+        return static_cast<std::int64_t>(world.physics().native().GetBodyCount());
+    case K::Memory: {
+        auto kib = residentKiB();
+        return kib ? plat::Value{*kib} : plat::Value{};
+    }
     case K::Sounds:
         return joined(seen.sounds, ",");
     case K::Music: {

@@ -4,6 +4,8 @@
 
 #include "platform/Log.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ struct Observations {
 plat::Value evaluate(const Expr& e, plat::World& world, const plat::SettingsStore& store,
                      const plat::RecordingAudio& audio, const plat::SimulatedAdNetwork& ads,
                      const Observations& seen);
+
+// The process's resident memory in KiB, when the system tells it.
+std::optional<std::int64_t> residentKiB();
 
 // Equality compares values as they print, so a script can write what it saw printed.
 bool holds(const plat::Value& actual, Op op, const plat::Value& expected);

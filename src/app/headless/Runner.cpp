@@ -2,6 +2,7 @@
 
 #include "headless/Evaluate.h"
 #include "headless/Screenshot.h"
+#include "headless/SoakWatch.h"
 
 #include "bot/Autoplayer.h"
 
@@ -47,6 +48,7 @@ struct Runner::Impl {
     Observations seen;
     std::optional<bot::Autoplayer> autoplayer;
     int adCloseFrames = -1; // the bot's pause before closing a full-screen advertisement
+    std::optional<SoakWatch> soak;
 
     Impl(const RunOptions& o, std::ostream& outStream, std::ostream& errStream)
         : options(o), out(outStream), err(errStream), log(),
@@ -70,6 +72,7 @@ struct Runner::Impl {
         world.setPointer(botPlaying() ? autoplayer->next(pointer) : pointer);
         world.frame(static_cast<float>(options.dt));
         collect();
+        if (soak) soak->afterFrame(world, err);
     }
     bool botPlaying() const { return autoplayer && autoplayer->active(); }
     // The bot closes an advertisement once it can, after a moment.
@@ -170,6 +173,9 @@ struct Runner::Impl {
                 autoplayer->setActive(true);
             }
             return true;
+        case Command::Kind::Soak:
+            soak.emplace(c.integer, world.sceneLoads());
+            return true;
         case Command::Kind::AdClose:
             ads.userClose();
             return true;
@@ -226,8 +232,11 @@ int Runner::run(const std::vector<Command>& commands) {
             s.pointer = {last.down, {last.x, last.y}};
         }
     }
-    for (const Command& c : commands)
+    for (const Command& c : commands) {
         if (!s.execute(c)) return 1;
+        if (s.soak && s.soak->failed()) return 1;
+    }
+    if (s.soak) s.soak->report(s.err);
     return 0;
 }
 

@@ -110,6 +110,9 @@ std::optional<std::string> parseExpr(const std::vector<std::string>& t, std::siz
     if (head == "ad") return one(Expr::Kind::Ad);
     if (head == "frame") return one(Expr::Kind::Frame);
     if (head == "time") return one(Expr::Kind::Time);
+    if (head == "objects") return one(Expr::Kind::Objects);
+    if (head == "bodies") return one(Expr::Kind::Bodies);
+    if (head == "memory") return one(Expr::Kind::Memory);
     if (head == "exists") return named(Expr::Kind::Exists);
     if (head == "shown") return named(Expr::Kind::Shown);
     if (head == "text") return named(Expr::Kind::Text);
@@ -291,6 +294,12 @@ ParseResult parseScript(std::istream& in, const plat::FieldTable& fields) {
                 return fail("write \"autoplay on\" or \"autoplay off\"");
             c.kind = Command::Kind::Autoplay;
             c.integer = t[1] == "on" ? 1 : 0;
+        } else if (verb == "soak") {
+            long long v;
+            if (n != 2 || !parseInteger(t[1], v) || v < 0)
+                return fail("write \"soak KIB\" with KIB the memory growth allowed, 0 or more");
+            c.kind = Command::Kind::Soak;
+            c.integer = v;
         } else if (verb == "screenshot") {
             if (n < 2 || n > 3) return fail("write \"screenshot FILE.png [WxH]\"");
             c.kind = Command::Kind::Screenshot;

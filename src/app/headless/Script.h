@@ -27,6 +27,9 @@ struct Expr {
         Position,
         Frame,
         Time,
+        Objects,
+        Bodies,
+        Memory,
         Field
     };
     Kind kind = Kind::Scene;
@@ -53,12 +56,13 @@ struct Command {
         AdClose,
         AdFinish,
         Screenshot,
-        Autoplay
+        Autoplay,
+        Soak
     };
     Kind kind = Kind::Frames;
     int line = 0;
     std::string text;          // key, button name, file
-    long long integer = 0;     // store value, frame count, autoplay on (1) or off (0)
+    long long integer = 0;     // store value, frame count, autoplay on (1) or off (0), soak's KiB
     double number = 0;         // seconds, time scale, until's limit
     double x = 0, y = 0;       // pointer position in world units
     int width = 0, height = 0; // screenshot size, 0 for the default
