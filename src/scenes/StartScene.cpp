@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/Look.h"
+#include "scenes/Pictures.h"
 
 #include "Script/Core/Manage.h"
 #include "Script/Managers/AdController.h"
@@ -11,6 +12,8 @@
 #include "platform/Object.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+
+#include <tuple>
 
 namespace game {
 
@@ -32,6 +35,18 @@ void buildTitle(plat::World& w) {
     label.fontSize = 190;
     label.bold = true;
     label.color = look::kTitleText;
+
+    // The same fans of arrows that flank the menu's sign, so the first screen already looks like it.
+    for (auto [name, x, picture] :
+         {std::tuple{"TitleArrowsLeft", -630.0f, pictures::threeArrows()},
+          std::tuple{"TitleArrowsRight", 630.0f, pictures::mirrored(*pictures::threeArrows())}}) {
+        plat::Object& fan = w.spawn(name, screen.handle());
+        auto& fr = fan.add<plat::UiRect>();
+        fr.anchor = plat::Anchor::Center;
+        fr.offset = {x, -60};
+        fr.size = {150, 150};
+        fan.add<plat::Image>().picture = picture;
+    }
 
     plat::Object& sub = w.spawn("Subtitle", screen.handle());
     auto& sr = sub.add<plat::UiRect>();
