@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -28,6 +30,36 @@ void writeText(const fs::path& p, const std::string& text) {
     std::ofstream out(p, std::ios::binary);
     out << text;
 }
+
+// Only the store's file, no temporary one left behind.
+std::vector<std::string> filesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    return names;
+}
+
+// While it lives, a write past a few bytes fails as on a full disk, whoever runs the test.
+class TinyFileSizeLimit {
+  public:
+    TinyFileSizeLimit() {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = old_;
+        tiny.rlim_cur = 8;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~TinyFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    TinyFileSizeLimit(const TinyFileSizeLimit&) = delete;
+    TinyFileSizeLimit& operator=(const TinyFileSizeLimit&) = delete;
+
+  private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
 
 class SettingsStoreTest : public testing::Test {
   protected:
@@ -68,7 +100,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveAFlushAndReload) {
         ASSERT_TRUE(store.flush());
     }
     EXPECT_EQ(readText(file).substr(0, 23), "# longshot settings v2\n");
-    EXPECT_FALSE(fs::exists(dir / "settings.txt.tmp"));
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"settings.txt"});
 
     plat::SettingsStore again(file, &log);
     EXPECT_EQ(again.get("Coin", 0), 17);
@@ -153,6 +185,18 @@ TEST_P(DamagedFileTest, GoodLinesLoadAndTheDamagedFileIsKeptBeforeItIsReplaced) 
     plat::SettingsStore reloaded(file, &log);
     EXPECT_EQ(reloaded.get("Level", 0), 3);
     EXPECT_TRUE(errors().empty()); // what was written reads back clean
+}
+
+// A second damage must not cost the copy of the first: it may hold what the second lost.
+TEST_F(SettingsStoreTest, EachDamagedFileKeepsACopyOfItsOwn) {
+    for (const char* damaged : {"Coin=12\nLock=oops\n", "Coin=oops\nLock=7\n"}) {
+        writeText(file, damaged);
+        plat::SettingsStore store(file, &log);
+        store.set("Level", 3);
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_EQ(readText(dir / "settings.txt.damaged"), "Coin=12\nLock=oops\n");
+    EXPECT_EQ(readText(dir / "settings.txt.damaged.2"), "Coin=oops\nLock=7\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -255,22 +299,21 @@ TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndValuesAndRetriesWithOneE
         first.set("Coin", 1);
         ASSERT_TRUE(first.flush());
     }
-    // A folder in the temporary file's place makes the write fail, whoever runs the test.
-    fs::create_directories(dir / "settings.txt.tmp");
-    writeText(dir / "settings.txt.tmp" / "block", "");
-
     plat::SettingsStore store(file, &log);
     store.set("Coin", 2);
-    EXPECT_FALSE(store.flush());
-    EXPECT_FALSE(store.flush());
+    {
+        TinyFileSizeLimit full;
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.flush());
+    }
     EXPECT_EQ(errors().size(), 1u);
     EXPECT_EQ(readText(file), plat::SettingsStore::encode({{"Coin", 1}}));
     EXPECT_EQ(store.get("Coin", 0), 2);
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"settings.txt"}) << "the failed temporary file goes";
 
-    fs::remove_all(dir / "settings.txt.tmp");
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(plat::SettingsStore::readFromDisk(file, "Coin"), 2);
-    EXPECT_FALSE(fs::exists(dir / "settings.txt.tmp"));
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"settings.txt"});
 }
 
 TEST_F(SettingsStoreTest, AnUncreatableFolderFailsWithoutThrowing) {

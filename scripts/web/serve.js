@@ -28,6 +28,10 @@ function serve(root, port, onListening) {
       res.writeHead(400).end();
       return;
     }
+    if (name.includes('\0')) {
+      res.writeHead(400).end();
+      return;
+    }
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(root, path.normalize(name));
     if (!file.startsWith(root + path.sep) || (req.method !== 'GET' && req.method !== 'HEAD')) {

@@ -5,10 +5,11 @@
 
 namespace plat {
 
-// Keeps an object at one size on screen whatever its parent's scale does later. An arrow that
-// sticks in a stand while the stand is still growing in would otherwise grow with it, many times
-// its own length; with this it stays at the point it struck (which moves with the parent) and keeps
-// its size. An axis on which the parent has no size hides the object on that axis.
+// Keeps an object at one size on screen whatever its parent's scale does later: a child attached
+// to something that is still growing in would otherwise grow with it. Its place still follows the
+// parent (the point it is attached at moves outward as the parent grows); only its size holds. An
+// axis on which the parent has no size hides the object on that axis. Meant for a parent scaled the
+// same on both axes, or a child not turned against it.
 class FixedWorldScale : public Component {
   public:
     Vec3 scale{1.0f, 1.0f, 1.0f};

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,13 +18,14 @@ namespace plat {
 namespace detail {
 
 // One address per component class, to tell the class a component was added as.
-template <class T> inline constexpr char kKindTag = 0;
+// Writable, so no linker folds two classes' tags into one address.
+template <class T> inline char kKindTag = 0;
 
 // Lookups run every frame for every behaviour, and a failed dynamic_cast walks the class tree and
 // compares type names; so each T remembers, per concrete class met, where its T part lies or that
 // it has none. Main thread only, as the scene is.
 template <class T> T* as(Component* c) {
-    if (c->kindTag() == &kKindTag<T>) return static_cast<T*>(c);
+    if (c->kindTag() == &kKindTag<std::remove_cv_t<T>>) return static_cast<T*>(c);
     if (!c->kindTag()) return dynamic_cast<T*>(c);
     constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
     static std::vector<std::pair<const void*, std::ptrdiff_t>> seen;

@@ -248,8 +248,8 @@ void Collider::attach() {
     Vec3 s = object().worldScale();
     builtScale_ = s;
     attachedTo_ = target;
-    // What is struck can be stuck into: room for a few children now, as the collider joins, keeps
-    // the frame an arrow sticks free of allocation.
+    // What can be touched often gains children on contact (things that stick to it): room for a few
+    // now, as the collider joins, keeps the frame of such a contact free of allocation.
     object().reserveChildren(kStuckChildren);
     makeFixtures(*target, origin, angle, {s.x, s.y});
 }

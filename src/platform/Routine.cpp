@@ -18,8 +18,16 @@ thread_local FreeFrame* freeFrames[kFrameClasses] = {};
 
 // Under the address sanitizer every frame goes back to the heap, so that a routine used after its end
 // is still caught.
-std::size_t frameClass(std::size_t size) {
 #if defined(__SANITIZE_ADDRESS__)
+#define LONGSHOT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) // clang says it this way
+#define LONGSHOT_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+std::size_t frameClass(std::size_t size) {
+#if defined(LONGSHOT_ADDRESS_SANITIZER)
     (void)size;
     return kFrameClasses;
 #else

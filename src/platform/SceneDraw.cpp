@@ -124,6 +124,10 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
     }
 }
 
+namespace {
+constexpr float kLongestDashedLine = 4096.0f; // in dashes
+} // namespace
+
 void SceneDrawer::dashedLine(DrawList& out, const LineRenderer& line, const Affine& toScreen, Rgba8 c) {
     const std::vector<Vec2>& pts = line.points();
     bool inDash = true;
@@ -134,6 +138,12 @@ void SceneDrawer::dashedLine(DrawList& out, const LineRenderer& line, const Affi
         Vec2 from = pts[i - 1];
         const Vec2 to = pts[i];
         float segment = (to - from).length();
+        // A point off at infinity (a pointer on a screen of no size) or a line longer than the
+        // screen could ever show would otherwise never end its dashes.
+        if (!std::isfinite(segment) || segment > kLongestDashedLine * line.dash) {
+            linePoints_.clear();
+            continue;
+        }
         while (segment > 0.0f) {
             const float step = std::min(left, segment);
             const Vec2 at = from + (to - from) * (step / segment);

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -29,16 +30,34 @@ using Values = SettingsStore::Values;
 
 enum class ReadResult { Missing, Read, Unreadable };
 
-// Reads the whole file; Missing when there is nothing at the path.
+// Reads the whole file; Missing only when there is nothing at the path. Any error on the way is
+// Unreadable, never a short read taken for the whole: a save loaded in part and written back would
+// lose the rest without a copy kept.
 ReadResult readAll(const fs::path& file, std::string& out) {
     std::error_code ec;
     auto status = fs::status(file, ec);
-    if (ec || !fs::exists(status)) return ReadResult::Missing;
+    if (ec) {
+        const bool absent = ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+        return absent ? ReadResult::Missing : ReadResult::Unreadable;
+    }
+    if (!fs::exists(status)) return ReadResult::Missing;
     if (!fs::is_regular_file(status)) return ReadResult::Unreadable;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return ReadResult::Unreadable;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.bad() ? ReadResult::Unreadable : ReadResult::Read;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    out.clear();
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return ReadResult::Unreadable;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Read;
 }
 
 std::optional<std::int32_t> parseValue(std::string_view text) {
@@ -298,9 +317,14 @@ bool SettingsStore::flush() {
 }
 
 bool SettingsStore::keepDamagedCopy(std::string& why) {
+    // An earlier damaged copy may hold what this one lost: the copy takes the first free name.
+    std::error_code ec;
     fs::path copy = file_;
     copy += ".damaged";
-    std::error_code ec;
+    for (int n = 2; n <= kDamagedCopies && fs::exists(fs::symlink_status(copy, ec)); ++n) {
+        copy = file_;
+        copy += ".damaged." + std::to_string(n);
+    }
     auto status = fs::symlink_status(file_, ec);
     if (ec || !fs::exists(status)) return true; // gone meanwhile: nothing to keep
     if (fs::is_regular_file(status)) {
@@ -332,11 +356,19 @@ bool SettingsStore::writeFile(const std::string& contents, std::string& why) {
     }
     if (damaged_ && !keepDamagedCopy(why)) return false; // never replace what we could not read unsaved
 
+    // A name of this process's own, so two programs saving into one folder never write the same
+    // temporary file. One left by a crash of an earlier process of the same number is ours to drop.
     fs::path tmp = file_;
-    tmp += ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    tmp += "." + std::to_string(::getpid()) + ".tmp";
+    ::unlink(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!f) {
         why = "cannot write " + tmp.string() + ": " + errnoText();
+        if (fd >= 0) {
+            ::close(fd);
+            fs::remove(tmp, ec);
+        }
         return false;
     }
     bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();

@@ -24,6 +24,8 @@ class Log;
 class SettingsStore {
   public:
     static constexpr const char* kFileName = "settings.txt";
+    // Copies of damaged files kept beside it: settings.txt.damaged, then .damaged.2 and on.
+    static constexpr int kDamagedCopies = 9;
 
     explicit SettingsStore(std::filesystem::path file, Log* log = nullptr);
     // Writes what is still unwritten, so changes made after the last frame are not lost.

@@ -103,7 +103,8 @@ class World {
     int countWithTag(std::string_view tag) const;
     int countNamed(std::string_view name) const;
     std::size_t objectCount() const { return order_.size(); }
-    // Objects made since the world began, removed ones included; tells tools whether a frame made any.
+    // Objects made since the world began, removed ones included; tells benchmarks and the runner
+    // whether a frame made any.
     std::uint64_t objectsMade() const { return objectsMade_; }
     // Objects in creation order; for front ends and tools that read the scene.
     template <class F> void forEachObject(F&& f) const {

@@ -33,7 +33,7 @@ void SoakWatch::afterFrame(plat::World& world, std::ostream& err) {
         miss("objects", objects, "its first opening had", base.objects);
     else if (bodies != base.bodies)
         miss("physics bodies", bodies, "its first opening had", base.bodies);
-    else if (base.openings > kWarmUpOpenings && memory > base.memoryKiB + allowanceKiB_)
+    else if (base.openings > kWarmUpOpenings && memory - base.memoryKiB > allowanceKiB_)
         miss("KiB resident", memory, "its warm-up reached", base.memoryKiB);
 }
 

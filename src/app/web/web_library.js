@@ -146,6 +146,7 @@ mergeInto(LibraryManager.library, {
   longshot_storage_sync__deps: ['$longshotStorage'],
   longshot_storage_sync: function () {
     var st = longshotStorage;
+    if (Module['longshotStorageUnread']) return;
     if (st.busy) {
       st.again = true;
       return;

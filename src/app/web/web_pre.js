@@ -7,8 +7,12 @@ Module['preRun'].push(function () {
   FS.mount(IDBFS, {}, dir);
   addRunDependency('longshot-progress');
   FS.syncfs(true, function (err) {
-    // Without storage (a private window may refuse it) the game still runs, keeping nothing.
-    if (err) console.warn('longshot: no saved progress could be read in this browser: ' + err);
+    // Without storage (a private window may refuse it) the game still runs, keeping nothing: and it
+    // must then write nothing back either, or a first save would replace progress it never read.
+    if (err) {
+      Module['longshotStorageUnread'] = true;
+      console.warn('longshot: no saved progress could be read in this browser: ' + err);
+    }
     removeRunDependency('longshot-progress');
   });
 });
