@@ -26,7 +26,9 @@ class SoakWatch {
     bool failed() const { return failed_; }
     void report(std::ostream& err) const;
 
-    static constexpr int kWarmUpOpenings = 3;
+    // A sanitizer's allocator keeps growing its pools over the first few levels before it settles;
+    // the memory check starts after that.
+    static constexpr int kWarmUpOpenings = 8;
 
   private:
     struct Baseline {
