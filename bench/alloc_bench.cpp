@@ -5,47 +5,11 @@
 // finishes them (their collision shapes join the physics world, their first frames run): both are
 // counted apart from the steady frames, which should allocate nothing.
 
+#include "CountingAllocator.h"
 #include "HeavyMoment.h"
 #include "Report.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-std::atomic<bool> counting{false};
-} // namespace
-
-// The replacement pairs malloc with free on purpose; GCC cannot see that both sides are ours.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -60,11 +24,7 @@ Phase waves, aiming, flight;
 void countedFrame(bench::HeavyMoment& m, Phase& phase) {
     plat::World& w = m.world();
     const std::uint64_t madeBefore = w.objectsMade();
-    allocations = 0;
-    counting = true;
-    w.frame(bench::kFrame);
-    counting = false;
-    const long n = allocations.load();
+    const long n = counting_allocator::count([&] { w.frame(bench::kFrame); });
     m.keepPlayerAlive();
     phase.frames += 1;
     phase.allocations += n;

@@ -8,41 +8,18 @@
 #include "platform/World.h"
 #include "scenes/Game.h"
 
-#include <atomic>
-#include <cstdlib>
+#include "CountingAllocator.h"
+
 #include <gtest/gtest.h>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-std::atomic<bool> counting{false};
-} // namespace
-
-// The replacement pairs malloc with free on purpose; GCC cannot see that both sides are ours.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
 long allocationsDuring(plat::World& w, plat::PointerSample pointer, int frames) {
     w.setPointer(pointer);
-    allocations = 0;
-    counting = true;
-    for (int i = 0; i < frames; ++i)
-        w.frame(1.0f / 60.0f);
-    counting = false;
-    return allocations.load();
+    return counting_allocator::count([&] {
+        for (int i = 0; i < frames; ++i)
+            w.frame(1.0f / 60.0f);
+    });
 }
 
 } // namespace
@@ -59,7 +36,8 @@ TEST(FrameAllocation, IdleAndAimingFramesOfThePlaySceneAllocateNothing) {
     ASSERT_EQ(w.activeScene(), "Play");
     w.find("PlayButton")->find<plat::Button>()->click(); // past the start menu
     // The first opponent appears and grows in on its stand; it shoots only after four seconds.
-    for (int i = 0; i < 100; ++i) w.frame(1.0f / 60.0f);
+    for (int i = 0; i < 100; ++i)
+        w.frame(1.0f / 60.0f);
 
     EXPECT_EQ(allocationsDuring(w, {false, {640, 300}}, 60), 0) << "idle frames";
 
