@@ -1,6 +1,8 @@
 #pragma once
 // What every benchmark program prints after its table: each figure, its target, and whether it is met.
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <sched.h>
@@ -76,6 +78,15 @@ inline std::string format(const char* fmt, double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, fmt, v);
     return buf;
+}
+
+// Runs the benchmarks the command line asks for; false when it names something unknown.
+inline bool runBenchmarks(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return true;
 }
 
 } // namespace bench

@@ -86,10 +86,7 @@ BENCHMARK(Flight)->Iterations(90)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::runBenchmarks(argc, argv)) return 1;
     bench::Summary s;
     long quietTotal = 0;
     for (auto [name, p] : {std::pair{"waves under way", &waves}, {"aiming", &aiming}, {"flight", &flight}}) {

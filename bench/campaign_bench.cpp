@@ -71,10 +71,7 @@ BENCHMARK(WholeCampaign)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecon
 
 int main(int argc, char** argv) {
     bench::pinToOneCore();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::runBenchmarks(argc, argv)) return 1;
     if (!result.ran) return 0;
 
     const double multiple = result.gameSeconds / result.seconds;

@@ -80,10 +80,7 @@ BENCHMARK(IdleFrameOfThePlayScene)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     bench::pinToOneCore();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::runBenchmarks(argc, argv)) return 1;
     if (samples.frame.empty()) return 0;
 
     const double frameMean = bench::mean(samples.frame), bareMean = bench::mean(samples.bare);

@@ -106,10 +106,7 @@ BENCHMARK(StartToFirstFrame)->UseManualTime()->Iterations(kRuns)->Unit(benchmark
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::runBenchmarks(argc, argv)) return 1;
     if (samples.empty()) return 0;
     const double median = bench::quantile(samples, 0.5);
     bench::Summary s;

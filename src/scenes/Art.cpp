@@ -1,5 +1,6 @@
 #include "scenes/Art.h"
 
+#include "scenes/ClipKit.h"
 #include "scenes/Look.h"
 
 #include "platform/Object.h"
@@ -36,19 +37,6 @@ plat::Object& part(plat::World& w, const char* name, plat::Object& parent, Vec2 
     plat::Object& o = w.spawn(name, parent.handle());
     o.setLocalPosition({at, z});
     return o;
-}
-
-plat::Keyframe key(float t, Vec2 offset = {}, float rotation = 0.0f, Vec2 scale = {1, 1}) {
-    return {t, offset, rotation, scale};
-}
-
-plat::ClipPtr clip(const char* name, float length, bool loop, std::vector<plat::AnimationTrack> tracks) {
-    auto c = std::make_shared<plat::AnimationClip>();
-    c->name = name;
-    c->length = length;
-    c->loop = loop;
-    c->tracks = std::move(tracks);
-    return c;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "scenes/OpponentArt.h"
 
+#include "scenes/ClipKit.h"
 #include "scenes/Look.h"
 
 #include "platform/Object.h"
@@ -97,19 +98,8 @@ Object& part(World& w, std::string_view name, Object& parent, Vec2 at, float rot
     return o;
 }
 
-Keyframe key(float t, Vec2 offset = {}, float rotation = 0.0f, Vec2 scale = {1, 1}) {
-    return {t, offset, rotation, scale};
-}
+// Scales a part to nothing: it is not there in that pose.
 constexpr Vec2 kGone{0.0f, 0.0f};
-
-plat::ClipPtr clip(const char* name, float length, bool loop, std::vector<plat::AnimationTrack> tracks) {
-    auto c = std::make_shared<plat::AnimationClip>();
-    c->name = name;
-    c->length = length;
-    c->loop = loop;
-    c->tracks = std::move(tracks);
-    return c;
-}
 
 // Points on an ellipse from `from` to `to` degrees, counter-clockwise, both ends included.
 std::vector<Vec2> arc(Vec2 centre, Vec2 radii, float from, float to, int steps) {
