@@ -404,6 +404,22 @@ TEST(EnemyArcher, DeathPaysCoinsAndScoreSavesAndLeavesAFallingBody) {
     }
 }
 
+// At the largest count a kill pays nothing more rather than wrapping round to a negative total
+// that would be saved (and is undefined behaviour, which the sanitizer build reports).
+TEST(EnemyArcher, CoinsAndScoreStopAtTheLargestCount) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    Arena a;
+    game::Manage& m = a.manage();
+    m.Coin = kMax - 1;
+    m.Score = kMax - 10;
+    Arena::Archer r = a.archer(1);
+    a.frames(1);
+    a.strike(r, a.ye(r) + 0.5f); // a head shot: two coins
+    EXPECT_EQ(m.Coin, kMax);
+    EXPECT_EQ(m.Score, kMax);
+    EXPECT_EQ(a.store->get("Coin", -1), kMax);
+}
+
 TEST(EnemyArcher, AHitStopsTheDrawButStillPublishesTheOldForceThenRestsAFullSpell) {
     Arena a;
     game::Manage& m = a.manage();

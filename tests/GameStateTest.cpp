@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
 using namespace plat;
 
 namespace {
@@ -37,6 +41,33 @@ TEST(GameState, StartUpReadsTheStoreCapsTheLevelAndLoadsPlayAfterThreeSeconds) {
         EXPECT_EQ(g.w().activeScene(), "Start");
         g.frames(2);
         EXPECT_EQ(g.w().activeScene(), "Play");
+    }
+}
+
+// Values no game could have written are brought into range; every value one could have is kept.
+TEST(GameState, StoredValuesOutsideTheGamesRangeAreBroughtIntoIt) {
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        std::int32_t stored, loaded;
+    };
+    const Case counts[] = {{kMin, 0}, {-1, 0}, {0, 0}, {7, 7}, {kMax, kMax}};
+    const Case locks[] = {{kMin, 1}, {-3, 1}, {0, 1}, {1, 1}, {41, 41}, {kMax, kMax}};
+    const char* countKeys[] = {"Coin", "NumberOfThreeArrows", "NumberOfShield", "NumberOfShootings",
+                               "NumberOfLife"};
+    for (std::size_t i = 0; i < std::size(locks); ++i) {
+        const Case& count = counts[i % std::size(counts)];
+        GameWorld g;
+        for (const char* key : countKeys)
+            g.store->set(key, count.stored);
+        g.store->set("Lock", locks[i].stored);
+        g.store->flush();
+        game::Manage& m = startGame(g);
+        for (std::int32_t value :
+             {m.Coin, m.NumberOfThreeArrows, m.NumberOfShield, m.NumberOfShootings, m.NumberOfLife})
+            EXPECT_EQ(value, count.loaded) << "stored " << count.stored;
+        EXPECT_EQ(m.Lock, locks[i].loaded) << "stored " << locks[i].stored;
+        EXPECT_EQ(m.Level, std::min(locks[i].loaded, 40));
     }
 }
 

@@ -126,6 +126,11 @@ struct Bar : GameWorld {
             return m.NumberOfShield;
         }
     }
+    static const char* key(Item i) {
+        constexpr const char* keys[] = {"NumberOfLife", "NumberOfShootings", "NumberOfThreeArrows",
+                                        "NumberOfShield"};
+        return keys[i];
+    }
     void press(Item i) {
         game::ButtonController& b = bar();
         switch (i) {
@@ -219,6 +224,9 @@ TEST(ItemBar, UsingTheLastOfAnItemSwitchesItsPowerUpAndFadesItsButton) {
         b.press(c.item);
         EXPECT_TRUE(c.on(b)) << c.item;
         EXPECT_EQ(b.counter(c.item), 0) << c.item;
+        b.frames(1);
+        EXPECT_EQ(SettingsStore::readFromDisk(b.store->file(), b.key(c.item)), 0)
+            << c.item << ": stored at once, so quitting now does not give the item back";
         EXPECT_EQ(b.text(c.item), "0") << c.item;
         EXPECT_FLOAT_EQ(b.opacity(c.item), kFaded) << c.item;
         EXPECT_FALSE(b.badge(c.item)) << c.item;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -356,6 +357,19 @@ TEST(StartMenu, TheShopSellsFiveAtItsPriceAndSavesAlsoWhenCoinsAreShort) {
             }
         }
     }
+}
+
+TEST(StartMenu, APurchaseStopsAnItemCountAtTheLargestCount) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    MenuWorld f;
+    game::Manage& m = f.m();
+    f.start();
+    m.Coin = 10;
+    m.NumberOfShield = kMax - 2;
+    f.menu().BuyShield();
+    EXPECT_EQ(m.NumberOfShield, kMax);
+    EXPECT_EQ(m.Coin, 0);
+    EXPECT_EQ(f.stored("NumberOfShield"), kMax);
 }
 
 TEST(StartMenu, TheSoundButtonTogglesThePictureAndTheMusic) {

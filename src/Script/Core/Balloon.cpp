@@ -5,6 +5,7 @@
 
 #include "platform/Inspect.h"
 #include "platform/Object.h"
+#include "platform/Saturate.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ void Balloon::OnTriggerEntry(const plat::TriggerEntry& entry) {
     world().create(Coin, {coinAt.x, coinAt.y, self.z});
     world().create(Particle, self);
     if (m) {
-        m->Coin += 1;
+        m->Coin = plat::addSaturated(m->Coin, 1);
         m->SaveScore();
         m->ShowScores();
     }

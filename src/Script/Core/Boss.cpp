@@ -6,6 +6,7 @@
 
 #include "platform/Inspect.h"
 #include "platform/Object.h"
+#include "platform/Saturate.h"
 
 namespace game {
 
@@ -122,14 +123,14 @@ void Boss::die() {
     game::Manage* m = stateOf(Manage);
     OutPut = throwCopy(w, Coin, at, {0.0f, 6.0f});
     if (m) {
-        m->Coin += 1;
+        m->Coin = plat::addSaturated(m->Coin, 1);
         m->SaveScore();
         if (soundOn(m))
             if (AudioManager* audio = AudioManager::live()) audio->PlayCoin();
     }
     throwCopy(w, DeadEnemy, at, {1.0f, 3.0f});
     if (m) {
-        m->Score += 100;
+        m->Score = plat::addSaturated(m->Score, 100);
         m->ShowScores();
     }
     w.remove(object().handle());

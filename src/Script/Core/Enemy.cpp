@@ -7,6 +7,7 @@
 #include "platform/Inspect.h"
 #include "platform/Object.h"
 #include "platform/Physics.h"
+#include "platform/Saturate.h"
 
 namespace game {
 
@@ -211,14 +212,14 @@ void Enemy::die() {
         OutPut = throwCopy(w, Coin, at, {0.0f, 6.0f});
     }
     if (m) {
-        m->Coin += coins;
+        m->Coin = plat::addSaturated(m->Coin, coins);
         m->SaveScore();
         if (soundOn(m))
             if (AudioManager* audio = AudioManager::live()) audio->PlayCoin();
     }
     throwCopy(w, DeadEnemy, at, {1.0f, 3.0f});
     if (m) {
-        m->Score += 25;
+        m->Score = plat::addSaturated(m->Score, 25);
         m->ShowScores();
     }
     w.remove(object().handle());

@@ -6,9 +6,27 @@
 #include "Script/Core/SingleInstance.h"
 #include "platform/Inspect.h"
 #include "platform/Object.h"
+#include "platform/Saturate.h"
 #include "platform/SettingsStore.h"
 
+#include <algorithm>
+
 namespace game {
+
+namespace {
+
+constexpr std::int32_t kLastLevel = 40;
+
+// A stored value brought into the range the game itself writes, so that a file edited by hand or
+// written by something else cannot start a game with negative coins or below the first level. A
+// "Lock" past the last level is kept: the level is capped where it is used. An absent key keeps the
+// field's starting value, which is scene data.
+std::int32_t stored(const plat::SettingsStore& store, const char* key, std::int32_t starting,
+                    std::int32_t lowest) {
+    return store.has(key) ? std::max(store.get(key, starting), lowest) : starting;
+}
+
+} // namespace
 
 plat::ObjectHandle Manage::Instance;
 
@@ -42,15 +60,15 @@ void Manage::OnFirstFrame() {
     if (duplicate_) return;
     ResumeGame = false;
     StartRoutine(Logo());
-    plat::SettingsStore& store = world().store();
-    NumberOfThreeArrows = store.get("NumberOfThreeArrows", NumberOfThreeArrows);
-    NumberOfShield = store.get("NumberOfShield", NumberOfShield);
-    NumberOfShootings = store.get("NumberOfShootings", NumberOfShootings);
-    NumberOfLife = store.get("NumberOfLife", NumberOfLife);
-    Lock = store.get("Lock", Lock);
-    Coin = store.get("Coin", Coin);
+    const plat::SettingsStore& store = world().store();
+    NumberOfThreeArrows = stored(store, "NumberOfThreeArrows", NumberOfThreeArrows, 0);
+    NumberOfShield = stored(store, "NumberOfShield", NumberOfShield, 0);
+    NumberOfShootings = stored(store, "NumberOfShootings", NumberOfShootings, 0);
+    NumberOfLife = stored(store, "NumberOfLife", NumberOfLife, 0);
+    Lock = stored(store, "Lock", Lock, 1);
+    Coin = stored(store, "Coin", Coin, 0);
     if (Lock == 0) Lock = 1;
-    Level = Lock < 40 ? Lock : 40;
+    Level = Lock < kLastLevel ? Lock : kLastLevel;
 }
 
 void Manage::OnFrame() {
@@ -151,7 +169,7 @@ plat::Routine Manage::RewardTextAnim(int coin) {
     co_await plat::Wait{1.3};
     plat::Object* notice = rewardTextAnim.get();
     if (!notice) co_return; // the notice went with its scene: nothing is credited
-    Coin += coin;
+    Coin = plat::addSaturated(Coin, coin);
     world().store().set("Coin", Coin);
     if (plat::Label* l = ShowCoin.get()) l->text = "Coin Score: " + std::to_string(Coin);
     if (AudioManager* audio = AudioManager::live()) audio->PlayCoin();

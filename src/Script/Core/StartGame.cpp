@@ -5,6 +5,7 @@
 #include "Script/Managers/AudioManager.h"
 
 #include "platform/Object.h"
+#include "platform/Saturate.h"
 
 #include <algorithm>
 #include <string>
@@ -178,7 +179,7 @@ void StartGame::buy(std::int32_t price, std::int32_t game::Manage::*counter) {
     if (m->Coin >= price) {
         if (m->Sound == 0)
             if (AudioManager* audio = AudioManager::live()) audio->PlayBuy();
-        m->*counter += 5;
+        m->*counter = plat::addSaturated(m->*counter, 5);
         m->Coin -= price;
         ShowScore();
     }

@@ -107,6 +107,7 @@ void ButtonController::ShieldButton() {
     if (m->Sound == 0)
         if (AudioManager* audio = AudioManager::live()) audio->PlayShield2();
     if (m->NumberOfShield <= 0) m->NumberOfShield = 0;
+    m->SaveScore(); // stored at once: a game quit before the next save must not get the item back
     ShowItems();
     Defensively = true;
 }
@@ -123,6 +124,7 @@ void ButtonController::LifeButton() {
     if (m->Sound == 0)
         if (AudioManager* audio = AudioManager::live()) audio->PlayLife();
     if (m->NumberOfLife <= 0) m->NumberOfLife = 0;
+    m->SaveScore();
     player->ShowBarlife();
     ShowItems();
 }
@@ -134,6 +136,7 @@ void ButtonController::IntenseShootingButton() {
     IntenseShootingTimer = 0.0f;
     m->NumberOfShootings -= 1;
     if (m->NumberOfShootings < 0) m->NumberOfShootings = 0;
+    m->SaveScore();
     ShowItems();
     m->Shoting = true;
 }
@@ -143,6 +146,7 @@ void ButtonController::ThreeShotButton() {
     game::Manage* m = state();
     if (!m || m->Three || m->NumberOfThreeArrows < 1 || m->Lose || m->Win) return;
     m->NumberOfThreeArrows -= 1;
+    m->SaveScore();
     m->Three = true;
     ShowItems();
 }
