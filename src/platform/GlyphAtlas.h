@@ -73,6 +73,15 @@ class GlyphAtlas {
     };
     int slotOf(char32_t codepoint) const;
 
+    // The phases of a rebuild, in order; Bake is the working state they hand along.
+    struct Bake;
+    void chooseCharset();
+    void planFaces(Bake& bake);
+    void packAtlas(Bake& bake);
+    void renderWhiteBlock(const Bake& bake);
+    void renderFaces(Bake& bake);
+    void fillMissingGlyphs(const Bake& bake);
+
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::uint32_t generation_ = 0;
