@@ -1,5 +1,5 @@
-// Frames of a built scene must not allocate: a steady game should never touch the heap per frame.
-// Its own program, because it replaces the global allocator to count.
+// Covers World::frame: frames of a built scene must not allocate: a steady game should never touch the heap
+// per frame. Its own program, because it replaces the global allocator to count.
 
 #include "platform/Audio.h"
 #include "platform/Object.h"

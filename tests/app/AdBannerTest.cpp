@@ -1,3 +1,4 @@
+// Covers AdOverlay (the advertisement overlay).
 #include "scenes/Game.h"
 #include "scenes/Pictures.h"
 #include "sdl/AdOverlay.h"

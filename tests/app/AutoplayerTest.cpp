@@ -1,3 +1,4 @@
+// Covers Autoplayer and Aim (the bot), and the runner's autoplay command.
 #include "GameFixture.h"
 
 #include "bot/Aim.h"

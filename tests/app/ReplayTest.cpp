@@ -1,3 +1,4 @@
+// Covers Replay (recording and replaying a run).
 #include "replay/Replay.h"
 
 #include "headless/TempDir.h"

@@ -1,3 +1,4 @@
+// Covers the headless runner longshot-sim, as a process.
 #include "SimProcess.h"
 
 #include <gtest/gtest.h>

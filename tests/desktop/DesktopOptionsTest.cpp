@@ -1,3 +1,4 @@
+// Covers The desktop program's Options.
 #include "desktop/Options.h"
 
 #include <gtest/gtest.h>

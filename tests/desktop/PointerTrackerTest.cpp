@@ -1,3 +1,4 @@
+// Covers PointerTracker.
 #include "desktop/PointerTracker.h"
 
 #include <gtest/gtest.h>

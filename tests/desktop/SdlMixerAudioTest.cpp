@@ -1,3 +1,4 @@
+// Covers SdlMixerAudio.
 #include "desktop/SdlMixerAudio.h"
 
 #include <SDL.h>

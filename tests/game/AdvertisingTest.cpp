@@ -1,3 +1,4 @@
+// Covers AdController, with Manage.
 #include "GameFixture.h"
 
 #include "Script/Managers/AdController.h"

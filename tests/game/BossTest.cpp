@@ -1,4 +1,5 @@
-#include "GameFixture.h"
+// Covers Boss.
+#include "OpponentArena.h"
 
 #include "Script/Core/Boss.h"
 #include "platform/Animator.h"
@@ -20,20 +21,12 @@ namespace {
 constexpr double kSlack = 2.5 * kFrame;
 constexpr float kDraw = 1.2f; // the boss's draw time in these tests
 
-// The start scene's game state and sound service, kept there, with a boss built the way the scene
-// builds one and stand-ins for what it creates.
-struct BossArena : GameWorld {
-    TemplateRef coin, fallen, marker, arrow;
+// The opponents' stage with a boss built the way the scene builds one, and a stand-in for its arrows.
+struct BossArena : OpponentArena {
+    TemplateRef arrow;
     ObjectHandle self, shootpoint, bar, fill;
 
     explicit BossArena(float damage1 = 40, float damage2 = 15) {
-        w().loadSceneNow(game::kStartScene);
-        frames(1);
-        w().routines().endOwnedBy(game::Manage::Instance); // no move on to Play
-        auto bodied = [](Object& o) { o.add<Body>(); };
-        coin = w().registerTemplate("TestCoin", bodied);
-        fallen = w().registerTemplate("TestFallen", bodied);
-        marker = w().registerTemplate("TestMarker", [](Object&) {});
         arrow = w().registerTemplate("TestBossArrow", [](Object& o) { o.setTag("BossArrow"); });
         self = makeBoss(damage1, damage2);
         shootpoint = self->findChild("Shootpoint")->handle();
@@ -43,31 +36,18 @@ struct BossArena : GameWorld {
     }
 
     ObjectHandle makeBoss(float damage1, float damage2) {
-        Object& boss = w().spawn("Boss");
-        boss.setTag("Enemy");
-        boss.setPosition({5, 0.5f, 0});
-        boss.add<Body>(BodyType::Kinematic);
-        boss.add<CapsuleCollider>().size = {0.8f, 2.2f};
-        boss.add<Animator>();
+        Object& boss = opponentBody("Boss", {5, 0.5f}, {0.8f, 2.2f});
         Object& tip = w().spawn("Shootpoint", boss.handle());
         tip.setLocalPosition({-0.5f, 0.4f, 0});
-        Object& b = w().spawn("barlife", boss.handle());
-        b.setShown(false);
-        Object& f = w().spawn("Mylife", b.handle());
+        const Bar b = healthBar(boss);
         auto& s = boss.add<game::Boss>();
+        wire(s, b);
         s.ShootingTime = kDraw;
         s.Damage1 = damage1;
         s.Damage2 = damage2;
         s.Shootpoint = tip.handle();
         s.HitPosition = 0.8f;
         s.Arrow = arrow;
-        s.DeadEnemy = fallen;
-        s.EnemyForceX = -5.0f;
-        s.EnemyForceY = 1.0f;
-        s.barlife = b.handle();
-        s.Mylife = f.handle();
-        s.Coin = coin;
-        s.HeadShotPrefab = marker;
         return boss.handle();
     }
 
@@ -75,32 +55,7 @@ struct BossArena : GameWorld {
     int code() { return self->find<Animator>()->parameter("Enemy"); }
     float ye() { return self->position().y; }
     int arrows() { return w().countWithTag("BossArrow"); }
-    void strike(float ya) {
-        Object& a = w().spawn("PlayerArrow");
-        a.setTag("Arrow");
-        a.setPosition({self->position().x - 0.4f, ya, 0});
-        boss().OnContactBegin({a.handle(), {}, {}, {}});
-        w().remove(a.handle());
-    }
-    double now() { return w().time().gameTime; }
-    bool runUntil(const std::function<bool()>& done, double seconds) {
-        const double end = now() + seconds;
-        while (now() < end) {
-            frames(1);
-            if (done()) return true;
-        }
-        return false;
-    }
-    void runFor(double seconds) {
-        const double end = now() + seconds;
-        while (now() < end - 1e-6)
-            frames(1);
-    }
-    int count(const char* name) { return w().countNamed(name); }
-    bool played(const char* clip) {
-        sounds();
-        return std::find(lastSounds.begin(), lastSounds.end(), clip) != lastSounds.end();
-    }
+    void strike(float ya) { OpponentArena::strike(boss(), ya, 0.4f); }
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+// Covers WinMenu and Again.
 #include "GameFixture.h"
 
 #include "Script/Core/Again.h"

@@ -1,3 +1,4 @@
+// Covers EnemyArrow.
 #include "GameFixture.h"
 
 #include "Script/Core/EnemyArrow.h"

@@ -1,4 +1,5 @@
-#include "GameFixture.h"
+// Covers Enemy and launchForceFor, with the Move of its stand.
+#include "OpponentArena.h"
 
 #include "Script/Core/Enemy.h"
 #include "Script/Core/Move.h"
@@ -48,19 +49,12 @@ bool sameAngle(float a, float b) {
     return std::min(d, 360.0f - d) < 1e-3f;
 }
 
-// The start scene's game state and sound service, kept there, with small stand-ins for what an
-// archer creates and an archer built the way the scene builds one.
-struct Arena : GameWorld {
-    TemplateRef coin, fallen, marker, sharedArrow, ownArrow;
+// The opponents' stage with an enemy archer built the way the scene builds one, and stand-ins for
+// the arrows it shoots.
+struct Arena : OpponentArena {
+    TemplateRef sharedArrow, ownArrow;
 
     Arena() {
-        w().loadSceneNow(game::kStartScene);
-        frames(1);
-        w().routines().endOwnedBy(game::Manage::Instance); // no move on to Play
-        auto bodied = [](Object& o) { o.add<Body>(); };
-        coin = w().registerTemplate("TestCoin", bodied);
-        fallen = w().registerTemplate("TestFallen", bodied);
-        marker = w().registerTemplate("TestMarker", [](Object&) {});
         sharedArrow = w().registerTemplate("TestArrow", [](Object& o) { o.setTag("EnemyArrow"); });
         ownArrow = w().registerTemplate("TestFireArrow", [](Object& o) { o.setTag("EnemyArrow"); });
         manage().EnemyArrow = sharedArrow;
@@ -79,12 +73,7 @@ struct Arena : GameWorld {
         stand.setPosition({12, -2, 0});
         stand.add<BoxCollider>();
         auto& mover = stand.add<game::Move>();
-        Object& self = w().spawn("Archer");
-        self.setTag("Enemy");
-        self.setPosition({4, 1, 0});
-        self.add<Body>(BodyType::Kinematic);
-        self.add<CapsuleCollider>().size = {0.5f, 1.6f};
-        self.add<Animator>();
+        Object& self = opponentBody("Archer", {4, 1}, {0.5f, 1.6f});
         Object& pivot = w().spawn("BowRotate", self.handle());
         pivot.setLocalPosition({-0.2f, 0.2f, 0});
         Object& bow = w().spawn("Bow", pivot.handle());
@@ -92,74 +81,31 @@ struct Arena : GameWorld {
         bow.setShown(false);
         Object& tip = w().spawn("Shootpoint", bow.handle());
         tip.setLocalPosition({0.4f, 0, 0});
-        Object& bar = w().spawn("barlife", self.handle());
-        bar.setLocalPosition({0, 1.1f, 0});
-        bar.setShown(false);
-        Object& fill = w().spawn("Mylife", bar.handle());
+        const Bar bar = healthBar(self, {0, 1.1f});
         if (fire) a.fire = w().spawn("Fire", tip.handle()).handle();
         auto& e = self.add<game::Enemy>();
+        wire(e, bar);
         e.EnemyLevel = level;
         e.Bow = bow.handle();
         e.Shootpoint = tip.handle();
         e.BowRotate = pivot.handle();
         e.ShootTime = 9.5f;
         e.Arrow = ownArrow;
-        e.DeadEnemy = fallen;
-        e.EnemyForceX = -5.0f;
-        e.EnemyForceY = 1.0f;
-        e.barlife = bar.handle();
-        e.Mylife = fill.handle();
-        e.Coin = coin;
         e.Ground = stand.handle();
         e.Fire = a.fire;
-        e.HeadShotPrefab = marker;
         mover.Enemy = self.handle();
         a.self = self.handle();
         a.bow = bow.handle();
         a.pivot = pivot.handle();
         a.shootpoint = tip.handle();
-        a.bar = bar.handle();
-        a.fill = fill.handle();
+        a.bar = bar.bar;
+        a.fill = bar.fill;
         a.stand = stand.handle();
         return a;
     }
 
-    // A player's arrow meeting the archer at a height, handed over as the physics would.
-    void strike(const Archer& a, float ya) {
-        Object& arrow = w().spawn("PlayerArrow");
-        arrow.setTag("Arrow");
-        arrow.setPosition({a.self->position().x - 0.3f, ya, 0});
-        a.e().OnContactBegin({arrow.handle(), {}, {}, {}});
-        w().remove(arrow.handle());
-    }
+    void strike(const Archer& a, float ya) { OpponentArena::strike(a.e(), ya, 0.3f); }
     float ye(const Archer& a) const { return a.self->position().y; }
-
-    double now() { return w().time().gameTime; }
-    // Frames until the condition holds; false if it does not within the time.
-    bool runUntil(const std::function<bool()>& done, double seconds) {
-        const double end = now() + seconds;
-        while (now() < end) {
-            frames(1);
-            if (done()) return true;
-        }
-        return false;
-    }
-    void runFor(double seconds) {
-        const double end = now() + seconds;
-        while (now() < end - 1e-6)
-            frames(1);
-    }
-    std::vector<ObjectHandle> named(const char* name) {
-        std::vector<ObjectHandle> out;
-        w().forEachObject([&](Object& o) {
-            if (o.name() == name) out.push_back(o.handle());
-        });
-        return out;
-    }
-    bool played(const char* clip) {
-        sounds();
-        return std::find(lastSounds.begin(), lastSounds.end(), clip) != lastSounds.end();
-    }
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+// Covers Manage (the game state) and AudioManager.
 #include "GameFixture.h"
 
 #include "platform/Object.h"

@@ -1,3 +1,4 @@
+// Covers ButtonController (the item bar), with DragNShoot and AdController.
 #include "GameFixture.h"
 
 #include "Script/Core/DragNShoot.h"

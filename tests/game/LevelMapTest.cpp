@@ -1,3 +1,4 @@
+// Covers Map and LevelButton.
 #include "GameFixture.h"
 
 #include "Script/Core/LevelButton.h"

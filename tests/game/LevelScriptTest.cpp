@@ -1,3 +1,4 @@
+// Covers EnemyController (the level script) and its wave table.
 #include "EngineTestSupport.h"
 
 #include "Script/Core/Manage.h"

@@ -1,3 +1,4 @@
+// Covers the opponents' art (scenes/OpponentArt.h): figures, clips, stands, bars, pickups, effects.
 #include "scenes/OpponentArt.h"
 
 #include "platform/Animator.h"

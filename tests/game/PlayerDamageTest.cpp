@@ -1,3 +1,4 @@
+// Covers DragNShoot's damage and shield, from EnemyArrow hits.
 #include "GameFixture.h"
 
 #include "Script/Core/DragNShoot.h"

@@ -1,3 +1,4 @@
+// Covers Screens (buildScreens): the menus, HUD, end screens and map as built.
 #include "scenes/Screens.h"
 
 #include "platform/Camera.h"

@@ -1,3 +1,4 @@
+// Covers DragNShoot, Bow, Arrow and the three-arrow spread.
 #include "GameFixture.h"
 
 #include "Script/Core/Arrow.h"
@@ -14,9 +15,7 @@ namespace {
 
 // The real play scene, reached through the real start-up.
 struct Field : GameWorld {
-    Field() {
-        enterPlay();
-    }
+    Field() { enterPlay(); }
     game::DragNShoot& drag() { return *w().find("BowController")->find<game::DragNShoot>(); }
     // A whole drag: press at `from`, hold for a few frames while moving to `to`, release there.
     void shoot(Vec2 from, Vec2 to) {

@@ -1,3 +1,4 @@
+// Covers GameSounds and the Synth they are made with.
 #include "scenes/Sounds.h"
 #include "scenes/Synth.h"
 

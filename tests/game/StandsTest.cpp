@@ -1,3 +1,4 @@
+// Covers Move (the stands), Balloon and DestroyThis.
 #include "GameFixture.h"
 
 #include "Script/Core/Balloon.h"

@@ -1,3 +1,4 @@
+// Covers StartGame (the start menu and shop), with WinMenu and Again.
 #include "GameFixture.h"
 
 #include "Script/Core/Again.h"

@@ -1,3 +1,4 @@
+// Covers World's frame: the order of behaviour calls, routines, removal, scene loads and templates.
 #include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers Log.
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>

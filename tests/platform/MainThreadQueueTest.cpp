@@ -1,3 +1,4 @@
+// Covers MainThreadQueue.
 #include "platform/MainThreadQueue.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers Physics (Body, the colliders, contacts and triggers, layers) through World.
 #include "EngineTestSupport.h"
 
 #include "platform/Physics.h"

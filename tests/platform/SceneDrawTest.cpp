@@ -1,3 +1,4 @@
+// Covers SceneDraw, LateReveal and the runner's Screenshot.
 #include "headless/Screenshot.h"
 
 #include "platform/Camera.h"

@@ -1,3 +1,4 @@
+// Covers SettingsStore.
 #include "platform/SettingsStore.h"
 #include "platform/Log.h"
 

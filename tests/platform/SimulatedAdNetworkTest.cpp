@@ -1,3 +1,4 @@
+// Covers SimulatedAdNetwork.
 #include "platform/SimulatedAdNetwork.h"
 
 #include <gtest/gtest.h>

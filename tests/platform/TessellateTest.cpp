@@ -1,3 +1,4 @@
+// Covers Tessellator and DrawList.
 #include "platform/Tessellate.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Covers TextLayout, GlyphAtlas and the UTF-8 reader.
 #include "platform/TextLayout.h"
 #include "platform/GlyphAtlas.h"
 

@@ -1,3 +1,4 @@
+// Covers Object's transform, FixedWorldScale, Handle and Random.
 #include "EngineTestSupport.h"
 
 #include "platform/FixedWorldScale.h"

@@ -1,5 +1,6 @@
-// Rewards delivered the way a real network delivers them: from its own threads, late, and sometimes
-// twice. Built on its own so the thread-sanitizer build can run it without the rest of the suite.
+// Covers AdController and SimulatedAdNetwork: rewards delivered the way a real network delivers them: from
+// its own threads, late, and sometimes twice. Built on its own so the thread-sanitizer build can run it
+// without the rest of the suite.
 #include "EngineTestSupport.h"
 #include "GameFixture.h"
 

@@ -1,4 +1,4 @@
-// The runner's soak watch catches what a scene opening leaves behind.
+// Covers SoakWatch: the runner's soak watch catches what a scene opening leaves behind.
 #include "headless/SoakWatch.h"
 #include "headless/Script.h"
 
