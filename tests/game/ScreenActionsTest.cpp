@@ -1,3 +1,4 @@
+// Covers the screens' back and main-button actions (ScreenActions).
 #include "GameFixture.h"
 
 #include "platform/Object.h"
