@@ -383,6 +383,7 @@ TEST(ItemBar, PauseResumeAndHome) {
         EXPECT_EQ(f.heard(), Strings{"Button_Audio"}) << c.what;
         EXPECT_EQ(f.manage().ResumeGame, !c.reloads) << c.what << ": the main menu comes next";
         f.frames(1);
+        EXPECT_FALSE(f.popup->shownSelf()) << c.what << ": no popup left over the end screen";
         EXPECT_EQ(before.alive(), !c.reloads) << c.what;
         EXPECT_EQ(f.w().activeScene(), "Play");
         if (c.reloads) {

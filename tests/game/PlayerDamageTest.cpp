@@ -151,7 +151,30 @@ TEST(PlayerDamage, AHitDuringADragEndsItAndItsReleaseShootsNothing) {
     f.pointer(false, {-2, -1});
     f.frames(40);
     EXPECT_EQ(f.w().countWithTag("Arrow"), 0);
-    EXPECT_TRUE(f.manage().Drag) << "only a release that shoots clears it";
+    EXPECT_FALSE(f.manage().Drag) << "the hit ended the drag, so no preview comes back";
+}
+
+TEST(PlayerDamage, OnceThePlayerHasFallenNoReleaseShoots) {
+    Field f;
+    f.manage().Life = 20;
+    f.enter("EnemyArrow", f.y0());
+    f.frames(40); // past the hit state, before the game-over screen
+    ASSERT_FALSE(f.manage().hit);
+    ASSERT_EQ(f.w().findAny("Player"), nullptr);
+    f.sounds();
+    f.pointer(true, {0, 0});
+    f.pointer(true, {-2, -1});
+    EXPECT_EQ(f.controller().find<LineRenderer>()->pointCount(), 0) << "no drag line for no one";
+    f.pointer(false, {-2, -1});
+    f.frames(2);
+    EXPECT_EQ(f.w().countWithTag("Arrow"), 0);
+    f.sounds();
+    EXPECT_EQ(std::count(f.lastSounds.begin(), f.lastSounds.end(), "Arrow_Audio"), 0);
+
+    // Nor does a shot asked for straight away: without its shot point the request makes nothing.
+    const std::size_t objects = f.w().objectCount();
+    f.manage().newArrow();
+    EXPECT_EQ(f.w().objectCount(), objects);
 }
 
 TEST(PlayerDamage, TheKillingHitThrowsTheBodyLosesTheLevelAndRemovesThePlayer) {

@@ -4,6 +4,7 @@
 #include "Script/Core/Arrow.h"
 #include "Script/Core/Bow.h"
 #include "Script/Core/DragNShoot.h"
+#include "Script/Managers/ButtonController.h"
 #include "platform/Object.h"
 #include "platform/Ui.h"
 
@@ -146,6 +147,37 @@ TEST(DragShot, ThreeArrowModeFansOutAndEndsAfterThreeShots) {
     EXPECT_EQ(m.count(), 0) << "a single shot resets the count";
 }
 
+// Each use of the item is three shots of three arrows, whether the last use ended a moment ago or
+// was left half spent by the level before.
+TEST(DragShot, EveryUseOfTheThreeArrowItemGivesThreeThreeArrowShots) {
+    struct Case {
+        const char* what;
+        int shotsBefore; // three-arrow shots of the earlier use
+        bool newLevel;   // the level ends between the two uses
+    } cases[] = {{"right after a whole use", 3, false}, {"after a level left in the mode", 1, true}};
+    for (Case c : cases) {
+        Field f;
+        game::Manage& m = f.manage();
+        m.NumberOfThreeArrows = 2;
+        auto bar = [&] { return f.w().findAny("ItemBar")->find<game::ButtonController>(); };
+        bar()->ThreeShotButton();
+        for (int i = 0; i < c.shotsBefore; ++i)
+            f.shoot({-2, 0}, {1, 1});
+        if (c.newLevel) {
+            m.ResumeGame = m.SelectLevel = true; // as a level button starts one
+            f.w().loadScene("Play");
+            f.frames(2);
+            ASSERT_FALSE(m.Three) << c.what;
+        }
+        const int before = f.w().countNamed("ThreeArrows");
+        bar()->ThreeShotButton();
+        for (int i = 0; i < 4; ++i)
+            f.shoot({-2, 0}, {1, 1});
+        EXPECT_EQ(f.w().countNamed("ThreeArrows") - before, 3) << c.what;
+        EXPECT_EQ(m.NumberOfThreeArrows, 0) << c.what;
+    }
+}
+
 TEST(Preview, DotsFollowTheAimAndCreateNothingPerFrame) {
     Field f;
     game::Bow& bow = *f.w().findAny("BowAim")->find<game::Bow>();
@@ -173,6 +205,32 @@ TEST(Preview, DotsFollowTheAimAndCreateNothingPerFrame) {
     f.pointer(false, {1, 3});
     f.frames(1);
     EXPECT_FALSE(parent->shown());
+}
+
+// Nobody's finger is drawing once a hit or a win has ended the drag: no dots, now or in the next level.
+TEST(Preview, NoDotsOnceAHitOrAWinHasEndedTheDrag) {
+    for (bool win : {false, true}) {
+        SCOPED_TRACE(win ? "a win" : "a hit");
+        Field f;
+        Object* dots = f.w().findAny("Point-Target");
+        f.pointer(true, {-2, 0});
+        f.pointer(true, {1, 2});
+        f.pointer(true, {1, 2});
+        ASSERT_TRUE(dots->shown());
+        (win ? f.manage().Win : f.manage().hit) = true;
+        for (int i = 0; i < 40; ++i) // the finger stays down, past the hit state
+            f.pointer(true, {1, 2});
+        EXPECT_FALSE(dots->shown());
+        f.pointer(false, {1, 2});
+        f.frames(5);
+        EXPECT_FALSE(dots->shown());
+        EXPECT_EQ(f.w().countWithTag("Arrow"), 0);
+        if (!win) continue;
+        f.manage().ResumeGame = f.manage().SelectLevel = true; // the next level, started at once
+        f.w().loadScene("Play");
+        f.frames(3);
+        EXPECT_FALSE(f.w().findAny("Point-Target")->shown()) << "the next level starts without them";
+    }
 }
 
 TEST(Preview, TheBowNeverPointsBackwards) {

@@ -34,7 +34,11 @@ void Bow::OnFrame() {
         if (parent) parent->setShown(false);
         return;
     }
-    if (m->Win) return;
+    if (m->Win) {
+        // Frozen as it was, but shown only while a drag is still flagged.
+        if (!m->Drag && parent) parent->setShown(false);
+        return;
+    }
     plat::Vec2 p = world().screenToWorld(world().pointer().screen);
     if (world().pointer().pressed) bowPosition = p;
     if (m->Drag && !m->Win && !world().ui().selected()) {

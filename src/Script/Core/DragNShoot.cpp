@@ -28,6 +28,8 @@ void DragNShoot::OnFirstFrame() {
     if (game::Manage* m = state()) {
         m->SelectLevel = false;
         m->shotpoint = ShotPoint;
+        // A drag ended by the last level's win or a hit must not show its dots in this one.
+        m->Drag = false;
     }
 }
 
@@ -51,9 +53,11 @@ void DragNShoot::OnFrame() {
     Line* line = tl.get();
     const plat::PointerState& pointer = world().pointer();
 
+    // A won level or a hit ends any drag, and with it the preview: no finger is drawing any more.
     if (m->Win) {
         Click = false;
         RunBow = false;
+        m->Drag = false;
         if (line) line->EndLine();
         setPlayer(0);
         return;
@@ -64,6 +68,7 @@ void DragNShoot::OnFrame() {
     if (m->hit) {
         Click = false;
         RunBow = false;
+        m->Drag = false;
         if (line) line->EndLine();
         if (HitNumber == 2)
             setPlayer(4);
@@ -89,7 +94,8 @@ void DragNShoot::OnFrame() {
     if (pointer.pressed) {
         plat::Vec2 p = pointerWorld();
         startPoint = {p.x, p.y, 0.0f};
-        if (p.y > -3.4f && !world().ui().selected()) {
+        // Once the archer has fallen there is no one to draw the bow.
+        if (p.y > -3.4f && !world().ui().selected() && ShotPoint.alive()) {
             Click = true;
             RunBow = true;
             force = {0.0f, 0.0f};

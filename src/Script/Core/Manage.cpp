@@ -177,8 +177,10 @@ plat::Routine Manage::RewardTextAnim(int coin) {
 }
 
 void Manage::newArrow() {
+    // The shot point goes with the archer: with no one to shoot, a release makes nothing.
     plat::Object* at = shotpoint.get();
-    plat::Vec3 p = at ? at->position() : plat::Vec3{};
+    if (!at) return;
+    const plat::Vec3 p = at->position();
     const std::size_t entry = Three ? 2 : 0;
     if (Arrow.size() > entry) {
         plat::ObjectHandle arrow = world().create(Arrow[entry], p);
@@ -190,6 +192,12 @@ void Manage::newArrow() {
         Count += 1;
         if (Count >= 3) Three = false;
     }
+}
+
+void Manage::StartThreeShot() {
+    // Every use gives its three shots, whatever an earlier use or level left in the counter.
+    Three = true;
+    Count = 0;
 }
 
 void Manage::exposeFields() {

@@ -86,6 +86,8 @@ class Manage : public plat::Behaviour {
     void defend();
     void NoDefense();
     void newArrow();
+    // Switches the three-arrow mode on for three shots.
+    void StartThreeShot();
 
     // Read-only views of the private counters, for tools and tests.
     float timer() const { return Timer; }

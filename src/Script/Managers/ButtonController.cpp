@@ -147,7 +147,7 @@ void ButtonController::ThreeShotButton() {
     if (!m || m->Three || m->NumberOfThreeArrows < 1 || m->Lose || m->Win) return;
     m->NumberOfThreeArrows -= 1;
     m->SaveScore();
-    m->Three = true;
+    m->StartThreeShot();
     ShowItems();
 }
 
@@ -171,6 +171,9 @@ void ButtonController::OnGameResume() {
 void ButtonController::HomeButton() {
     world().setTimeScale(1.0f);
     playButton();
+    // Pressed over a finished level it reloads nothing, so the popup must not stay over the end
+    // screen, whose buttons it would keep from the player.
+    if (plat::Object* popup = gamePausePopup.get()) popup->setShown(false);
     game::Manage* m = state();
     if (!m || m->Win || m->Lose) return;
     m->ResumeGame = false;
