@@ -2,6 +2,7 @@
 
 #include "platform/Object.h"
 #include "platform/Renderers.h"
+#include "platform/Ui.h"
 
 namespace plat {
 
@@ -17,11 +18,15 @@ void LateReveal::advance(float /*dt*/) {
 // Only what is on screen now is hidden, and only that comes back: a part hidden on purpose stays so.
 void LateReveal::hide() {
     Object& self = object();
-    for (const auto& c : self.components())
-        if (auto* shapes = dynamic_cast<ShapeRenderer*>(c.get()); shapes && shapes->enabled()) {
-            shapes->setEnabled(false);
-            hiddenShapes_.push_back(shapes);
+    for (const auto& c : self.components()) {
+        Component* p = c.get();
+        const bool drawn = dynamic_cast<ShapeRenderer*>(p) || dynamic_cast<Panel*>(p) ||
+                           dynamic_cast<Image*>(p) || dynamic_cast<Label*>(p);
+        if (drawn && p->enabled()) {
+            p->setEnabled(false);
+            hiddenDrawing_.push_back(p);
         }
+    }
     for (ObjectHandle h : self.children())
         if (Object* child = h.get(); child && child->shownSelf()) {
             child->setShown(false);
@@ -30,11 +35,11 @@ void LateReveal::hide() {
 }
 
 void LateReveal::reveal() {
-    for (ShapeRenderer* shapes : hiddenShapes_)
-        shapes->setEnabled(true); // components live as long as their object, and so as this one
+    for (Component* drawing : hiddenDrawing_)
+        drawing->setEnabled(true); // components live as long as their object, and so as this one
     for (ObjectHandle h : hiddenChildren_)
         if (Object* child = h.get()) child->setShown(true);
-    hiddenShapes_.clear();
+    hiddenDrawing_.clear();
     hiddenChildren_.clear();
 }
 

@@ -7,11 +7,12 @@
 
 namespace plat {
 
-class ShapeRenderer;
+class Component;
 
-// Keeps an object's shapes, and its children, off screen for its first `frames` frames. An object
-// whose pose is only set by its behaviour's first frame would otherwise be drawn once in the raw
-// pose it was created with.
+// Keeps an object's drawing (its shapes, or its widget's panel, picture and text), and its
+// children, off screen for its first `frames` frames once shown. An object whose pose or words are
+// only set by its behaviour's first frame would otherwise be drawn once in the raw pose it was
+// created with, or with the empty labels of a screen not yet filled in.
 class LateReveal : public Component {
   public:
     int frames = 1;
@@ -24,7 +25,7 @@ class LateReveal : public Component {
     void reveal();
     int advances_ = 0;
     bool revealed_ = false;
-    std::vector<ShapeRenderer*> hiddenShapes_;
+    std::vector<Component*> hiddenDrawing_;
     std::vector<ObjectHandle> hiddenChildren_;
 };
 

@@ -2,6 +2,7 @@
 #include "scenes/Pictures.h"
 #include "scenes/ScreensKit.h"
 
+#include "platform/LateReveal.h"
 #include "platform/Object.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -21,6 +22,8 @@ constexpr float kRowFont = 54;
 void winMenu(plat::World& w, Screens& s) {
     plat::Object& screen = cover(w, "WinMenu", {}, layer::kEnd);
     screen.add<plat::Image>().picture = veil(plat::rgb(0x0d141b, 0.6f));
+    // Shown between frames, it fills its labels on its first frame: until then nothing of it shows.
+    screen.add<plat::LateReveal>();
     s.winMenu = screen.handle();
 
     plat::Object& card =
@@ -69,6 +72,7 @@ void winMenu(plat::World& w, Screens& s) {
 void againMenu(plat::World& w, Screens& s) {
     plat::Object& screen = cover(w, "AgainMenu", {}, layer::kEnd);
     screen.add<plat::Image>().picture = veil(plat::rgb(0x1f0b0b, 0.62f));
+    screen.add<plat::LateReveal>();
     s.againMenu = screen.handle();
 
     plat::Object& card =
@@ -88,7 +92,7 @@ void againMenu(plat::World& w, Screens& s) {
                       .handle();
     s.againButton =
         button(w, "Again.AgainButton", card.handle(), {Anchor::Bottom, {0, -52}, {560, 156}, {0.5f, 1}},
-               Tone::Green, pictures::replay(), "TRY AGAIN", 58)
+               Tone::Green, pictures::home(), "MAIN MENU", 58)
             .handle();
     screen.setShown(false);
 }

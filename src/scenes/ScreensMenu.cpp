@@ -31,10 +31,10 @@ const ShopItem kShopItems[] = {
      "ShieldScore", 10},
     {"LifeCard", "Extra Life", "Back to full health\nin one tap", pictures::heart, "BuyLife", "LifeScore",
      20},
-    {"IntenseShootingCard", "Arrow Rain", "A storm of arrows\nfor 10 seconds", pictures::arrowRain,
+    {"IntenseShootingCard", "Intense Shooting", "A storm of arrows\nfor 10 seconds", pictures::arrowRain,
      "BuyIntenseShooting", "IntenseShootingScore", 20},
-    {"ThreeShotCard", "Three Arrows", "Three arrows with\nevery pull", pictures::threeArrows, "ByThreeShot",
-     "ThreeShotScore", 10},
+    {"ThreeShotCard", "Three-Arrow Shot", "Three arrows a shot\nfor three shots", pictures::threeArrows,
+     "ByThreeShot", "ThreeShotScore", 10},
 };
 
 void coinBalance(plat::World& w, Screens& s, plat::ObjectHandle parent) {
@@ -85,7 +85,8 @@ void mainPage(plat::World& w, Screens& s) {
 void shopCard(plat::World& w, Screens& s, plat::ObjectHandle page, const ShopItem& item, float x) {
     plat::Object& card = board(w, item.card, page, {Anchor::Center, {x, 80}, {400, 700}}, Board::Parchment);
     plat::ObjectHandle c = card.handle();
-    label(w, std::string(item.card) + "Title", c, {Anchor::Top, {0, 66}, {360, 72}}, item.title, 46,
+    // Sized for the longest name, so the four titles match.
+    label(w, std::string(item.card) + "Title", c, {Anchor::Top, {0, 66}, {376, 72}}, item.title, 36,
           ink::kBrown);
     image(w, std::string(item.card) + "Icon", c, {Anchor::Top, {0, 200}, {190, 190}}, item.icon());
 

@@ -152,3 +152,35 @@ TEST(EndScreens, ButtonsSetTheFlagsAndReloadThePlayScene) {
         EXPECT_FALSE(f.screen("WinMenu").shownSelf()) << "a fresh, hidden screen";
     }
 }
+
+// The real screens: from the frame one is shown to the frames after, every label of it that is drawn
+// already says something.
+TEST(EndScreens, NoScreenIsDrawnBeforeItsLabelsAreFilledIn) {
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "level complete" : "game over");
+        GameWorld f;
+        f.enterPlay();
+        game::Manage& m = f.manage();
+        m.Score = 40;
+        won ? m.SaveLevel() : m.Losegame();
+        ObjectHandle screen = f.w().findAny(won ? "WinMenu" : "AgainMenu")->handle();
+        int drawnFrames = 0;
+        for (int i = 0; i < 240 && drawnFrames < 3; ++i) {
+            f.frames(1);
+            int labels = 0, empty = 0;
+            forEachWidget(f.w(), f.w().screenSize(), [&](Object& o, const ScreenRect&) {
+                const auto* l = o.find<Label>();
+                if (!l || !l->enabled()) return;
+                for (Object* up = &o; up; up = up->parent().get())
+                    if (up->handle() == screen) {
+                        ++labels;
+                        empty += l->text.empty();
+                        return;
+                    }
+            });
+            EXPECT_EQ(empty, 0) << "frame " << i << ": " << labels << " labels drawn";
+            drawnFrames += labels > 0;
+        }
+        EXPECT_EQ(drawnFrames, 3) << "the screen comes up";
+    }
+}

@@ -1,10 +1,13 @@
 // Covers Screens (buildScreens): the menus, HUD, end screens and map as built.
 #include "scenes/Screens.h"
+#include "scenes/Game.h"
+#include "scenes/Pictures.h"
 
 #include "platform/Camera.h"
 #include "platform/GlyphAtlas.h"
 #include "platform/Object.h"
 #include "platform/Renderers.h"
+#include "platform/SimulatedAdNetwork.h"
 #include "platform/TextLayout.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -406,6 +409,25 @@ TEST(Screens, LabelsHoldTheLongestTextTheyAreGiven) {
         ASSERT_TRUE(ref) << name;
         EXPECT_EQ(ref.object()->name(), name);
     }
+}
+
+// An item is called the same in the shop and in the advertisements that sell it, with the same picture.
+TEST(Screens, EachItemGoesByOneNameAndPictureEverywhere) {
+    ScreensWorld sw;
+    const std::vector<plat::HouseAd> ads = game::houseAds();
+    for (const char* card : {"ShieldCard", "LifeCard", "IntenseShootingCard", "ThreeShotCard"}) {
+        const std::string base = card;
+        const std::string& title = sw.w.findAny(base + "Title")->find<plat::Label>()->text;
+        EXPECT_TRUE(
+            std::any_of(ads.begin(), ads.end(), [&](const plat::HouseAd& a) { return a.headline == title; }))
+            << card << ": \"" << title << "\" is not what the advertisements call it";
+        EXPECT_EQ(sw.w.findAny(base + "Icon")->find<plat::Image>()->picture,
+                  game::pictures::shopItemIcon(title))
+            << card;
+    }
+    // The game-over screen's one button leads to the main menu, and says so.
+    EXPECT_NE(sw.w.findAny("Again.AgainButtonCaption")->find<plat::Label>()->text.find("MENU"),
+              std::string::npos);
 }
 
 TEST(Screens, ItemBadgesAreInTheOrderTheBarKeepsThem) {
