@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sched.h>
 #include <string>
 #include <vector>
@@ -42,15 +43,40 @@ struct Figure {
     std::string value;  // as printed, with its unit
     std::string target; // empty when it has none
     bool met = true;
+    std::string key; // the figure's name for tools; empty: printed only
+    double number = 0.0, goal = 0.0;
+    bool atMost = true;
 };
+
+inline std::string format(const char* fmt, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
 
 class Summary {
   public:
     void info(std::string name, std::string value) {
-        figures_.push_back({std::move(name), std::move(value), {}, true});
+        Figure f;
+        f.name = std::move(name);
+        f.value = std::move(value);
+        figures_.push_back(std::move(f));
     }
     void target(std::string name, std::string value, std::string target, bool met) {
-        figures_.push_back({std::move(name), std::move(value), std::move(target), met});
+        Figure f;
+        f.name = std::move(name);
+        f.value = std::move(value);
+        f.target = std::move(target);
+        f.met = met;
+        figures_.push_back(std::move(f));
+    }
+    // A figure with a numeric target, also written for tools under `key` (see writeFigures). `fmt`
+    // prints the number (and the goal) with its unit.
+    void atMost(std::string name, std::string key, double number, const char* fmt, double goal) {
+        keyed(std::move(name), std::move(key), number, fmt, goal, true);
+    }
+    void atLeast(std::string name, std::string key, double number, const char* fmt, double goal) {
+        keyed(std::move(name), std::move(key), number, fmt, goal, false);
     }
     // Prints every figure; the number of targets missed.
     int print(const char* title) const {
@@ -67,18 +93,40 @@ class Summary {
         }
         std::printf("\n");
         std::fflush(stdout);
+        writeFigures();
         return missed;
     }
 
   private:
+    void keyed(std::string name, std::string key, double number, const char* fmt, double goal, bool atMost) {
+        const bool met = atMost ? number <= goal : number >= goal;
+        Figure f;
+        f.name = std::move(name);
+        f.value = format(fmt, number);
+        f.target = (atMost ? "<= " : ">= ") + format(fmt, goal);
+        f.met = met;
+        f.key = std::move(key);
+        f.number = number;
+        f.goal = goal;
+        f.atMost = atMost;
+        figures_.push_back(std::move(f));
+    }
+    // Appends "key<TAB>value<TAB>target" lines, plain numbers, to the file $LONGSHOT_BENCH_FIGURES
+    // names (scripts/bench.sh collects every program's there).
+    void writeFigures() const {
+        const char* path = std::getenv("LONGSHOT_BENCH_FIGURES");
+        if (!path || !*path) return;
+        std::FILE* out = std::fopen(path, "a");
+        if (!out) return;
+        for (const Figure& f : figures_)
+            if (!f.key.empty())
+                std::fprintf(out, "%s\t%.6g\t%s%.6g\n", f.key.c_str(), f.number,
+                             f.atMost ? "<=" : ">=", f.goal);
+        std::fclose(out);
+    }
+
     std::vector<Figure> figures_;
 };
-
-inline std::string format(const char* fmt, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, v);
-    return buf;
-}
 
 // Runs the benchmarks the command line asks for; false when it names something unknown.
 inline bool runBenchmarks(int& argc, char** argv) {

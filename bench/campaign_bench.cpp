@@ -24,6 +24,7 @@ struct Result {
     bool ran = false;
     int status = -1;
     double seconds = 0, frames = 0, gameSeconds = 0;
+    sim::FrameTimes times;
 } result;
 
 void WholeCampaign(benchmark::State& state) {
@@ -46,7 +47,9 @@ void WholeCampaign(benchmark::State& state) {
         }
         sim::RunOptions options;
         options.seed = kSeed;
-        options.dataDir = dir.path();
+        options.dataDir = dir.path(); // on disk, so each save's syncs cost what they do for a player
+        result.times = {};
+        options.frameTimes = &result.times;
         std::ostringstream out, err;
         sim::Runner runner(options, out, err);
         auto t0 = std::chrono::steady_clock::now();
@@ -81,7 +84,9 @@ int main(int argc, char** argv) {
     s.info("play time", bench::format("%.0f s", result.gameSeconds));
     s.info("wall time", bench::format("%.1f s", result.seconds));
     s.info("frames a second", bench::format("%.0f", result.frames / result.seconds));
-    s.target("multiple of real time", bench::format("%.0f x", multiple), ">= 500 x", multiple >= 500.0);
+    s.atLeast("multiple of real time", "campaign_x_realtime", multiple, "%.0f x", 1000.0);
+    s.atMost("largest frame, scene loads apart", "frame_max_ms", result.times.maxMs, "%.2f ms", 1.0);
+    s.atMost("largest scene-load frame", "scene_load_max_ms", result.times.maxSceneLoadMs, "%.2f ms", 2.0);
     s.print("Campaign speed");
     return 0;
 }

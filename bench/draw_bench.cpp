@@ -1,6 +1,7 @@
-// Drawing the heaviest frame at 1920x1080 as the desktop does on a machine with no GPU: the scene's
-// draw list is built and rasterised by SDL's software renderer into an offscreen window, then
-// presented; against a bare clear and present of the same window.
+// Drawing the heaviest frame as the desktop does on a machine with no GPU: the scene's draw list is
+// built and rasterised by SDL's software renderer into an offscreen window, then presented. Beside it,
+// in the same run: building the draw list alone, a bare clear and present, and a plain SDL frame of a
+// backdrop and 500 blended sprites, the yardstick of what that renderer manages.
 
 #include "HeavyMoment.h"
 #include "Report.h"
@@ -13,38 +14,74 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080;
+struct Video {
+    bool ok = false;
+    Video() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    ~Video() { SDL_Quit(); }
+};
 
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    Window() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-        window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, 0);
+    Window(int w, int h) {
+        window = SDL_CreateWindow("bench", 0, 0, w, h, 0);
         if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     ~Window() {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
     }
 };
 
-Window& window() {
-    static Window w;
-    return w;
+// One software window of each size, for the whole run.
+Window& window(int w, int h) {
+    static Video video;
+    static std::map<std::pair<int, int>, std::unique_ptr<Window>> windows;
+    auto& slot = windows[{w, h}];
+    if (!slot) slot = std::make_unique<Window>(w, h);
+    return *slot;
 }
 
-double drawUs = 0, clearUs = 0, drawCommands = 0;
+// Each benchmark's time per iteration, in microseconds, by name.
+std::map<std::string, double> timesUs;
+double vertices720 = 0, triangles720 = 0;
+
+// The heaviest moment well under way: arrows, trails and particles in the air. Built once; the
+// benchmarks only draw it, so each sees the same scene.
+bench::HeavyMoment& moment() {
+    static std::unique_ptr<bench::HeavyMoment> m;
+    if (!m) {
+        m = std::make_unique<bench::HeavyMoment>(1);
+        for (int i = 0; i < 20; ++i)
+            m->frame();
+    }
+    return *m;
+}
+
+plat::GlyphAtlas& atlas() {
+    static plat::GlyphAtlas a;
+    return a;
+}
+
+int widthOf(const benchmark::State& state) {
+    return static_cast<int>(state.range(0));
+}
+int heightOf(const benchmark::State& state) {
+    return static_cast<int>(state.range(1));
+}
 
 void ClearAndPresent(benchmark::State& state) {
-    SDL_Renderer* r = window().renderer;
+    SDL_Renderer* r = window(widthOf(state), heightOf(state)).renderer;
     if (!r) {
         state.SkipWithError("no offscreen window");
         return;
@@ -54,55 +91,121 @@ void ClearAndPresent(benchmark::State& state) {
         SDL_RenderClear(r);
         SDL_RenderPresent(r);
     }
-    state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(ClearAndPresent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClearAndPresent)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
+// The scene's draw list alone, as every front end builds it each frame.
+void BuildDrawList(benchmark::State& state) {
+    plat::World& world = moment().world();
+    const plat::Vec2 pixels{static_cast<float>(widthOf(state)), static_cast<float>(heightOf(state))};
+    world.setScreenSize(pixels);
+    plat::SceneDrawer drawer;
+    plat::DrawList list;
+    for (auto _ : state) {
+        drawer.build(world, pixels, atlas(), list);
+        benchmark::DoNotOptimize(list.indices.data());
+    }
+    vertices720 = static_cast<double>(list.vertices.size());
+    triangles720 = static_cast<double>(list.triangleCount());
+    state.counters["vertices"] = vertices720;
+    state.counters["triangles"] = triangles720;
+}
+BENCHMARK(BuildDrawList)->Args({1280, 720})->Unit(benchmark::kMicrosecond);
+
+// A whole frame of the picture: built, rasterised and presented.
 void DrawHeaviestFrame(benchmark::State& state) {
-    SDL_Renderer* r = window().renderer;
+    SDL_Renderer* r = window(widthOf(state), heightOf(state)).renderer;
     if (!r) {
         state.SkipWithError("no offscreen window");
         return;
     }
-    bench::HeavyMoment moment(1);
-    for (int i = 0; i < 20; ++i)
-        moment.frame(); // arrows, trails and particles well under way
-    plat::World& world = moment.world();
-    const plat::Vec2 pixels{static_cast<float>(kWidth), static_cast<float>(kHeight)};
+    plat::World& world = moment().world();
+    const plat::Vec2 pixels{static_cast<float>(widthOf(state)), static_cast<float>(heightOf(state))};
     world.setScreenSize(pixels);
-    plat::GlyphAtlas atlas;
     plat::SceneDrawer drawer;
     plat::DrawList list;
     sdl::SdlDraw draw(r);
     std::string why;
     for (auto _ : state) {
-        drawer.build(world, pixels, atlas, list);
+        drawer.build(world, pixels, atlas(), list);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
-        if (!draw.draw(list, atlas, &why)) {
+        if (!draw.draw(list, atlas(), &why)) {
             state.SkipWithError(why.c_str());
             return;
         }
         SDL_RenderPresent(r);
     }
-    drawCommands = static_cast<double>(list.vertices.size());
-    state.counters["vertices"] = drawCommands;
+    state.counters["vertices"] = static_cast<double>(list.vertices.size());
 }
-BENCHMARK(DrawHeaviestFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawHeaviestFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// What a plain SDL program draws in a frame with the same renderer: a backdrop texture over the
+// window and 500 blended 64x64 sprites scattered over it.
+void PlainSprites(benchmark::State& state) {
+    const int w = widthOf(state), h = heightOf(state);
+    SDL_Renderer* r = window(w, h).renderer;
+    if (!r) {
+        state.SkipWithError("no offscreen window");
+        return;
+    }
+    constexpr int kSprites = 500, kSize = 64;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[static_cast<std::size_t>(y * w + x)] = 0xff000000u |
+                                                          static_cast<std::uint32_t>(y * 255 / h) << 8 |
+                                                          static_cast<std::uint32_t>(x * 255 / w);
+    SDL_Texture* backdrop = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_UpdateTexture(backdrop, nullptr, pixels.data(), w * 4);
+    std::vector<std::uint32_t> disc(kSize * kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = static_cast<float>(x) - kSize / 2.0f + 0.5f,
+                        dy = static_cast<float>(y) - kSize / 2.0f + 0.5f;
+            const float edge = std::clamp(kSize / 2.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            disc[static_cast<std::size_t>(y * kSize + x)] =
+                static_cast<std::uint32_t>(edge * 255.0f) << 24 | 0xc08040u;
+        }
+    SDL_Texture* sprite =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
+    SDL_UpdateTexture(sprite, nullptr, disc.data(), kSize * 4);
+    SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
+    std::vector<SDL_Rect> at;
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < kSprites; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int x = static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(w - kSize));
+        seed = seed * 1664525u + 1013904223u;
+        const int y = static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(h - kSize));
+        at.push_back({x, y, kSize, kSize});
+    }
+    for (auto _ : state) {
+        SDL_RenderCopy(r, backdrop, nullptr, nullptr);
+        for (const SDL_Rect& rect : at)
+            SDL_RenderCopy(r, sprite, nullptr, &rect);
+        SDL_RenderPresent(r);
+    }
+    SDL_DestroyTexture(sprite);
+    SDL_DestroyTexture(backdrop);
+}
+BENCHMARK(PlainSprites)->Args({1280, 720})->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per iteration for the summary.
 class Keeper : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const double us =
+        for (const Run& run : runs)
+            timesUs[run.benchmark_name()] =
                 run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (run.benchmark_name() == "ClearAndPresent") clearUs = us;
-            if (run.benchmark_name() == "DrawHeaviestFrame") drawUs = us;
-        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
+
+double timeOf(const std::string& name) {
+    auto it = timesUs.find(name);
+    return it == timesUs.end() ? 0.0 : it->second;
+}
 
 } // namespace
 
@@ -113,12 +216,26 @@ int main(int argc, char** argv) {
     Keeper keeper;
     benchmark::RunSpecifiedBenchmarks(&keeper);
     benchmark::Shutdown();
-    if (drawUs <= 0 || clearUs <= 0) return 0;
+    const double buildUs = timeOf("BuildDrawList/1280/720");
+    const double draw720 = timeOf("DrawHeaviestFrame/1280/720"),
+                 draw1080 = timeOf("DrawHeaviestFrame/1920/1080");
+    const double sprites = timeOf("PlainSprites/1280/720");
     bench::Summary s;
-    s.info("vertices in the draw list", bench::format("%.0f", drawCommands));
-    s.info("clear and present, 1920x1080", bench::format("%.0f us", clearUs));
-    s.info("heaviest frame drawn, 1920x1080", bench::format("%.0f us", drawUs));
-    s.info("drawn / clear and present", bench::format("%.1f", drawUs / clearUs));
+    if (buildUs > 0) {
+        s.info("draw list at 1280x720",
+               bench::format("%.0f vertices, ", vertices720) + bench::format("%.0f triangles", triangles720));
+        s.atMost("draw list built, 1280x720", "draw_build_ms", buildUs / 1000.0, "%.3f ms", 0.2);
+    }
+    if (draw720 > 0)
+        s.atLeast("software renderer, 1280x720", "software_fps_720p", 1e6 / draw720, "%.1f fps", 60.0);
+    if (draw720 > 0 && sprites > 0) {
+        s.info("plain SDL: backdrop and 500 sprites", bench::format("%.0f us", sprites));
+        s.atMost("heaviest frame / plain SDL frame", "software_vs_sprites", draw720 / sprites, "%.2f", 1.5);
+    }
+    if (draw1080 > 0) {
+        s.info("heaviest frame drawn, 1920x1080", bench::format("%.0f us", draw1080));
+        s.info("clear and present, 1920x1080", bench::format("%.0f us", timeOf("ClearAndPresent/1920/1080")));
+    }
     s.print("Drawing");
     return 0;
 }

@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
     s.info("frame, mean", bench::format("%.1f us", frameMean));
     s.info("frame, median", bench::format("%.1f us", bench::quantile(samples.frame, 0.5)));
     s.info("bare physics step, mean", bench::format("%.1f us", bareMean));
-    s.target("frame / bare physics step", bench::format("%.2f", ratio), "<= 1.3", ratio <= 1.3);
-    s.target("frame p99 (one core)", bench::format("%.3f ms", p99Ms), "< 0.25 ms", p99Ms < 0.25);
+    s.atMost("frame / bare physics step", "frame_over_bare_step", ratio, "%.2f", 1.3);
+    s.atMost("frame p99 (one core)", "frame_p99_ms", p99Ms, "%.3f ms", 0.08);
     s.print("Frame step");
     return 0;
 }

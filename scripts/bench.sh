@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of a build, then prints each one's figures together, with its targets.
+# Every figure with a target is also written as "name<TAB>value<TAB>target" lines to
+# BUILD_DIR/bench/figures.tsv, for tools to read.
 # Usage: scripts/bench.sh BUILD_DIR
 set -euo pipefail
 
@@ -7,6 +9,9 @@ build=${1:?usage: scripts/bench.sh BUILD_DIR}
 programs=(frame_bench alloc_bench draw_bench startup_bench campaign_bench)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+figures="$build/bench/figures.tsv"
+: >"$figures"
+export LONGSHOT_BENCH_FIGURES=$figures
 
 status=0
 for p in "${programs[@]}"; do
@@ -30,4 +35,6 @@ missed=$(grep -c ' MISSED$' "$log" || true)
 met=$(grep -c ' met$' "$log" || true)
 echo
 echo "targets met: $met, missed: $missed"
+echo "figures for tools: $figures"
+cat "$figures"
 exit $status

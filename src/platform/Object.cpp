@@ -38,13 +38,25 @@ void Object::setLocalScale(Vec3 s) {
     poseChanged();
 }
 
+const Object::WorldPose& Object::worldPose() const {
+    if (worldPoseKnown_) return worldPose_;
+    if (const Object* p = parent_.get()) {
+        const WorldPose& pp = p->worldPose();
+        Vec2 scaled{localPosition_.x * pp.scale.x, localPosition_.y * pp.scale.y};
+        worldPose_.position = {pp.position.xy() + rotated(scaled, pp.rotation),
+                               pp.position.z + localPosition_.z};
+        worldPose_.rotation = pp.rotation + localRotation_;
+        worldPose_.scale = {pp.scale.x * localScale_.x, pp.scale.y * localScale_.y,
+                            pp.scale.z * localScale_.z};
+    } else {
+        worldPose_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldPoseKnown_ = true;
+    return worldPose_;
+}
+
 Vec3 Object::position() const {
-    const Object* p = parent_.get();
-    if (!p) return localPosition_;
-    Vec3 ps = p->worldScale();
-    Vec2 scaled{localPosition_.x * ps.x, localPosition_.y * ps.y};
-    Vec2 xy = p->position().xy() + rotated(scaled, p->rotation());
-    return {xy, p->position().z + localPosition_.z};
+    return worldPose().position;
 }
 
 void Object::setPosition(Vec3 world) {
@@ -60,8 +72,7 @@ void Object::setPosition(Vec3 world) {
 }
 
 float Object::rotation() const {
-    const Object* p = parent_.get();
-    return p ? p->rotation() + localRotation_ : localRotation_;
+    return worldPose().rotation;
 }
 
 void Object::setRotation(float degrees) {
@@ -70,10 +81,7 @@ void Object::setRotation(float degrees) {
 }
 
 Vec3 Object::worldScale() const {
-    const Object* p = parent_.get();
-    if (!p) return localScale_;
-    Vec3 ps = p->worldScale();
-    return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+    return worldPose().scale;
 }
 
 void Object::setRight(Vec2 dir) {
@@ -82,8 +90,8 @@ void Object::setRight(Vec2 dir) {
 }
 
 Vec2 Object::toWorld(Vec2 local) const {
-    Vec3 s = worldScale();
-    return position().xy() + rotated({local.x * s.x, local.y * s.y}, rotation());
+    const WorldPose& pose = worldPose();
+    return pose.position.xy() + rotated({local.x * pose.scale.x, local.y * pose.scale.y}, pose.rotation);
 }
 
 void Object::setParent(ObjectHandle parent) {
@@ -95,6 +103,7 @@ void Object::setParent(ObjectHandle parent) {
     float rot = rotation();
     Vec3 scale = worldScale();
     if (Object* old = parent_.get()) std::erase(old->children_, handle_);
+    forgetWorldPose();
     parent_ = {};
     if (Object* np = parent.get()) {
         parent_ = parent;
@@ -127,11 +136,24 @@ void Object::attach(std::unique_ptr<Component> component) {
     world_->componentAttached(c);
 }
 
+void Object::forgetWorldPose() {
+    if (!worldPoseKnown_) return; // nothing below was worked out from it since
+    worldPoseKnown_ = false;
+    for (ObjectHandle h : children_)
+        if (Object* child = h.get()) child->forgetWorldPose();
+}
+
 void Object::poseChanged() {
+    // The whole subtree forgets first, so that no component told of the move reads a stale pose.
+    forgetWorldPose();
+    notifyPoseChanged();
+}
+
+void Object::notifyPoseChanged() {
     for (auto& c : components_)
         c->poseChanged();
     for (ObjectHandle h : children_)
-        if (Object* child = h.get()) child->poseChanged();
+        if (Object* child = h.get()) child->notifyPoseChanged();
 }
 
 } // namespace plat

@@ -117,6 +117,16 @@ class Object {
     Object(World& world, ObjectHandle handle, std::string_view name);
     void attach(std::unique_ptr<Component> component);
     void poseChanged();
+    void notifyPoseChanged();
+    void forgetWorldPose();
+    // The pose in the world, worked out from the parent's when first asked after a change, then
+    // kept: drawing and physics ask for it many times a frame, through chains of parents.
+    struct WorldPose {
+        Vec3 position;
+        float rotation = 0.0f;
+        Vec3 scale;
+    };
+    const WorldPose& worldPose() const;
 
     World* world_;
     ObjectHandle handle_;
@@ -131,6 +141,8 @@ class Object {
     float localRotation_ = 0.0f;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     ObjectHandle parent_;
+    mutable WorldPose worldPose_;
+    mutable bool worldPoseKnown_ = false;
     std::vector<ObjectHandle> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

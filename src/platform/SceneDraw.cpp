@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <span>
 
 namespace plat {
@@ -41,6 +42,7 @@ float progress(float age, float lifetime) {
 } // namespace
 
 void SceneDrawer::build(const World& world, Vec2 screenPixels, const GlyphAtlas& atlas, DrawList& out) {
+    ++builds_;
     out.clear();
     out.setSolidUv(atlas.whiteUv());
     const Camera* cam = world.mainCamera();
@@ -48,6 +50,72 @@ void SceneDrawer::build(const World& world, Vec2 screenPixels, const GlyphAtlas&
     out.addRect({0.0f, 0.0f}, screenPixels, toRgba8(bg.withAlpha(1.0f)));
     if (cam) drawWorld(world, screenPixels, out);
     drawUi(world, screenPixels, atlas, out);
+    forgetUnseen();
+}
+
+SceneDrawer::StillKey SceneDrawer::stillKey(const Affine& toScreen, Color tint, const DrawList& out) const {
+    StillKey key;
+    key.toScreen = toScreen;
+    key.tint = tint;
+    key.feather = tess_.feather;
+    key.tolerance = tess_.tolerance;
+    key.solidUv = out.solidUv();
+    return key;
+}
+
+template <class Draw>
+SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey& key, bool sameContent,
+                                           DrawList& out, Draw draw) {
+    Still& still = still_[&who];
+    still.lastBuild = builds_;
+    const bool same = still.key == key && (!still.kept || sameContent);
+    if (same && still.kept) {
+        const auto base = out.nextIndex();
+        out.vertices.insert(out.vertices.end(), still.vertices.begin(), still.vertices.end());
+        const std::size_t first = out.indices.size(), count = still.indices.size();
+        out.indices.resize(first + count);
+        std::uint32_t* to = out.indices.data() + first;
+        const std::uint32_t* from = still.indices.data();
+        for (std::size_t i = 0; i < count; ++i)
+            to[i] = from[i] + base;
+        return nullptr;
+    }
+    const std::size_t firstVertex = out.vertices.size(), firstIndex = out.indices.size();
+    draw();
+    if (!same) {
+        // Moving, changing or just arrived: only the key is remembered, which costs little.
+        still.key = key;
+        still.kept = false;
+        still.shapes.clear();
+        still.picture.reset();
+        return nullptr;
+    }
+    still.vertices.assign(out.vertices.begin() + static_cast<std::ptrdiff_t>(firstVertex),
+                          out.vertices.end());
+    still.indices.clear();
+    const auto base = static_cast<std::uint32_t>(firstVertex);
+    for (std::size_t i = firstIndex; i < out.indices.size(); ++i)
+        still.indices.push_back(out.indices[i] - base);
+    still.kept = true;
+    return &still;
+}
+
+void SceneDrawer::drawShapes(DrawList& out, const ShapeRenderer& r, const Affine& toScreen) {
+    auto it = still_.find(&r);
+    const bool sameShapes = it != still_.end() && it->second.kept && it->second.shapes == r.shapes;
+    Still* kept = drawStill(r, stillKey(toScreen, r.tint, out), sameShapes, out, [&] {
+        for (const Shape& s : r.shapes)
+            tess_.shape(out, s, toScreen, r.tint);
+    });
+    if (kept) kept->shapes = r.shapes;
+}
+
+void SceneDrawer::forgetUnseen() {
+    // Components that were not drawn this time (gone, hidden or disabled) are let go now and then.
+    constexpr std::uint64_t kSweepEvery = 64;
+    if (builds_ % kSweepEvery != 0) return;
+    for (auto it = still_.begin(); it != still_.end();)
+        it = it->second.lastBuild == builds_ ? std::next(it) : still_.erase(it);
 }
 
 void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out) {
@@ -56,15 +124,15 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
     world.forEachObject([&](const Object& o) {
         if (!o.shown()) return;
         for (const auto& c : o.components()) {
-            const Component* p = c.get();
+            Component* p = c.get();
             if (!p->enabled()) continue;
-            if (const auto* s = dynamic_cast<const ShapeRenderer*>(p))
+            if (const auto* s = detail::as<ShapeRenderer>(p))
                 items_.push_back({s->sortOrder, sequence++, Kind::Shapes, p});
-            else if (const auto* l = dynamic_cast<const LineRenderer*>(p))
+            else if (const auto* l = detail::as<LineRenderer>(p))
                 items_.push_back({l->sortOrder, sequence++, Kind::Line, p});
-            else if (const auto* t = dynamic_cast<const TrailRenderer*>(p))
+            else if (const auto* t = detail::as<TrailRenderer>(p))
                 items_.push_back({t->sortOrder, sequence++, Kind::Trail, p});
-            else if (const auto* b = dynamic_cast<const ParticleBurst*>(p))
+            else if (const auto* b = detail::as<ParticleBurst>(p))
                 items_.push_back({b->sortOrder, sequence++, Kind::Burst, p});
         }
     });
@@ -78,10 +146,8 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
         const Object& o = item.component->object();
         switch (item.kind) {
         case Kind::Shapes: {
-            const auto& r = static_cast<const ShapeRenderer&>(*item.component);
-            Affine local = objectToWorld(o).then(toScreen);
-            for (const Shape& s : r.shapes)
-                tess_.shape(out, s, local, r.tint);
+            drawShapes(out, static_cast<const ShapeRenderer&>(*item.component),
+                       objectToWorld(o).then(toScreen));
             break;
         }
         case Kind::Line: {
@@ -189,21 +255,33 @@ void SceneDrawer::drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas
         const Vec2 centre = rect.center(), size = rect.size();
 
         if (const auto* p = o.find<Panel>(); p && p->enabled()) {
-            float radius = p->cornerRadius * scale;
-            Rgba8 fill = toRgba8(multiply(p->color, tint));
-            if (fill.a > 0) tess_.roundedBox(out, centre, size, radius, screen, fill);
-            Rgba8 line = toRgba8(multiply(p->outline, tint));
-            if (line.a > 0 && p->outlineWidth > 0.0f)
-                tess_.roundedBoxOutline(out, centre, size, radius, p->outlineWidth * scale, screen, line);
+            const float radius = p->cornerRadius * scale, lineWidth = p->outlineWidth * scale;
+            const Color fillColor = multiply(p->color, tint), lineColor = multiply(p->outline, tint);
+            StillKey key = stillKey(screen, fillColor, out);
+            key.secondTint = lineColor;
+            key.extra = {centre.x, centre.y, size.x, size.y, radius, lineWidth};
+            drawStill(*p, key, true, out, [&] {
+                Rgba8 fill = toRgba8(fillColor);
+                if (fill.a > 0) tess_.roundedBox(out, centre, size, radius, screen, fill);
+                Rgba8 line = toRgba8(lineColor);
+                if (line.a > 0 && lineWidth > 0.0f)
+                    tess_.roundedBoxOutline(out, centre, size, radius, lineWidth, screen, line);
+            });
         }
 
         if (const auto* img = o.find<Image>(); img && img->enabled()) {
             Color c = multiply(img->color, tint);
             if (img->picture) {
-                // The picture's unit square, y up, stretched over the rectangle.
+                // The picture's unit square, y up, stretched over the rectangle. A picture never
+                // changes once made, so its address (held while kept) stands for its shapes.
                 Affine a{{size.x, 0.0f}, {0.0f, -size.y}, centre};
-                for (const Shape& s : img->picture->shapes)
-                    tess_.shape(out, s, a, c);
+                StillKey key = stillKey(a, c, out);
+                key.content = img->picture.get();
+                Still* kept = drawStill(*img, key, true, out, [&] {
+                    for (const Shape& s : img->picture->shapes)
+                        tess_.shape(out, s, a, c);
+                });
+                if (kept) kept->picture = img->picture;
             } else if (Rgba8 solid = toRgba8(c); solid.a > 0) {
                 // No picture: a plain rectangle in the colour (fades, backdrops).
                 out.addRect(rect.min, rect.max, solid);

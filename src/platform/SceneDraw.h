@@ -2,15 +2,19 @@
 
 #include "platform/DrawList.h"
 #include "platform/Math.h"
+#include "platform/Shapes.h"
 #include "platform/Tessellate.h"
 
+#include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
 
 class Component;
 class LineRenderer;
+class ShapeRenderer;
 class GlyphAtlas;
 class World;
 
@@ -33,6 +37,37 @@ class SceneDrawer {
         const Component* component;
     };
 
+    // A component's triangles as last drawn, kept once they came out the same two frames running:
+    // backdrops, hills, ground, the HUD's panels and pictures, and everything else that does not
+    // move, are then copied instead of tessellated again. Everything the triangles depend on is
+    // compared, so a change of any of it (or a new component at a freed one's address) draws afresh.
+    struct StillKey {
+        Affine toScreen;
+        Color tint, secondTint;
+        float feather = 0.0f, tolerance = 0.0f;
+        Vec2 solidUv;
+        std::array<float, 6> extra{}; // what else the drawing depends on, by kind
+        const void* content = nullptr;
+        bool operator==(const StillKey&) const = default;
+    };
+    struct Still {
+        StillKey key;
+        bool kept = false; // the triangles below are the key's (and `shapes`')
+        std::vector<Shape> shapes;
+        PictureRef picture; // holds a kept picture, so that its address names only it
+        std::vector<Vertex> vertices;
+        std::vector<std::uint32_t> indices; // from 0, into `vertices`
+        std::uint64_t lastBuild = 0;
+    };
+    StillKey stillKey(const Affine& toScreen, Color tint, const DrawList& out) const;
+    // Copies the kept triangles when the key (and `sameContent`, for kept ones) still holds; else
+    // calls draw() and keeps what it made if the key held since the frame before. The Still to
+    // fill in further on keeping is returned then, else nullptr.
+    template <class Draw>
+    Still* drawStill(const Component& who, const StillKey& key, bool sameContent, DrawList& out, Draw draw);
+    void drawShapes(DrawList& out, const ShapeRenderer& r, const Affine& toScreen);
+    void forgetUnseen();
+
     void drawWorld(const World& world, Vec2 screenPixels, DrawList& out);
     void drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas& atlas, DrawList& out);
     void dashedLine(DrawList& out, const LineRenderer& line, const Affine& toScreen, Rgba8 c);
@@ -42,6 +77,8 @@ class SceneDrawer {
     std::vector<StrokePoint> stroke_;
     std::vector<Vec2> linePoints_;
     Tessellator tess_;
+    std::unordered_map<const Component*, Still> still_;
+    std::uint64_t builds_ = 0;
 };
 
 // The same with a drawer kept per thread.

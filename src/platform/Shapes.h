@@ -19,6 +19,8 @@ struct Shape {
     Vec2 a, b;                // Capsule: the two end centres
     float radius = 0.0f;      // Circle, Capsule, RoundedBox corner
 
+    bool operator==(const Shape&) const = default;
+
     static Shape polygon(std::vector<Vec2> pts, Color c) {
         Shape s;
         s.kind = Kind::Polygon;

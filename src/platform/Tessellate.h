@@ -22,6 +22,7 @@ struct Affine {
     float meanScale() const;
     // This map, then `outer`.
     Affine then(const Affine& outer) const;
+    constexpr bool operator==(const Affine&) const = default;
 };
 
 enum class LineJoin {

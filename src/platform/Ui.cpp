@@ -20,11 +20,14 @@ ScreenRect parentRect(const Object& o, Vec2 screenPixels) {
     return {{0, 0}, screenPixels};
 }
 
-// Children are visited in sortOrder; a small stack buffer keeps this allocation-free.
-void visit(Object& o, Vec2 screenPixels, FunctionRef<void(Object&, const ScreenRect&)> f) {
+// Children are visited in sortOrder; a small stack buffer keeps this allocation-free. Each child's
+// rectangle is placed in its parent's, worked out once on the way down.
+void visit(Object& o, const ScreenRect& within, Vec2 screenPixels,
+           FunctionRef<void(Object&, const ScreenRect&)> f) {
     const auto* r = o.find<UiRect>();
     if (!r || !o.shownSelf()) return;
-    f(o, r->rect(screenPixels));
+    const ScreenRect rect = r->rectWithin(within, screenPixels);
+    f(o, rect);
     constexpr std::size_t kMaxChildren = 128;
     std::array<Object*, kMaxChildren> kids{};
     std::size_t n = 0;
@@ -34,13 +37,16 @@ void visit(Object& o, Vec2 screenPixels, FunctionRef<void(Object&, const ScreenR
         return a->find<UiRect>()->sortOrder < b->find<UiRect>()->sortOrder;
     });
     for (std::size_t i = 0; i < n; ++i)
-        visit(*kids[i], screenPixels, f);
+        visit(*kids[i], rect, screenPixels, f);
 }
 
 } // namespace
 
 ScreenRect UiRect::rect(Vec2 screenPixels) const {
-    ScreenRect parent = parentRect(object(), screenPixels);
+    return rectWithin(parentRect(object(), screenPixels), screenPixels);
+}
+
+ScreenRect UiRect::rectWithin(const ScreenRect& parent, Vec2 screenPixels) const {
     if (stretch) return parent;
     float s = referenceScale(screenPixels);
     Vec2 ps = parent.size();
@@ -51,31 +57,35 @@ ScreenRect UiRect::rect(Vec2 screenPixels) const {
 }
 
 void forEachWidget(const World& world, Vec2 screenPixels, FunctionRef<void(Object&, const ScreenRect&)> f) {
-    // Top widgets: UI objects whose parent is not a UI object. Sorted by sortOrder with a bounded pass:
-    // gather the distinct orders in use, then visit each order's roots in creation order.
-    constexpr std::size_t kMaxOrders = 32;
-    std::array<int, kMaxOrders> orders{};
-    std::size_t nOrders = 0;
+    // Top widgets: shown UI objects whose parent is not a UI object, by sortOrder, creation order
+    // among equals. One pass gathers them (kept per thread, so it stops allocating), then a sort.
+    struct Top {
+        int order;
+        std::uint32_t sequence;
+        Object* object;
+    };
+    // A list per depth, in case a visit asks for the widgets again.
+    thread_local std::vector<std::vector<Top>> lists;
+    thread_local std::size_t depth = 0;
+    if (lists.size() <= depth) lists.resize(depth + 1);
+    std::vector<Top>& tops = lists[depth];
+    tops.clear();
+    std::uint32_t sequence = 0;
     world.forEachObject([&](Object& o) {
         const auto* r = o.find<UiRect>();
-        if (!r) return;
+        if (!r || !o.shown()) return;
         const Object* p = o.parent().get();
         if (p && p->find<UiRect>()) return;
-        if (std::find(orders.begin(), orders.begin() + static_cast<std::ptrdiff_t>(nOrders), r->sortOrder) ==
-                orders.begin() + static_cast<std::ptrdiff_t>(nOrders) &&
-            nOrders < kMaxOrders)
-            orders[nOrders++] = r->sortOrder;
+        tops.push_back({r->sortOrder, sequence++, &o});
     });
-    std::sort(orders.begin(), orders.begin() + static_cast<std::ptrdiff_t>(nOrders));
-    for (std::size_t i = 0; i < nOrders; ++i) {
-        world.forEachObject([&](Object& o) {
-            const auto* r = o.find<UiRect>();
-            if (!r || r->sortOrder != orders[i] || !o.shown()) return;
-            const Object* p = o.parent().get();
-            if (p && p->find<UiRect>()) return;
-            visit(o, screenPixels, f);
-        });
-    }
+    std::sort(tops.begin(), tops.end(), [](const Top& a, const Top& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    const ScreenRect screen{{0, 0}, screenPixels};
+    ++depth;
+    for (std::size_t i = 0; i < lists[depth - 1].size(); ++i)
+        visit(*lists[depth - 1][i].object, screen, screenPixels, f);
+    --depth;
 }
 
 void Button::click() {

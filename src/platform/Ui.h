@@ -45,6 +45,8 @@ class UiRect : public Component {
     bool catchesPointer = false;
 
     ScreenRect rect(Vec2 screenPixels) const;
+    // The same, given the parent's rectangle (the screen for a top widget).
+    ScreenRect rectWithin(const ScreenRect& parent, Vec2 screenPixels) const;
 };
 
 // A filled rectangle, optionally rounded, under the object's children.

@@ -18,7 +18,9 @@
 #include <stb_image.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <sstream>
@@ -324,7 +326,8 @@ TEST_F(SceneDraw, DrawingLeavesTheSceneAloneAndStopsAllocating) {
 
     plat::SceneDrawer drawer;
     plat::DrawList list;
-    drawer.build(world, {kW, kH}, atlas(), list);
+    for (int i = 0; i < 2; ++i) // the second keeps what did not move, for the frames to come
+        drawer.build(world, {kW, kH}, atlas(), list);
     const auto* data = list.vertices.data();
     const auto vertices = list.vertices.size();
     countingAllocations = true;
@@ -337,6 +340,80 @@ TEST_F(SceneDraw, DrawingLeavesTheSceneAloneAndStopsAllocating) {
 #endif
     EXPECT_EQ(list.vertices.data(), data);
     EXPECT_EQ(list.vertices.size(), vertices); // same scene, same triangles
+}
+
+// A drawer keeps the triangles of what stayed still and copies them on; whatever changes between
+// frames, its list must be exactly what a drawer drawing afresh makes.
+TEST_F(SceneDraw, KeptTrianglesAreExactlyWhatDrawingAfreshMakes) {
+    plat::Object& parent = box("Parent", {-3, 0}, {2, 1}, 0x336699);
+    plat::Object& child = box("Child", {1, 1}, {1, 1}, 0xcc3300);
+    child.setParent(parent.handle());
+    auto picture = std::make_shared<plat::Picture>();
+    picture->shapes.push_back(plat::Shape::circle({0, 0}, 0.4f, rgb(0x00ff00)));
+    plat::Object& icon = widget("Icon", plat::Anchor::TopRight, {300, 300});
+    auto& img = icon.add<plat::Image>();
+    img.picture = picture;
+    auto& panel = widget("Panel", plat::Anchor::TopLeft, {400, 200}).add<plat::Panel>();
+    panel.color = rgb(0x202020);
+    panel.outline = rgb(0xffffff);
+    panel.outlineWidth = 10;
+    plat::SceneDrawer kept;
+    plat::DrawList list;
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"the parent moves",
+         [&] {
+             parent.setPosition({-2, 0.5f, 0});
+         }},
+        {"the parent turns", [&] { parent.setRotation(30); }},
+        {"the parent grows",
+         [&] {
+             parent.setLocalScale({1.5f, 1.5f, 1});
+         }},
+        {"a shape's colour changes in place",
+         [&] { child.find<plat::ShapeRenderer>()->shapes[0].color = rgb(0x00ffff); }},
+        {"a shape is added",
+         [&] {
+             child.find<plat::ShapeRenderer>()->add(plat::Shape::circle({0, 0}, 0.3f, rgb(0)));
+         }},
+        {"the tint fades", [&] { child.find<plat::ShapeRenderer>()->tint = rgb(0xffffff, 0.5f); }},
+        {"the picture is swapped",
+         [&] {
+             auto other = std::make_shared<plat::Picture>();
+             other->shapes.push_back(plat::Shape::box({0, 0}, {0.5f, 0.5f}, rgb(0xff00ff)));
+             img.picture = other;
+         }},
+        {"the panel's outline changes", [&] { panel.outline = rgb(0xff0000); }},
+        {"the panel's corner rounds", [&] { panel.cornerRadius = 20; }},
+        {"a renderer goes and another takes its place",
+         [&] {
+             world.remove(child.handle());
+             world.frame(1.0f / 60.0f);
+             box("Other", {1, 1}, {1, 1}, 0x00ff00).setParent(parent.handle());
+         }},
+        {"edges harden", [&] { kept.tessellator().feather = 0.0f; }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        for (int frame = 0; frame < 3; ++frame) {
+            kept.build(world, {kW, kH}, atlas(), list);
+            plat::SceneDrawer fresh;
+            fresh.tessellator().feather = kept.tessellator().feather;
+            plat::DrawList expected;
+            fresh.build(world, {kW, kH}, atlas(), expected);
+            ASSERT_EQ(list.indices, expected.indices) << change.what << ", frame " << frame;
+            ASSERT_EQ(list.vertices.size(), expected.vertices.size()) << change.what;
+            EXPECT_EQ(std::memcmp(list.vertices.data(), expected.vertices.data(),
+                                  list.vertices.size() * sizeof(plat::Vertex)),
+                      0)
+                << change.what << ", frame " << frame;
+        }
+    }
 }
 
 TEST_F(SceneDraw, WithoutACameraOnlyTheUiDraws) {

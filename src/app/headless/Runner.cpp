@@ -15,6 +15,8 @@
 #include "platform/World.h"
 #include "scenes/Game.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -70,9 +72,26 @@ struct Runner::Impl {
         }
         adCloseFrames = -1;
         world.setPointer(botPlaying() ? autoplayer->next(pointer) : pointer);
-        world.frame(static_cast<float>(options.dt));
+        if (options.frameTimes)
+            timedFrame(*options.frameTimes);
+        else
+            world.frame(static_cast<float>(options.dt));
         collect();
         if (soak) soak->afterFrame(world, err);
+    }
+    void timedFrame(FrameTimes& times) {
+        const std::uint64_t loads = world.sceneLoads();
+        const auto t0 = std::chrono::steady_clock::now();
+        world.frame(static_cast<float>(options.dt));
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (world.sceneLoads() != loads) {
+            ++times.sceneLoadFrames;
+            times.maxSceneLoadMs = std::max(times.maxSceneLoadMs, ms);
+        } else {
+            ++times.frames;
+            times.maxMs = std::max(times.maxMs, ms);
+        }
     }
     bool botPlaying() const { return autoplayer && autoplayer->active(); }
     // The bot closes an advertisement once it can, after a moment.

@@ -19,6 +19,15 @@ namespace sim {
 
 enum class AdMode { Ready, Empty, Failing };
 
+// How long the game's frames took on the wall clock, for benchmarks: the largest of the frames that
+// loaded a scene and of the others.
+struct FrameTimes {
+    double maxMs = 0.0;
+    double maxSceneLoadMs = 0.0;
+    long long frames = 0;
+    long long sceneLoadFrames = 0;
+};
+
 struct RunOptions {
     std::uint64_t seed = 1;
     double dt = 1.0 / 60.0;
@@ -28,6 +37,8 @@ struct RunOptions {
     int screenHeight = 720;
     // A recorded run to play first; the script then goes on from where it ends.
     std::optional<replay::Replay> replay;
+    // When set, every frame of the world is timed into it.
+    FrameTimes* frameTimes = nullptr;
 };
 
 // Runs the real game headless at a fixed frame time, driven by a parsed script.
