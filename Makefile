@@ -8,6 +8,8 @@ PACKAGES := cmake ninja-build g++ pkg-config libbox2d-dev libsdl2-dev libsdl2-mi
             strace clang libclang-rt-14-dev
 # The browser build and its tests (make web, make serve, the browser part of make test).
 WEB_PACKAGES := emscripten chromium chromium-driver nodejs npm
+# The plotter of the difficulty curve (make difficulty).
+DIFFICULTY_PACKAGES := gnuplot-nox
 
 FUZZ_SECONDS ?= 60
 
@@ -62,6 +64,14 @@ fuzz: deps
 
 clean:
 	rm -rf build
+
+# The novice's win rate on every level: docs/difficulty.tsv, docs/difficulty.png and the README's table.
+.PHONY: difficulty
+difficulty: deps
+	@scripts/install-deps.sh $(DIFFICULTY_PACKAGES)
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $$(nproc) --target longshot-sim
+	@scripts/difficulty.sh build/release
 
 # Every benchmark of the optimised build, with its figures and targets at the end.
 .PHONY: bench

@@ -188,17 +188,71 @@ TEST(Autoplayer, WinsTheFirstLevelAndALiveTouchTakesOver) {
     EXPECT_FALSE(b.next({}).down);
 }
 
+// The stated model of a first-time player's hand: the drag it means, turned and stretched by
+// normal errors of the stated spread and no bias.
+TEST(NoviceHand, MissesTheMeantDragByTheStatedSpread) {
+    plat::Random random(17);
+    const plat::Vec2 meant{6.0f, 2.0f};
+    const float meantAngle = std::atan2(meant.y, meant.x) * 57.29578f;
+    const int n = 20000;
+    double sumA = 0, sumA2 = 0, sumL = 0, sumL2 = 0;
+    for (int i = 0; i < n; ++i) {
+        const plat::Vec2 d = bot::unsteadyDrag(meant, random);
+        const double a = std::atan2(d.y, d.x) * 57.29578 - meantAngle;
+        const double l = d.length() / meant.length() - 1.0;
+        sumA += a;
+        sumA2 += a * a;
+        sumL += l;
+        sumL2 += l * l;
+    }
+    const double meanA = sumA / n, meanL = sumL / n;
+    EXPECT_NEAR(meanA, 0.0, 0.1);
+    EXPECT_NEAR(std::sqrt(sumA2 / n - meanA * meanA), bot::kNoviceAngleSigma, 0.15);
+    EXPECT_NEAR(meanL, 0.0, 0.005);
+    EXPECT_NEAR(std::sqrt(sumL2 / n - meanL * meanL), bot::kNovicePowerSigma, 0.005);
+}
+
+// A first-time player spends nothing and uses nothing, and takes its time between shots.
+TEST(Autoplayer, TheNoviceUsesNoItemsAndWaitsBetweenShots) {
+    GameWorld g;
+    for (const char* key : {"NumberOfShield", "NumberOfLife", "NumberOfShootings", "NumberOfThreeArrows"})
+        g.store->set(key, 3);
+    g.store->set("Coin", 100);
+    g.store->set("Lock", 6);
+    g.w().loadSceneNow(game::kStartScene);
+    bot::Autoplayer b(g.w(), 5, bot::Skill::Novice);
+    int shots = 0;
+    double lastShot = -1, shortestGap = 1e9;
+    for (int i = 0; i < 240 * 60 && !g.manage().Win && !g.manage().Lose; ++i) {
+        g.w().setPointer(b.next({}));
+        g.w().frame(kFrame);
+        if (b.shotsTaken() != shots) {
+            shots = b.shotsTaken();
+            const double now = g.w().time().gameTime;
+            if (lastShot >= 0) shortestGap = std::min(shortestGap, now - lastShot);
+            lastShot = now;
+        }
+    }
+    ASSERT_TRUE(g.manage().Win || g.manage().Lose);
+    EXPECT_GT(shots, 3);
+    // The pause after a release, then at least a short draw.
+    EXPECT_GE(shortestGap, 0.6 + 0.3 - 1e-6);
+    EXPECT_GE(g.manage().Coin, 100) << "nothing bought";
+    EXPECT_EQ(g.manage().NumberOfShield, 3);
+    EXPECT_EQ(g.manage().NumberOfLife, 3);
+    EXPECT_EQ(g.manage().NumberOfShootings, 3);
+    EXPECT_EQ(g.manage().NumberOfThreeArrows, 3);
+}
+
 TEST(AutoplayScript, TakesOnOrOff) {
     struct Case {
         const char* line;
         bool ok;
         long long on;
     };
-    const Case cases[] = {{"autoplay on", true, 1},
-                          {"autoplay off", true, 0},
-                          {"autoplay", false, 0},
-                          {"autoplay maybe", false, 0},
-                          {"autoplay on now", false, 0}};
+    const Case cases[] = {{"autoplay on", true, 1},     {"autoplay off", true, 0},
+                          {"autoplay novice", true, 2}, {"autoplay", false, 0},
+                          {"autoplay maybe", false, 0}, {"autoplay on now", false, 0}};
     for (const Case& c : cases) {
         std::istringstream in(c.line);
         sim::ParseResult r = sim::parseScript(in, plat::FieldTable::global());

@@ -25,6 +25,8 @@ TEST(Runner, BadScriptsAndFlagsFailWithStatus2AndRunNothing) {
         {"expect scene == Play\n", "", "line 1:"},
         {"print Manage.NoSuchField\n", "", "line 1: unknown field"},
         {"until scene == \"Play\"\n", "", "line 1:"},
+        {"expect frame == 1 or frame == 2\n", "", "line 1: \"or\""},
+        {"until frame == 1 or within 2\n", "", "line 1:"},
         {"store Coin 99999999999\n", "", "line 1:"},
         {"print scene\n", "--seed", "--seed"},
         {"print scene\n", "--dt 0", "--dt"},
@@ -43,6 +45,17 @@ TEST(Runner, AFailedExpectationNamesLineExpressionExpectedAndActual) {
     SimResult r = runSim("frames 2\n# a comment\nexpect scene == \"Play\"\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("line 3: expected scene == \"Play\", actual \"Start\""), std::string::npos) << r.err;
+}
+
+TEST(Runner, AnUntilWithOrStopsAtTheFirstThatHoldsAndNamesEachWhenNoneDoes) {
+    SimResult met = runSim("until scene == \"Play\" or frame >= 40 within 10\nprint frame\n");
+    ASSERT_EQ(met.status, 0) << met.err;
+    EXPECT_EQ(met.out, "frame = 40\n");
+    SimResult missed = runSim("until frame < 0 or scene == \"Shop\" within 0.1\n");
+    EXPECT_EQ(missed.status, 1);
+    EXPECT_NE(missed.err.find("expected frame < 0, actual"), std::string::npos) << missed.err;
+    EXPECT_NE(missed.err.find("expected scene == \"Shop\", actual \"Start\""), std::string::npos)
+        << missed.err;
 }
 
 TEST(Runner, StoreValuesGoToDiskBeforeTheFirstFrame) {

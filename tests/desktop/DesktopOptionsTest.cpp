@@ -42,6 +42,15 @@ TEST(DesktopOptionsTest, GoodCommandLines) {
     EXPECT_EQ(equals.options.windowHeight, 1080);
     EXPECT_EQ(equals.options.recordFile, "-odd name.replay");
 
+    for (auto args : {std::vector<std::string_view>{"--autoplay", "novice", "--mute"},
+                      std::vector<std::string_view>{"--autoplay=novice"}}) {
+        auto novice = parse(args);
+        ASSERT_EQ(novice.action, Action::Run) << novice.error;
+        EXPECT_TRUE(novice.options.autoplay && novice.options.autoplayNovice);
+    }
+    auto expert = parse({"--autoplay", "--mute"});
+    EXPECT_TRUE(expert.options.autoplay && !expert.options.autoplayNovice && expert.options.mute);
+
     EXPECT_EQ(parse({"--mute", "--help", "--bogus"}).action, Action::Help);
     EXPECT_EQ(parse({"-h"}).action, Action::Help);
     EXPECT_EQ(parse({"--version"}).action, Action::Version);
@@ -72,6 +81,8 @@ TEST(DesktopOptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--record", "--mute"}, "--record"}, // a forgotten value, not a file named --mute
         {{"--replay", ""}, "--replay"},
         {{"--mute=yes"}, "--mute"},
+        {{"--autoplay=expertly"}, "--autoplay"},
+        {{"--autoplay", "expertly"}, "expertly"},
         {{"--replay", "a.replay", "--record", "b.replay"}, "--record"},
         {{"--replay", "a.replay", "--seed", "3"}, "--seed"},
         {{"--replay", "a.replay", "--ads", "empty"}, "--ads"},

@@ -21,6 +21,20 @@ plat::Vec2 dragDirection(plat::Vec2 drag) {
     return d.normalized();
 }
 
+float normalDraw(plat::Random& random, float sigma) {
+    // Box and Muller's pair, one half of it; the draws stay the caller's own and repeatable.
+    const float u = random.realIn(1e-7f, 1.0f);
+    const float v = random.realIn(0.0f, 1.0f);
+    return sigma * std::sqrt(-2.0f * std::log(u)) * std::cos(2.0f * 3.14159265f * v);
+}
+
+plat::Vec2 unsteadyDrag(plat::Vec2 meant, plat::Random& random) {
+    const float turn = normalDraw(random, kNoviceAngleSigma) * 3.14159265f / 180.0f;
+    const float stretch = std::max(0.2f, 1.0f + normalDraw(random, kNovicePowerSigma));
+    const float c = std::cos(turn), s = std::sin(turn);
+    return plat::Vec2{meant.x * c - meant.y * s, meant.x * s + meant.y * c} * stretch;
+}
+
 plat::Vec2 targetOffset(const Target& target, float referenceY, float t) {
     const float dx = target.velocity.x * t;
     float y = referenceY + target.velocity.y * t;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Math.h"
+#include "platform/Random.h"
 
 #include <cstddef>
 #include <optional>
@@ -68,6 +69,14 @@ struct DragRange {
 // round the `leads` best of the coarse one.
 std::optional<Shot> solve(plat::Vec2 pivot, const Target& target, const LaunchRules& rules, float delay,
                           DragRange range = {}, std::size_t leads = 6);
+
+// A first-time player's hand: the drag it makes when it means `meant`, turned by a normal error of
+// kNoviceAngleSigma degrees and stretched by one of kNovicePowerSigma of its length.
+inline constexpr float kNoviceAngleSigma = 4.0f;
+inline constexpr float kNovicePowerSigma = 0.12f;
+plat::Vec2 unsteadyDrag(plat::Vec2 meant, plat::Random& random);
+// A normal draw of mean 0, from the given source.
+float normalDraw(plat::Random& random, float sigma);
 
 // Follows one drag's flight against the target; the contact when there is one.
 std::optional<Shot> fly(plat::Vec2 pivot, plat::Vec2 drag, const Target& target, const LaunchRules& rules,

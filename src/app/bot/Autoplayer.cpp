@@ -69,7 +69,8 @@ template <class T> T* firstOf(plat::World& w) {
 
 } // namespace
 
-Autoplayer::Autoplayer(plat::World& world, std::uint64_t seed) : world_(world), random_(seed) {}
+Autoplayer::Autoplayer(plat::World& world, std::uint64_t seed, Skill skill)
+    : world_(world), random_(seed), skill_(skill) {}
 
 void Autoplayer::refreshSceneParts() const {
     if (partsScene_ == world_.sceneLoads()) return;
@@ -174,7 +175,7 @@ bool Autoplayer::press(const char* name) {
 
 const char* Autoplayer::wantedPurchase() const {
     game::Manage* m = game::Manage::live();
-    if (!m) return nullptr;
+    if (!m || skill_ == Skill::Novice) return nullptr;
     // Shields first: ten seconds of safety; then lives, then the volleys.
     if (m->NumberOfShield < 10 && m->Coin >= 10) return "BuyShield";
     if (m->NumberOfLife < 5 && m->Coin >= 20) return "BuyLife";
@@ -244,7 +245,7 @@ plat::PointerSample Autoplayer::click() {
 bool Autoplayer::useItem() {
     game::Manage* m = game::Manage::live();
     auto* bar = scenePart<game::ButtonController>(itemBar_);
-    if (!m || !bar) return false;
+    if (!m || !bar || skill_ == Skill::Novice) return false;
     int incoming = 0;
     world_.forEachObject([&](plat::Object& o) {
         if (o.tag() != "EnemyArrow" && o.tag() != "BossArrow") return;
@@ -352,17 +353,24 @@ bool Autoplayer::startShot() {
     std::optional<Shot> shot;
     const std::vector<const plat::Object*> ranked = rankTargets();
     for (std::size_t i = 0; i < ranked.size() && i < 3 && !shot; ++i)
-        if (auto target = targetFor(*ranked[i]))
+        if (auto target = targetFor(*ranked[i])) {
+            if (skill_ == Skill::Novice) {
+                // Aimed at where it is seen, as if it stood still.
+                target->velocity = {};
+                target->bounces = false;
+            }
             if ((shot = solve(pivot->position().xy(), *target, rules, delay))) foe = ranked[i];
+        }
     if (!shot) {
         pause(0.1f, 0.2f);
         return false;
     }
+    const plat::Vec2 drag = skill_ == Skill::Novice ? unsteadyDrag(shot->drag, random_) : shot->drag;
     // A press point that leaves room for the drag and lands on the field, not on a widget.
     bool found = false;
     for (plat::Vec2 p : kPressPoints) {
         p += {random_.realIn(-0.3f, 0.3f), random_.realIn(-0.3f, 0.3f)};
-        if (p.y <= kGround + 0.3f || !onScreen(p) || !onScreen(p + shot->drag)) continue;
+        if (p.y <= kGround + 0.3f || !onScreen(p) || !onScreen(p + drag)) continue;
         if (world_.ui().blocksPointer(world_.worldToScreen(p))) continue;
         press_ = p;
         found = true;
@@ -373,7 +381,7 @@ bool Autoplayer::startShot() {
         return false;
     }
     target_ = foe->handle();
-    drag_ = shot->drag;
+    drag_ = drag;
     wobble_ = {random_.realIn(-0.4f, 0.4f), random_.realIn(-0.4f, 0.4f)};
     drawn_ = 0;
     phase_ = Phase::Drawing;
@@ -392,10 +400,13 @@ plat::PointerSample Autoplayer::draw() {
     if (left <= 0) {
         // Let go where the pointer rests.
         ++shots_;
-        pause(0.5f, 1.0f);
+        if (skill_ == Skill::Novice)
+            pause(0.6f, 1.2f);
+        else
+            pause(0.5f, 1.0f);
         return {false, last_};
     }
-    if (left == kReaimFrames) {
+    if (left == kReaimFrames && skill_ == Skill::Expert) {
         // A last look at the target before letting go.
         const plat::Object* foe = target_.get();
         const plat::Object* pivot = world_.find("BowAim");

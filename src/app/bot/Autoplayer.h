@@ -19,18 +19,25 @@ class Object;
 
 namespace bot {
 
+// Who plays. The expert aims each shot by flying it ahead of time, leads what moves, shops and uses
+// items. The novice is a measuring tool for the game's difficulty, a first-time player: it aims at
+// where a target is now (never ahead of it), its hand misses the drag it meant (unsteadyDrag), it
+// waits 0.6 to 1.2 s between shots, and it never shops or uses an item.
+enum class Skill { Expert, Novice };
+
 // Plays the game through the pointer alone, at a person's pace: reads the scene, presses the menu
 // buttons a player would, and aims each shot by flying it ahead of time under the game's own launch
 // rules. Its chance is its own, so the game's draws stay as they are.
 class Autoplayer {
   public:
-    explicit Autoplayer(plat::World& world, std::uint64_t seed);
+    explicit Autoplayer(plat::World& world, std::uint64_t seed, Skill skill = Skill::Expert);
 
     // The pointer for the coming frame; call it before each frame. A live press takes the game
     // back from the bot for good; until then `live` is ignored.
     plat::PointerSample next(plat::PointerSample live);
 
     bool active() const { return active_; }
+    Skill skill() const { return skill_; }
     void setActive(bool on);
 
     // The shots released so far; for tools and tests.
@@ -70,6 +77,7 @@ class Autoplayer {
 
     plat::World& world_;
     plat::Random random_;
+    Skill skill_;
     bool active_ = true;
     Phase phase_ = Phase::Idle;
     int frames_ = 0;  // left in the current phase

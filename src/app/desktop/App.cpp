@@ -140,7 +140,9 @@ class Game {
             world_.reseed(seed_);
             world_.setScreenSize(drawable);
             // Its own chance, apart from the game's.
-            if (options_.autoplay) autoplayer_.emplace(world_, seed_ ^ 0x9e3779b97f4a7c15ull);
+            if (options_.autoplay)
+                autoplayer_.emplace(world_, seed_ ^ 0x9e3779b97f4a7c15ull,
+                                    options_.autoplayNovice ? bot::Skill::Novice : bot::Skill::Expert);
         }
         if (!options_.recordFile.empty()) {
             replay::Replay start;

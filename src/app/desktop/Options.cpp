@@ -59,7 +59,8 @@ const char* usageText() {
            "  --window WxH         window size (default 1280x720)\n"
            "  --fullscreen         start in full screen (F11 switches)\n"
            "  --ads MODE           advertisements: ready, empty or failing (default ready)\n"
-           "  --autoplay           the game plays itself; a touch or click takes over\n"
+           "  --autoplay [novice]  the game plays itself (as a first-time player: novice); a touch\n"
+           "                       or click takes over\n"
            "  --record FILE        write this run to FILE, to be played again with --replay\n"
            "  --replay FILE        play a recorded run again; it uses the recorded seed,\n"
            "                       advertising mode and settings, and changes no saved progress\n";
@@ -109,8 +110,12 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> args) {
             if (!noValue()) return error("--mute takes no value");
             o.mute = true;
         } else if (flag == "--autoplay") {
-            if (!noValue()) return error("--autoplay takes no value");
+            // An optional word: "novice" plays as a first-time player does.
+            std::optional<std::string_view> skill = inlineValue;
+            if (!skill && i + 1 < args.size() && args[i + 1] == "novice") skill = args[++i];
+            if (skill && *skill != "novice") return error("--autoplay takes nothing, or novice");
             o.autoplay = true;
+            o.autoplayNovice = skill.has_value();
         } else if (flag == "--fullscreen") {
             if (!noValue()) return error("--fullscreen takes no value");
             o.fullscreen = true;

@@ -23,8 +23,9 @@ struct Options {
     bool fullscreen = false;
     std::filesystem::path recordFile;
     std::filesystem::path replayFile;
-    std::optional<AdMode> ads; // none: ready
-    bool autoplay = false;     // the game plays itself until the first real touch or click
+    std::optional<AdMode> ads;   // none: ready
+    bool autoplay = false;       // the game plays itself until the first real touch or click
+    bool autoplayNovice = false; // ... as a first-time player does
 };
 
 struct ParsedCommandLine {

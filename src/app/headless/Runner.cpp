@@ -173,7 +173,16 @@ struct Runner::Impl {
                 collect();
                 plat::Value v = evaluate(c.expr, world, store, audio, ads, seen);
                 if (holds(v, c.op, c.expected)) return true;
-                if (i >= limit) return fail(c, v);
+                for (const Condition& k : c.orElse)
+                    if (holds(evaluate(k.expr, world, store, audio, ads, seen), k.op, k.expected))
+                        return true;
+                if (i >= limit) {
+                    for (const Condition& k : c.orElse)
+                        err << "line " << c.line << ": expected " << k.expr.source << ' ' << opName(k.op)
+                            << ' ' << k.expectedSource << ", actual "
+                            << plat::formatValue(evaluate(k.expr, world, store, audio, ads, seen)) << '\n';
+                    return fail(c, v);
+                }
                 frame();
             }
         }
@@ -185,9 +194,10 @@ struct Runner::Impl {
                 // drag of the bot's and never begin a click.
                 pointer = {false, world.pointer().screen};
                 if (world.pointer().held) frame();
-            } else if (!autoplayer) {
+            } else if (const bot::Skill skill = c.integer == 2 ? bot::Skill::Novice : bot::Skill::Expert;
+                       !autoplayer || autoplayer->skill() != skill) {
                 // Its own chance, apart from the game's.
-                autoplayer.emplace(world, options.seed ^ 0x9e3779b97f4a7c15ull);
+                autoplayer.emplace(world, options.seed ^ 0x9e3779b97f4a7c15ull, skill);
             } else {
                 autoplayer->setActive(true);
             }

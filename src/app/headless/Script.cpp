@@ -262,16 +262,9 @@ ParseResult parseScript(std::istream& in, const plat::FieldTable& fields) {
             c.kind = Command::Kind::Print;
             if (auto err = parseExpr(t, 1, n, fields, c.expr)) return fail(*err);
         } else if (verb == "expect" || verb == "until") {
-            std::size_t opAt = 0;
-            for (std::size_t i = 1; i < n; ++i)
-                if (parseOp(t[i])) {
-                    opAt = i;
-                    break;
-                }
-            if (opAt == 0) return fail("\"" + verb + "\" needs an operator: == != < <= > >= ~= has");
             std::size_t valueEnd = n;
             if (verb == "until") {
-                if (n < opAt + 4 || t[n - 2] != "within" || !parseNumber(t[n - 1], c.number) || c.number < 0)
+                if (n < 6 || t[n - 2] != "within" || !parseNumber(t[n - 1], c.number) || c.number < 0)
                     return fail("write \"until EXPR OP VALUE within S\"");
                 valueEnd = n - 2;
                 c.kind = Command::Kind::Until;
@@ -279,21 +272,51 @@ ParseResult parseScript(std::istream& in, const plat::FieldTable& fields) {
             } else {
                 c.kind = Command::Kind::Expect;
             }
-            if (auto err = parseExpr(t, 1, opAt, fields, c.expr)) return fail(*err);
-            c.op = *parseOp(t[opAt]);
-            c.expectedSource = join(t, opAt + 1, valueEnd);
-            auto v = parseValue(c.expectedSource);
-            if (!v) return fail("\"" + c.expectedSource + "\" is not a value (write text in double quotes)");
-            c.expected = *v;
+            // "A or B or ...": each part is EXPR OP VALUE.
+            std::vector<std::pair<std::size_t, std::size_t>> parts;
+            std::size_t from = 1;
+            for (std::size_t i = 1; i < valueEnd; ++i)
+                if (t[i] == "or") {
+                    parts.push_back({from, i});
+                    from = i + 1;
+                }
+            parts.push_back({from, valueEnd});
+            if (parts.size() > 1 && c.kind != Command::Kind::Until)
+                return fail("\"or\" joins the conditions of an \"until\" only");
+            std::vector<Condition> conditions;
+            for (auto [begin, end] : parts) {
+                std::size_t opAt = 0;
+                for (std::size_t i = begin; i < end; ++i)
+                    if (parseOp(t[i])) {
+                        opAt = i;
+                        break;
+                    }
+                if (opAt == 0) return fail("\"" + verb + "\" needs an operator: == != < <= > >= ~= has");
+                Condition k;
+                if (auto err = parseExpr(t, begin, opAt, fields, k.expr)) return fail(*err);
+                k.op = *parseOp(t[opAt]);
+                k.expectedSource = join(t, opAt + 1, end);
+                auto v = parseValue(k.expectedSource);
+                if (!v)
+                    return fail("\"" + k.expectedSource + "\" is not a value (write text in double quotes)");
+                k.expected = *v;
+                conditions.push_back(std::move(k));
+            }
+            c.expr = conditions.front().expr;
+            c.op = conditions.front().op;
+            c.expected = conditions.front().expected;
+            c.expectedSource = conditions.front().expectedSource;
+            c.orElse.assign(std::make_move_iterator(conditions.begin() + 1),
+                            std::make_move_iterator(conditions.end()));
         } else if (verb == "ad") {
             if (n != 2 || (t[1] != "close" && t[1] != "finish"))
                 return fail("write \"ad close\" or \"ad finish\"");
             c.kind = t[1] == "close" ? Command::Kind::AdClose : Command::Kind::AdFinish;
         } else if (verb == "autoplay") {
-            if (n != 2 || (t[1] != "on" && t[1] != "off"))
-                return fail("write \"autoplay on\" or \"autoplay off\"");
+            if (n != 2 || (t[1] != "on" && t[1] != "off" && t[1] != "novice"))
+                return fail("write \"autoplay on\", \"autoplay novice\" or \"autoplay off\"");
             c.kind = Command::Kind::Autoplay;
-            c.integer = t[1] == "on" ? 1 : 0;
+            c.integer = t[1] == "on" ? 1 : t[1] == "novice" ? 2 : 0;
         } else if (verb == "soak") {
             long long v;
             if (n != 2 || !parseInteger(t[1], v) || v < 0)

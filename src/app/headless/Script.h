@@ -40,6 +40,14 @@ struct Expr {
 
 enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Near, Has };
 
+// One more way for an `until` to be met: "until A or B within S".
+struct Condition {
+    Expr expr;
+    Op op = Op::Eq;
+    plat::Value expected;
+    std::string expectedSource;
+};
+
 struct Command {
     enum class Kind {
         Store,
@@ -62,7 +70,7 @@ struct Command {
     Kind kind = Kind::Frames;
     int line = 0;
     std::string text;          // key, button name, file
-    long long integer = 0;     // store value, frame count, autoplay on (1) or off (0), soak's KiB
+    long long integer = 0;     // store value, frame count, autoplay on (1), novice (2) or off (0), soak's KiB
     double number = 0;         // seconds, time scale, until's limit
     double x = 0, y = 0;       // pointer position in world units
     int width = 0, height = 0; // screenshot size, 0 for the default
@@ -70,6 +78,7 @@ struct Command {
     Op op = Op::Eq;
     plat::Value expected;
     std::string expectedSource;
+    std::vector<Condition> orElse; // until only
 };
 
 struct ParseError {
