@@ -1,3 +1,4 @@
+// Covers SceneDrawer (platform) over the real game: its kept triangles in play.
 #include "GameFixture.h"
 
 #include "platform/DrawList.h"
