@@ -40,21 +40,38 @@ const ScreenKeys* screenOnTop(const plat::World& world) {
     return nullptr;
 }
 
-bool press(plat::World& world, const char* name) {
+plat::Button* pressable(const plat::World& world, const char* name) {
     plat::Object* o = name ? world.find(name) : nullptr;
     plat::Button* b = o ? o->find<plat::Button>() : nullptr;
-    if (!b || !b->interactable || !b->active()) return false;
-    b->click();
-    return true;
+    return b && b->interactable && b->active() ? b : nullptr;
 }
 
-// The level the map marks as the one to play next.
-bool pressMarkedLevel(plat::World& world) {
+bool press(plat::World& world, const char* name) {
+    plat::Button* b = pressable(world, name);
+    if (b) b->click();
+    return b != nullptr;
+}
+
+// The button of the level the map marks as the one to play next.
+std::string markedLevel(const plat::World& world) {
     for (int level = 1; level <= 40; ++level) {
         const std::string n = std::to_string(level);
-        if (world.find("RedArrow-" + n)) return press(world, ("Level-" + n).c_str());
+        if (world.find("RedArrow-" + n)) return "Level-" + n;
     }
-    return false;
+    return {};
+}
+
+// The main button of the screen on top, if it can be pressed now.
+std::string mainButton(const plat::World& world) {
+    const ScreenKeys* s = screenOnTop(world);
+    if (!s) return {};
+    if (std::string_view{s->shownWhen} == "ExitButton") {
+        std::string level = markedLevel(world);
+        return pressable(world, level.c_str()) ? level : std::string{};
+    }
+    for (const char* name : s->main)
+        if (pressable(world, name)) return name;
+    return {};
 }
 
 } // namespace
@@ -65,12 +82,17 @@ bool goBack(plat::World& world) {
 }
 
 bool pressMainButton(plat::World& world) {
+    const std::string name = mainButton(world);
+    return !name.empty() && press(world, name.c_str());
+}
+
+bool hasMainButton(const plat::World& world) {
+    return !mainButton(world).empty();
+}
+
+bool playOnTop(const plat::World& world) {
     const ScreenKeys* s = screenOnTop(world);
-    if (!s) return false;
-    if (std::string_view{s->shownWhen} == "ExitButton") return pressMarkedLevel(world);
-    for (const char* name : s->main)
-        if (press(world, name)) return true;
-    return false;
+    return s && std::string_view{s->shownWhen} == "OnGamePasue";
 }
 
 void toggleSound(plat::World& world) {
@@ -90,6 +112,37 @@ void toggleSound(plat::World& world) {
         else
             audio->StopMusic();
     }
+}
+
+bool perform(plat::World& world, ScreenAction action) {
+    switch (action) {
+    case ScreenAction::Back:
+        return goBack(world);
+    case ScreenAction::Main:
+        return pressMainButton(world);
+    case ScreenAction::Sound:
+        toggleSound(world);
+        return true;
+    }
+    return false;
+}
+
+const char* screenActionName(ScreenAction action) {
+    switch (action) {
+    case ScreenAction::Back:
+        return "back";
+    case ScreenAction::Main:
+        return "main";
+    case ScreenAction::Sound:
+        break;
+    }
+    return "sound";
+}
+
+std::optional<ScreenAction> screenActionNamed(std::string_view name) {
+    for (ScreenAction a : {ScreenAction::Back, ScreenAction::Main, ScreenAction::Sound})
+        if (name == screenActionName(a)) return a;
+    return std::nullopt;
 }
 
 } // namespace game

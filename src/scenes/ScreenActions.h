@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 namespace plat {
 class World;
 }
@@ -19,7 +23,19 @@ bool goBack(plat::World& world);
 // none: its presses aim.
 bool pressMainButton(plat::World& world);
 
+// Whether the screen on top has a main button to press now.
+bool hasMainButton(const plat::World& world);
+// Whether play itself is on top, so that a press on the field draws the bow.
+bool playOnTop(const plat::World& world);
+
 // Sound on or off, on any screen, as the main menu's sound button does.
 void toggleSound(plat::World& world);
+
+// The three as one value, for front ends and recordings to pass along; perform says whether the
+// screen had anything to do.
+enum class ScreenAction : std::uint8_t { Back, Main, Sound };
+bool perform(plat::World& world, ScreenAction action);
+const char* screenActionName(ScreenAction action);
+std::optional<ScreenAction> screenActionNamed(std::string_view name);
 
 } // namespace game

@@ -33,11 +33,17 @@ replay::Replay sampleRun() {
     r.store = {{"Coin", -7}, {"Lock", 12}, {"NumberOfLife", std::numeric_limits<std::int32_t>::max()}};
     // Values with no short decimal form: they must come back bit for bit.
     r.frames = {
-        {1.0f / 60.0f, false, 0.1f, 719.99994f, 1280, 720},
-        {1.0f / 15.0f, true, 640.5f, 1.0e-7f, 1280, 720},
-        {0.0f, true, -3.25f, 1.0f / 3.0f, 1280, 720},
-        {0.0123456789f, false, 1919.0f, 1079.0f, 1920, 1080}, // a resize in the middle
-        {1.0f / 144.0f, false, 2.0f, 3.0f, 1920, 1080},
+        {1.0f / 60.0f, false, 0.1f, 719.99994f, 1280, 720, {}},
+        {1.0f / 15.0f, true, 640.5f, 1.0e-7f, 1280, 720, {game::ScreenAction::Back}},
+        {0.0f, true, -3.25f, 1.0f / 3.0f, 1280, 720, {}},
+        {0.0123456789f, false, 1919.0f, 1079.0f, 1920, 1080, {}}, // a resize in the middle
+        {1.0f / 144.0f,
+         false,
+         2.0f,
+         3.0f,
+         1920,
+         1080,
+         {game::ScreenAction::Sound, game::ScreenAction::Main, game::ScreenAction::Back}},
     };
     return r;
 }
@@ -132,6 +138,10 @@ TEST(ReplayTest, DamagedFilesAreRejectedWithTheLine) {
         {"bad store key", head + "store Co=in 5\n", "line 4"},
         {"store value too big", head + "store Coin 2147483648\n", "line 4"},
         {"bad ads mode", head + "ads sometimes\n", "line 4"},
+        {"unknown key", head + "k jump\nf 0.01 0 1 1\n", "line 4"},
+        {"key with no name", head + "k\nf 0.01 0 1 1\n", "line 4"},
+        {"key before the header ends", "longshot-replay 1\nseed 5\nk back\nscreen 8 6\n", "line 3"},
+        {"keys after the last frame", head + "f 0.01 0 1 1\nk main\nk back\n", "line 5"},
     };
     for (const Case& c : cases) {
         replay::Replay out;
@@ -193,7 +203,8 @@ TEST(ReplayTest, PlayingTheRecordingAgainEndsInTheSameState) {
     recording.screenHeight = 720;
     recording.store = {{"Coin", 40}, {"Lock", 5}};
 
-    // As the desktop plays: uneven frame times, a drag across the field, a resize along the way.
+    // As the desktop plays: uneven frame times, the main button's key into play, a drag across the
+    // field, a resize along the way, and the back key to pause at the end.
     // One game at a time: its single services are class-wide.
     std::string liveState;
     std::int32_t liveCoins = 0;
@@ -210,6 +221,8 @@ TEST(ReplayTest, PlayingTheRecordingAgainEndsInTheSameState) {
         while (t < 9.0) {
             replay::Frame f;
             f.dt = frameTime(chance);
+            if (t < 3.5 && t + f.dt >= 3.5) f.actions = {game::ScreenAction::Main};
+            if (t < 8.8 && t + f.dt >= 8.8) f.actions = {game::ScreenAction::Back};
             t += f.dt;
             bool wide = t > 7.0;
             f.screenWidth = wide ? 1920 : 1280;
@@ -222,6 +235,7 @@ TEST(ReplayTest, PlayingTheRecordingAgainEndsInTheSameState) {
             recording.frames.push_back(f);
         }
         EXPECT_EQ(live.world.activeScene(), "Play");
+        ASSERT_EQ(live.world.timeScale(), 0.0f) << "the back key paused play";
         liveState = live.state();
         liveCoins = live.store.get("Coin", 0);
     }
@@ -240,6 +254,7 @@ TEST(ReplayTest, PlayingTheRecordingAgainEndsInTheSameState) {
 
     EXPECT_EQ(again.world.screenSize(), (plat::Vec2{1920, 1080}));
     EXPECT_EQ(again.store.get("Coin", 0), liveCoins);
+    EXPECT_EQ(again.world.timeScale(), 0.0f);
     EXPECT_EQ(again.state(), liveState);
 }
 

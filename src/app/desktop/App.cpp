@@ -1,6 +1,7 @@
 #include "desktop/App.h"
 
 #include "bot/Autoplayer.h"
+#include "desktop/Controls.h"
 #include "desktop/Icon.h"
 #include "desktop/PointerTracker.h"
 #include "desktop/QuietStderr.h"
@@ -239,10 +240,14 @@ class Game {
             }
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            if ((e.key.keysym.sym == SDLK_F11 ||
+                 (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) &&
+                !e.key.repeat) {
                 bool full = SDL_GetWindowFlags(video_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(video_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                break;
             }
+            takeControls(e);
             break;
         // The mouse comes in as a finger too; its own events are left alone.
         case SDL_FINGERDOWN:
@@ -260,8 +265,14 @@ class Game {
             break;
         }
         default:
+            takeControls(e);
             break;
         }
+    }
+
+    // Keys and gamepads; a person using them ends attract mode, as a touch does.
+    void takeControls(const SDL_Event& e) {
+        if (controls_.handle(e, world_, pointer_) && autoplayer_) autoplayer_->setActive(false);
     }
 
     // Seconds between shown frames below which we wait: stands in for vsync where there is none,
@@ -320,9 +331,14 @@ class Game {
         plat::PointerSample live = pointer_.next();
         plat::AdScreenState ad = ads_.screen();
         float uiScale = world_.ui().scale(drawable);
+        std::vector<game::ScreenAction> actions = controls_.takeActions();
         if (ad.shown != plat::AdShown::None) {
-            // The game waits while a full-screen advertisement is up; the player's pointer is the ad's.
+            // The game waits while a full-screen advertisement is up; the player's pointer is the ad's,
+            // and back closes it once it may be closed.
             ads_.tickShown(dt);
+            if (ad.closeButtonVisible &&
+                std::find(actions.begin(), actions.end(), game::ScreenAction::Back) != actions.end())
+                ads_.userClose();
             if (autoplaying()) live = botOnAd(ad, drawable, uiScale, live);
             if (overlay_.takePointer(ad, drawable, uiScale, live)) ads_.userClose();
             return;
@@ -339,7 +355,8 @@ class Game {
                         live.screen.x,
                         live.screen.y,
                         static_cast<int>(drawable.x),
-                        static_cast<int>(drawable.y)};
+                        static_cast<int>(drawable.y),
+                        std::move(actions)};
         replay::play(world_, f);
         recorder_.add(f);
     }
@@ -417,6 +434,7 @@ class Game {
     sdl::SdlDraw draw_;
     frontend::AdOverlay overlay_;
     PointerTracker pointer_;
+    Controls controls_;
     replay::ReplayWriter recorder_;
     std::optional<bot::Autoplayer> autoplayer_;
     int adFrames_ = 0; // frames the advertisement's close button has shown, for the bot
@@ -456,6 +474,8 @@ int run(const Options& options) {
     {
         QuietStderr quiet;
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return cannotOpenWindow(SDL_GetError());
+        // Gamepads are welcome, never needed.
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     // With no display SDL settles for a window nobody can see; only take that when asked for.
     std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";

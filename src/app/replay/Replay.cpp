@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <unistd.h>
@@ -63,6 +64,8 @@ void appendFloat(std::string& out, float value) {
 }
 
 void appendFrame(std::string& out, const Frame& f) {
+    for (game::ScreenAction a : f.actions)
+        out.append("k ").append(game::screenActionName(a)).push_back('\n');
     out.append("f ");
     appendFloat(out, f.dt);
     out.append(f.down ? " 1 " : " 0 ");
@@ -109,6 +112,8 @@ bool readReplay(std::istream& in, Replay& out, std::string* error) {
     bool haveScreen = false;
     bool inFrames = false;
     int width = 0, height = 0;
+    std::vector<game::ScreenAction> keys; // for the next frame
+    std::size_t keysLine = 0;
     std::string raw;
     std::size_t n = 0;
     while (std::getline(in, raw)) {
@@ -146,7 +151,17 @@ bool readReplay(std::istream& in, Replay& out, std::string* error) {
                 return fail(error, n, "bad pointer y " + quoted(w[4]));
             f.screenWidth = width;
             f.screenHeight = height;
-            r.frames.push_back(f);
+            f.actions = std::move(keys);
+            keys.clear();
+            r.frames.push_back(std::move(f));
+        } else if (kind == "k") {
+            if (!haveSeed || !haveScreen) return fail(error, n, "a key before the seed and screen lines");
+            inFrames = true;
+            std::optional<game::ScreenAction> a =
+                w.size() == 2 ? game::screenActionNamed(w[1]) : std::nullopt;
+            if (!a) return fail(error, n, "a key is back, main or sound");
+            if (keys.empty()) keysLine = n;
+            keys.push_back(*a);
         } else if (kind == "screen") {
             if (w.size() != 3 || !parse(w[1], width) || !parse(w[2], height) || width < 1 || height < 1 ||
                 width > kMaxScreen || height > kMaxScreen)
@@ -183,6 +198,7 @@ bool readReplay(std::istream& in, Replay& out, std::string* error) {
     if (n == 0) return fail(error, 1, "the file is empty");
     if (!haveSeed) return fail(error, n, "no seed line");
     if (!haveScreen) return fail(error, n, "no screen line");
+    if (!keys.empty()) return fail(error, keysLine, "keys with no frame after them");
     out = std::move(r);
     return true;
 }
@@ -226,6 +242,8 @@ void play(plat::World& world, const Frame& frame) {
     if (frame.screenWidth > 0 && frame.screenHeight > 0)
         world.setScreenSize({static_cast<float>(frame.screenWidth), static_cast<float>(frame.screenHeight)});
     world.setPointer(plat::PointerSample{frame.down, {frame.x, frame.y}});
+    for (game::ScreenAction a : frame.actions)
+        game::perform(world, a);
     world.frame(frame.dt);
 }
 

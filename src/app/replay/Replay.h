@@ -9,13 +9,18 @@
 //   store Coin 12
 //   f 0.016666668 0 640 360
 //   f 0.016666668 1 640 362
+//   k back
+//   f 0.016666668 0 640 362
 //   screen 1920 1080
 //   f ...
 //
 // The header (seed and screen required; ads and store lines optional) comes before the first frame.
 // Each "f" line is one World::frame: the real dt it was given, whether the pointer was down and where
 // (screen pixels). A "screen" line among the frames is a resize: it holds from the next frame on.
+// A "k" line is a key's screen action (back, main or sound), done just before the next frame.
 // Floats are written in their shortest exact form, so a replay feeds the very same values.
+
+#include "scenes/ScreenActions.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +45,7 @@ struct Frame {
     float y = 0.0f;
     int screenWidth = 0; // the screen the frame was laid out for
     int screenHeight = 0;
+    std::vector<game::ScreenAction> actions; // keys pressed since the frame before, in order
 
     bool operator==(const Frame&) const = default;
 };
@@ -70,7 +76,8 @@ void writeReplay(std::ostream& out, const Replay& replay);
 
 // Sets a world and its store up as the recorded run began. Call before the start scene opens.
 void begin(plat::World& world, plat::SettingsStore& store, const Replay& replay);
-// Gives the world one recorded frame: its screen size, its pointer, then the frame itself.
+// Gives the world one recorded frame: its screen size, its pointer, its keys' actions, then the
+// frame itself.
 void play(plat::World& world, const Frame& frame);
 
 // Writes a recording as it happens. Lines go to FILE.part in whole lines, a few times a second, so
