@@ -95,12 +95,15 @@ plat::Object& shield(plat::World& w, plat::Object& player) {
 }
 
 // The sixteen places opponents appear, in four groups the level script draws from: the low row
-// (1-4), the middle row (5-8), the high row (9-12) and the tower at the right edge (13-16).
+// (1-4), the middle row (5-8), the high row (9-12) and the tower at the right (13-16). Each has a
+// column of its own, so no two stands of a wave can hide one another, even while one rises past
+// the other; all keep left of the pause button and low enough that a boss and its bar stay on
+// screen (the HUD keeps to the top-left corner, over the player's side).
 constexpr plat::Vec2 kTargets[16] = {
-    {0.0f, -2.4f}, {1.6f, -2.4f}, {3.2f, -2.4f}, {4.8f, -2.4f}, //
-    {0.8f, -0.3f}, {2.4f, -0.3f}, {4.0f, -0.3f}, {5.6f, -0.3f}, //
-    {0.0f, 1.8f},  {1.6f, 1.8f},  {3.2f, 1.8f},  {4.8f, 1.8f},  //
-    {6.6f, -2.4f}, {7.9f, -1.2f}, {6.6f, 0.9f},  {7.9f, 2.4f},
+    {0.0f, -2.4f}, {1.4f, -2.4f}, {2.8f, -2.4f}, {4.2f, -2.4f}, //
+    {0.7f, -0.3f}, {2.1f, -0.3f}, {3.5f, -0.3f}, {4.9f, -0.3f}, //
+    {0.35f, 1.6f}, {1.75f, 1.6f}, {3.15f, 1.6f}, {4.55f, 1.6f}, //
+    {5.6f, -2.4f}, {6.3f, -1.2f}, {5.25f, 0.9f}, {5.95f, 2.4f},
 };
 
 plat::Object& levelScript(plat::World& w, plat::ObjectHandle& targets) {

@@ -38,17 +38,20 @@ const Slot kSlots[] = {
 void hud(plat::World& w, Screens& s) {
     plat::Object& h = cover(w, "HUD", {}, layer::kPlay);
     s.hud = h.handle();
+    // All of it in the top-left corner, over the player's side: opponents stand, and their stands
+    // rise, anywhere over the rest of the field (the pause button keeps to the corner beyond them).
+    // Short enough for the end screens' ribbons to clear it.
     plat::Object& plaque =
-        board(w, "ScorePlaque", h.handle(), {Anchor::TopLeft, {26, 22}, {620, 172}, {0, 0}}, Board::Plaque);
-    s.scoreText = iconRow(w, "ScoreText", plaque.handle(), {Anchor::TopLeft, {22, 18}, {580, 64}, {0, 0}},
-                          pictures::star(), 46, ink::kCream)
+        board(w, "ScorePlaque", h.handle(), {Anchor::TopLeft, {26, 22}, {620, 184}, {0, 0}}, Board::Plaque);
+    s.levelText = iconRow(w, "LevelText", plaque.handle(), {Anchor::TopLeft, {22, 12}, {580, 52}, {0, 0}},
+                          pictures::flag(), 40, ink::kCream)
                       .handle();
-    s.coinText = iconRow(w, "CoinText", plaque.handle(), {Anchor::TopLeft, {22, 88}, {580, 64}, {0, 0}},
-                         pictures::coin(), 46, ink::kGold)
+    s.scoreText = iconRow(w, "ScoreText", plaque.handle(), {Anchor::TopLeft, {22, 66}, {580, 52}, {0, 0}},
+                          pictures::star(), 40, ink::kCream)
+                      .handle();
+    s.coinText = iconRow(w, "CoinText", plaque.handle(), {Anchor::TopLeft, {22, 120}, {580, 52}, {0, 0}},
+                         pictures::coin(), 40, ink::kGold)
                      .handle();
-    s.levelText = ribbon(w, "LevelBanner", h.handle(), {Anchor::Top, {0, 78}, {560, 124}},
-                         plat::rgb(0x3d7ddb), plat::rgb(0x2f63b3), "LevelText", "", 54)
-                      .handle();
     h.setShown(false);
 }
 
