@@ -1,22 +1,27 @@
-# The two set-up commands: `make play` and `make test`. Each installs what is missing from
-# Debian's packages, configures and builds; then plays the game or runs every test.
+# The set-up commands: `make play` and `make test`. Each installs what is missing from Debian's
+# packages, configures and builds; then plays the game or runs every test. `make package` builds the
+# Debian package.
 
 PRESET ?= debug
 BUILD  := build/$(PRESET)
-PACKAGES := cmake ninja-build g++ pkg-config libbox2d-dev libsdl2-dev libsdl2-mixer-dev libstb-dev \
-            fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool \
-            strace clang libclang-rt-14-dev
+# What the game alone needs to build and run: all that `make play` installs.
+PLAY_PACKAGES := cmake ninja-build g++ pkg-config libbox2d-dev libsdl2-dev libsdl2-mixer-dev libstb-dev \
+            fonts-dejavu-core
+# Tests, benchmarks, sanitizers and the package's checks.
+PACKAGES := $(PLAY_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool \
+            strace clang libclang-rt-14-dev dpkg-dev desktop-file-utils appstream lintian
 # The browser build and its tests (make web, make serve, the browser part of make test).
 WEB_PACKAGES := emscripten chromium chromium-driver nodejs npm
-# The plotter of the difficulty curve (make difficulty).
-DIFFICULTY_PACKAGES := gnuplot-nox
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: play test build deps web-deps asan tsan fuzz clean web serve
+.PHONY: play test build deps play-deps web-deps asan tsan fuzz clean web serve package
 
 deps:
 	@scripts/install-deps.sh $(PACKAGES)
+
+play-deps:
+	@scripts/install-deps.sh $(PLAY_PACKAGES)
 
 # Only the browser build and the tests need these; `make play` goes without.
 web-deps:
@@ -26,11 +31,16 @@ build: deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET) -j $$(nproc)
 
-play: build
-	@scripts/play.sh $(BUILD)
+# Only the game and the headless runner, optimised: no tests, no benchmarks.
+play: play-deps
+	@cmake --preset play >/dev/null
+	@cmake --build --preset play -j $$(nproc)
+	@scripts/play.sh build/play
 
-test: build web-deps
+# The C++ tests first, so that a registry out of reach stops only the browser's.
+test: build
 	@ctest --preset $(PRESET)
+	@$(MAKE) --no-print-directory web-deps
 	@scripts/web/test.sh $(PRESET)
 
 web: deps web-deps

@@ -20,5 +20,9 @@ lock=tests/web/package-lock.json
 installed=tests/web/node_modules/.package-lock.json
 if [ ! -f "$installed" ] || [ "$lock" -nt "$installed" ]; then
     echo "Installing the browser tests' npm packages"
-    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    if ! (cd tests/web && npm ci --no-audit --no-fund --loglevel=error); then
+        echo "Could not fetch the browser tests' npm packages from the npm registry (see npm's message" >&2
+        echo "above); the browser build and its tests cannot run until they are fetched." >&2
+        exit 1
+    fi
 fi
