@@ -14,6 +14,7 @@ PACKAGES := $(PLAY_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xau
 WEB_PACKAGES := emscripten chromium chromium-driver nodejs npm
 
 FUZZ_SECONDS ?= 60
+JOBS ?= $(shell nproc)
 
 .PHONY: play test build deps play-deps web-deps asan tsan fuzz clean web serve package
 
@@ -29,12 +30,12 @@ web-deps:
 
 build: deps
 	@cmake --preset $(PRESET) >/dev/null
-	@cmake --build --preset $(PRESET) -j $$(nproc)
+	@cmake --build --preset $(PRESET) -j $(JOBS)
 
 # Only the game and the headless runner, optimised: no tests, no benchmarks.
 play: play-deps
 	@cmake --preset play >/dev/null
-	@cmake --build --preset play -j $$(nproc)
+	@cmake --build --preset play -j $(JOBS)
 	@scripts/play.sh build/play
 
 # The C++ tests first, so that a registry out of reach stops only the browser's.
@@ -55,14 +56,14 @@ asan:
 # The advertising hand-off under the thread sanitizer: the reward stress test alone, repeated.
 tsan: deps
 	@cmake --preset tsan >/dev/null
-	@cmake --build --preset tsan -j $$(nproc)
+	@cmake --build --preset tsan -j $(JOBS)
 	@ctest --preset tsan
 
 # Each parser's fuzzing target for FUZZ_SECONDS, from the seeds in tests/fuzz/corpus; what it finds
 # on the way is kept in build/fuzz/corpus, a failing input in build/fuzz/.
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $$(nproc)
+	@cmake --build --preset fuzz -j $(JOBS)
 	@for t in settings script replay; do \
 	    mkdir -p build/fuzz/corpus/$$t; \
 	    echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
@@ -80,12 +81,12 @@ clean:
 difficulty: deps
 	@scripts/install-deps.sh $(DIFFICULTY_PACKAGES)
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $$(nproc) --target longshot-sim
+	@cmake --build --preset release -j $(JOBS) --target longshot-sim
 	@scripts/difficulty.sh build/release
 
 # Every benchmark of the optimised build, with its figures and targets at the end.
 .PHONY: bench
 bench: deps
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $$(nproc)
+	@cmake --build --preset release -j $(JOBS)
 	@scripts/bench.sh build/release
