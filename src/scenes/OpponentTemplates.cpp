@@ -10,6 +10,7 @@
 #include "Script/Core/EnemyArrow.h"
 #include "Script/Core/Move.h"
 
+#include "platform/FadeOut.h"
 #include "platform/LateReveal.h"
 #include "platform/Object.h"
 #include "platform/Physics.h"
@@ -28,6 +29,9 @@ namespace {
 constexpr float kEnemyArrowDensity = 15.4f;
 constexpr plat::Vec2 kEnemyArrowSize{0.95f, 0.08f};
 constexpr float kEnemyArrowLifetime = 8.0f;
+// Launched at (0.5, 2) from the shield's rim, a deflected arrow is out of the bubble within half a
+// second and still in the air, well right of it, when it goes 3 s later.
+constexpr float kDeflectedGravityScale = 0.12f;
 
 struct BossTuning {
     float drawSeconds, headDamage, bodyDamage;
@@ -38,6 +42,13 @@ constexpr BossTuning kBosses[art::kBossKinds] = {
 
 void timed(plat::Object& o, float seconds) {
     o.add<DestroyThis>().Timer = seconds;
+}
+
+// Timed removal for what lies about on the field (arrows, bodies): it fades in its last half-second
+// rather than vanishing, many of a kind in one frame.
+void timedFading(plat::Object& o, float seconds) {
+    timed(o, seconds);
+    o.add<plat::FadeOut>().lifetime = seconds;
 }
 
 void enemyArrowBody(plat::Object& a, const char* tag, bool sensorOnShield = true) {
@@ -59,7 +70,7 @@ EnemyArrow& enemyArrow(plat::Object& a, plat::World& w) {
     arrow.BloodParticle = w.templateNamed("Blood");
     arrow.BloodPoint = a.findChild("BloodPoint")->handle();
     arrow.SecondaryArrowPrefab = w.templateNamed("DeflectedArrow");
-    timed(a, kEnemyArrowLifetime);
+    timedFading(a, kEnemyArrowLifetime);
     // Made with no rotation, it is turned toward the player only by its first frame.
     a.add<plat::LateReveal>();
     return arrow;
@@ -145,7 +156,7 @@ void fallingBody(plat::Object& o, float width, float height) {
     auto& box = o.add<plat::CapsuleCollider>();
     box.size = {width, height};
     box.layer = layers::debris(o.world());
-    timed(o, 3.0f);
+    timedFading(o, 3.0f);
 }
 
 void effect(plat::Object& o, void (*dress)(plat::Object&), float seconds) {
@@ -191,9 +202,12 @@ void registerOpponentTemplates(plat::World& w) {
         auto& arrow = a.add<EnemyArrow>();
         arrow.SecondaryArrow = true;
         arrow.RotateSpeed = 720.0f;
+        // Turned away, it tumbles up and out of the bubble on light gravity and fades there, where
+        // no one can read it as an arrow that got through.
+        a.find<plat::Body>()->gravityScale = kDeflectedGravityScale;
         arrow.BloodParticle = a.world().templateNamed("Blood");
         arrow.BloodPoint = a.findChild("BloodPoint")->handle();
-        timed(a, 3.0f);
+        timedFading(a, 3.0f);
     });
     w.registerTemplate("EnemyArrow", [](plat::Object& a) {
         enemyArrowBody(a, "EnemyArrow");

@@ -7,6 +7,7 @@
 #include "Script/Core/Arrow.h"
 #include "Script/Core/DestroyThis.h"
 
+#include "platform/FadeOut.h"
 #include "platform/FixedWorldScale.h"
 #include "platform/LateReveal.h"
 #include "platform/Object.h"
@@ -22,6 +23,8 @@ namespace {
 
 // Spent arrows go after this long, stuck or not, so they never pile up.
 constexpr float kArrowLifetime = 8.0f;
+// Degrees a second, counter-clockwise: about a quarter turn in the fallen player's flight.
+constexpr float kFallenSpin = 150.0f;
 
 void arrowBody(plat::Object& a, plat::Color fletching, plat::Color trail) {
     a.setTag("Arrow");
@@ -39,7 +42,9 @@ void arrowBody(plat::Object& a, plat::Color fletching, plat::Color trail) {
     art::dressArrow(a, look::kWood, fletching);
     plat::Object& tip = a.world().spawn("BloodPoint", a.handle());
     tip.setLocalPosition({0.45f, 0, 0});
+    // Spent arrows fade in their last half-second, so a rain of them does not vanish in one frame.
     a.add<DestroyThis>().Timer = kArrowLifetime;
+    a.add<plat::FadeOut>().lifetime = kArrowLifetime;
     a.add<plat::FixedWorldScale>();
 }
 
@@ -68,6 +73,9 @@ void registerTemplates(plat::World& w) {
         art::dressFallenArcher(o);
         auto& body = o.add<plat::Body>(plat::BodyType::Dynamic);
         body.angularDamping = 0.5f;
+        // Thrown back and up, it turns over backwards and lands on its back, rather than coming
+        // down on its feet and leaning on the field's edge as if hanging in the air.
+        body.setAngularVelocity(kFallenSpin);
         auto& capsule = o.add<plat::CapsuleCollider>();
         capsule.size = {0.5f, 1.6f};
         capsule.layer = layers::debris(o.world());

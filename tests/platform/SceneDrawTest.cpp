@@ -1,7 +1,8 @@
-// Covers SceneDraw, LateReveal and the runner's Screenshot.
+// Covers SceneDraw, LateReveal, FadeOut and the runner's Screenshot.
 #include "headless/Screenshot.h"
 
 #include "platform/Camera.h"
+#include "platform/FadeOut.h"
 #include "platform/GlyphAtlas.h"
 #include "platform/LateReveal.h"
 #include "platform/Object.h"
@@ -151,6 +152,36 @@ TEST_F(SceneDraw, ALateRevealKeepsTheObjectAndItsChildrenOffScreenForItsFirstFra
     shoot();
     expectColor(atWorld({-3, 0}), 0xff0000);
     expectColor(atWorld({3, 0}), 0x00ff00);
+}
+
+// Something on a one-second timer: whole until its last half-second, then fading, children too, from
+// the opacity each part had, to nothing by the end; a pause holds the fade where it is.
+TEST_F(SceneDraw, AFadeOutTakesTheLastSecondsOfALifetimeDownToNothing) {
+    plat::Object& arrow = box("Arrow", {-3, 0}, {1, 1}, 0xff0000);
+    arrow.find<plat::ShapeRenderer>()->tint.a = 0.8f;
+    auto& fade = arrow.add<plat::FadeOut>();
+    fade.lifetime = 1.0f;
+    plat::Object& flame = box("Flame", {3, 0}, {1, 1}, 0x00ff00);
+    flame.setParent(arrow.handle());
+    auto alpha = [](plat::Object& o) { return o.find<plat::ShapeRenderer>()->tint.a; };
+    struct Step {
+        int frames;
+        float arrow, flame;
+    } steps[] = {{30, 0.8f, 1.0f}, {15, 0.4f, 0.5f}, {15, 0.0f, 0.0f}};
+    for (const Step& step : steps) {
+        for (int i = 0; i < step.frames; ++i)
+            world.frame(1.0f / 60);
+        EXPECT_NEAR(alpha(arrow), step.arrow, 0.02f);
+        EXPECT_NEAR(alpha(flame), step.flame, 0.02f);
+    }
+    plat::Object& still = box("Still", {0, 2}, {1, 1}, 0x0000ff);
+    still.add<plat::FadeOut>().lifetime = 1.0f;
+    for (int i = 0; i < 45; ++i)
+        world.frame(1.0f / 60);
+    world.setTimeScale(0.0f);
+    for (int i = 0; i < 60; ++i)
+        world.frame(1.0f / 60);
+    EXPECT_NEAR(alpha(still), 0.5f, 0.02f) << "paused, it waits with its timer";
 }
 
 TEST_F(SceneDraw, SortOrderThenCreationOrderDecidesWhatIsOnTop) {
