@@ -1,7 +1,7 @@
 // Covers AdOverlay (the advertisement overlay).
+#include "host/AdOverlay.h"
 #include "scenes/Game.h"
 #include "scenes/Pictures.h"
-#include "sdl/AdOverlay.h"
 
 #include "platform/DrawList.h"
 #include "platform/GlyphAtlas.h"
@@ -41,14 +41,14 @@ TEST(AdBanner, DrawsOnlyInsideItsPlaceOnEveryScreenShape) {
         SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
         const float scale = std::min(screen.x / plat::UiSystem::kReferenceSize.x,
                                      screen.y / plat::UiSystem::kReferenceSize.y);
-        const plat::ScreenRect r = frontend::AdOverlay::bannerRect(plat::BannerSize::Standard, screen, scale);
+        const plat::ScreenRect r = host::AdOverlay::bannerRect(plat::BannerSize::Standard, screen, scale);
         EXPECT_NEAR(r.size().x, 320 * scale, 0.01f);
         EXPECT_NEAR(r.size().y, 50 * scale, 0.01f);
         EXPECT_NEAR(r.center().x, screen.x * 0.5f, 0.01f);
         EXPECT_NEAR(r.max.y, screen.y, 0.01f);
 
         for (const char* headline : {"Shield", "Three-Arrow Shot", "A headline far too long for a banner"}) {
-            frontend::AdOverlay plain, withIcons;
+            host::AdOverlay plain, withIcons;
             withIcons.setBannerIcons(game::pictures::shopItemIcon);
             plat::DrawList bare, full;
             plain.draw(bannerOf(headline), screen, scale, atlas(), bare);

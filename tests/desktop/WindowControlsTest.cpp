@@ -6,7 +6,7 @@
 
 #include "bot/Autoplayer.h"
 #include "desktop/Controls.h"
-#include "desktop/PointerTracker.h"
+#include "host/PointerTracker.h"
 #include "replay/Replay.h"
 #include "scenes/ScreenActions.h"
 
@@ -24,7 +24,7 @@ namespace {
 struct Window : GameWorld {
     SDL_Window* window = nullptr;
     desktop::Controls controls;
-    desktop::PointerTracker pointer;
+    host::PointerTracker pointer;
     SDL_Joystick* pad = nullptr;
 
     Window() {

@@ -3,23 +3,19 @@
 #include "bot/Autoplayer.h"
 #include "desktop/Controls.h"
 #include "desktop/Icon.h"
-#include "desktop/PointerTracker.h"
 #include "desktop/QuietStderr.h"
 #include "desktop/SdlMixerAudio.h"
+#include "host/AdOverlay.h"
+#include "host/GameHost.h"
+#include "host/PlayerScreen.h"
+#include "host/Seed.h"
 #include "replay/Replay.h"
-#include "sdl/AdOverlay.h"
 
 #include "platform/Audio.h"
-#include "platform/GlyphAtlas.h"
-#include "platform/Log.h"
-#include "platform/SceneDraw.h"
 #include "platform/SettingsStore.h"
-#include "platform/SimulatedAdNetwork.h"
-#include "platform/Time.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/Game.h"
-#include "scenes/Pictures.h"
 #include "scenes/Sounds.h"
 #include "sdl/SdlDraw.h"
 
@@ -43,8 +39,6 @@ namespace desktop {
 
 namespace {
 
-// The first frame after the game comes back: a frame's worth, not the whole time away.
-constexpr float kResumeDt = 1.0f / 60.0f;
 // A replay that falls behind catches up by at most this many recorded frames per shown one.
 constexpr int kMaxReplayFramesPerShown = 8;
 constexpr int kIconSize = 64;
@@ -52,24 +46,6 @@ constexpr int kIconSize = 64;
 int cannotOpenWindow(const std::string& why) {
     std::cerr << "longshot: cannot open a window: " << why << '\n';
     return 1;
-}
-
-std::uint64_t seedFromClock() {
-    std::random_device device;
-    std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-    return seed ^ static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
-
-plat::AdFill fillOf(AdMode mode) {
-    switch (mode) {
-    case AdMode::Empty:
-        return plat::AdFill::Empty;
-    case AdMode::Failing:
-        return plat::AdFill::Failing;
-    case AdMode::Ready:
-        break;
-    }
-    return plat::AdFill::Ready;
 }
 
 // What the store holds as the run begins, for the recording: the keys named in its file, with the
@@ -107,33 +83,23 @@ void setIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
-// Draws the game's screen of `game` pixels centred in the drawable, as large as it fits.
-void letterbox(plat::DrawList& list, plat::Vec2 game, plat::Vec2 drawable) {
-    float scale = std::min(drawable.x / game.x, drawable.y / game.y);
-    plat::Vec2 offset = (drawable - game * scale) * 0.5f;
-    for (plat::Vertex& v : list.vertices) {
-        v.x = v.x * scale + offset.x;
-        v.y = v.y * scale + offset.y;
-    }
-}
-
 class Game {
   public:
     Game(const Options& options, SdlVideo& video, std::unique_ptr<plat::AudioOutput> audio,
          const replay::Replay* replaying, plat::GlyphAtlas atlas)
-        : options_(options), video_(video), replay_(replaying),
-          store_(replaying
-                     ? std::filesystem::path{}
-                     : (options.dataDir.empty() ? plat::SettingsStore::defaultDataDir() : options.dataDir) /
-                           plat::SettingsStore::kFileName,
-                 &log_),
-          audio_(std::move(audio)), ads_(adSettings(options, replaying)), seed_(seedFor(options, replaying)),
-          world_(plat::Services{&store_, audio_.get(), &ads_, &log_}, seed_), atlas_(std::move(atlas)),
-          draw_(video.renderer) {}
+        : options_(options), video_(video), replay_(replaying), audio_(std::move(audio)),
+          host_(host::HostSetup{replaying ? std::filesystem::path{}
+                                          : (options.dataDir.empty() ? plat::SettingsStore::defaultDataDir()
+                                                                     : options.dataDir) /
+                                                plat::SettingsStore::kFileName,
+                                audio_.get(),
+                                adSettings(options, replaying),
+                                {},
+                                seedFor(options, replaying)}),
+          screen_(host_, std::move(atlas)), world_(host_.world()), store_(host_.store()), ads_(host_.ads()),
+          seed_(host_.seed()), draw_(video.renderer) {}
 
     int run() {
-        game::install(world_);
-        overlay_.setBannerIcons(game::pictures::shopItemIcon);
         plat::Vec2 drawable = drawableSize();
         if (replay_) {
             replay::begin(world_, store_, *replay_);
@@ -180,18 +146,18 @@ class Game {
         plat::AdNetworkSettings s;
         if (r) {
             // As the headless runner plays it: callbacks two frames after the request, no thread.
-            s.fill = fillOf(adModeNamed(r->ads).value_or(AdMode::Ready));
+            s.fill = host::adFill(host::adModeNamed(r->ads).value_or(host::AdMode::Ready));
             s.latencySeconds = 0.0;
             s.deterministic = true;
             s.deterministicLatencyFrames = 2;
         } else {
-            s.fill = fillOf(o.ads.value_or(AdMode::Ready));
+            s.fill = host::adFill(o.ads.value_or(host::AdMode::Ready));
         }
         return s;
     }
     static std::uint64_t seedFor(const Options& o, const replay::Replay* r) {
         if (r) return r->seed;
-        return o.seed ? *o.seed : seedFromClock();
+        return o.seed ? *o.seed : host::seedFromClock();
     }
 
     plat::Vec2 drawableSize() const {
@@ -233,7 +199,7 @@ class Game {
                 minimized_ = false;
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                pointer_.cancel();
+                screen_.fingers().cancel();
                 break;
             default:
                 break;
@@ -255,13 +221,13 @@ class Game {
         case SDL_FINGERUP: {
             plat::Vec2 size = drawableSize();
             plat::Vec2 at{e.tfinger.x * size.x, e.tfinger.y * size.y};
-            PointerTracker::FingerId id{e.tfinger.touchId, e.tfinger.fingerId};
+            host::PointerTracker::FingerId id{e.tfinger.touchId, e.tfinger.fingerId};
             if (e.type == SDL_FINGERDOWN)
-                pointer_.fingerDown(id, at);
+                screen_.fingers().fingerDown(id, at);
             else if (e.type == SDL_FINGERUP)
-                pointer_.fingerUp(id, at);
+                screen_.fingers().fingerUp(id, at);
             else
-                pointer_.fingerMove(id, at);
+                screen_.fingers().fingerMove(id, at);
             break;
         }
         default:
@@ -272,7 +238,7 @@ class Game {
 
     // Keys and gamepads; a person using them ends attract mode, as a touch does.
     void takeControls(const SDL_Event& e) {
-        if (controls_.handle(e, world_, pointer_) && autoplayer_) autoplayer_->setActive(false);
+        if (controls_.handle(e, world_, screen_.fingers()) && autoplayer_) autoplayer_->setActive(false);
     }
 
     // Seconds between shown frames below which we wait: stands in for vsync where there is none,
@@ -289,23 +255,13 @@ class Game {
     void loop() {
         const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
-        bool wasSuspended = false;
-        bool resumed = false;
         while (running_) {
             Uint64 frameStart = SDL_GetPerformanceCounter();
             SDL_Event e;
             while (SDL_PollEvent(&e))
                 handle(e);
             if (!running_) break;
-            if (suspended() != wasSuspended) {
-                wasSuspended = suspended();
-                audio_->suspend(wasSuspended);
-                if (wasSuspended)
-                    pointer_.cancel();
-                else
-                    resumed = true;
-            }
-            if (wasSuspended) {
+            if (!screen_.running(suspended())) {
                 if (SDL_WaitEventTimeout(&e, 250)) handle(e);
                 continue;
             }
@@ -313,9 +269,7 @@ class Game {
             Uint64 now = SDL_GetPerformanceCounter();
             double elapsed = static_cast<double>(now - last) / ticks;
             last = now;
-            float dt = resumed ? kResumeDt
-                               : static_cast<float>(std::min<double>(elapsed, plat::FrameTime::kMaxRealDt));
-            resumed = false;
+            float dt = screen_.frameTime(elapsed);
 
             step(dt);
             present();
@@ -328,23 +282,18 @@ class Game {
 
     void step(float dt) {
         plat::Vec2 drawable = drawableSize();
-        plat::PointerSample live = pointer_.next();
-        plat::AdScreenState ad = ads_.screen();
-        float uiScale = world_.ui().scale(drawable);
         std::vector<game::ScreenAction> actions = controls_.takeActions();
-        if (ad.shown != plat::AdShown::None) {
-            // The game waits while a full-screen advertisement is up; the player's pointer is the ad's,
-            // and back closes it once it may be closed.
-            ads_.tickShown(dt);
-            if (ad.closeButtonVisible &&
-                std::find(actions.begin(), actions.end(), game::ScreenAction::Back) != actions.end())
-                ads_.userClose();
-            if (autoplaying()) live = botOnAd(ad, drawable, uiScale, live);
-            if (overlay_.takePointer(ad, drawable, uiScale, live)) ads_.userClose();
-            return;
-        }
+        std::optional<plat::PointerSample> forGame = screen_.pointerForFrame(
+            dt, drawable, [&](const plat::AdScreenState& ad, float uiScale, plat::PointerSample live) {
+                // Back closes the advertisement once it may be closed.
+                if (ad.closeButtonVisible &&
+                    std::find(actions.begin(), actions.end(), game::ScreenAction::Back) != actions.end())
+                    ads_.userClose();
+                return autoplaying() ? botOnAd(ad, drawable, uiScale, live) : live;
+            });
+        if (!forGame) return;
+        plat::PointerSample live = *forGame;
         adFrames_ = 0;
-        overlay_.takePointer(ad, drawable, uiScale, live);
         if (replay_) {
             stepReplay(dt);
             return;
@@ -375,7 +324,7 @@ class Game {
             adFrames_ = 0;
             return {false, live.screen};
         }
-        const plat::Vec2 at = frontend::AdOverlay::closeButton(drawable, uiScale).center();
+        const plat::Vec2 at = host::AdOverlay::closeButton(drawable, uiScale).center();
         ++adFrames_;
         return {adFrames_ >= 48 && adFrames_ < 51, at};
     }
@@ -402,15 +351,12 @@ class Game {
     void present() {
         plat::Vec2 drawable = drawableSize();
         if (!replay_) world_.setScreenSize(drawable);
-        plat::Vec2 game = world_.screenSize();
-        drawer_.build(world_, game, atlas_, list_);
-        if (game != drawable) letterbox(list_, game, drawable);
-        overlay_.draw(ads_.screen(), drawable, world_.ui().scale(drawable), atlas_, list_);
+        const plat::DrawList& list = screen_.draw(drawable);
 
         SDL_SetRenderDrawColor(video_.renderer, 0, 0, 0, 255);
         SDL_RenderClear(video_.renderer);
         std::string why;
-        if (!draw_.draw(list_, atlas_, &why) && !drawFailureReported_) {
+        if (!draw_.draw(list, screen_.atlas(), &why) && !drawFailureReported_) {
             drawFailureReported_ = true;
             std::cerr << "longshot: " << why << '\n';
         }
@@ -421,19 +367,14 @@ class Game {
     SdlVideo& video_;
     const replay::Replay* replay_;
 
-    plat::Log log_;
-    plat::SettingsStore store_;
-    std::unique_ptr<plat::AudioOutput> audio_;
-    plat::SimulatedAdNetwork ads_;
+    std::unique_ptr<plat::AudioOutput> audio_; // outlives the host, which plays through it
+    host::GameHost host_;
+    host::PlayerScreen screen_;
+    plat::World& world_;
+    plat::SettingsStore& store_;
+    plat::SimulatedAdNetwork& ads_;
     std::uint64_t seed_;
-    plat::World world_;
-
-    plat::GlyphAtlas atlas_;
-    plat::SceneDrawer drawer_;
-    plat::DrawList list_;
     sdl::SdlDraw draw_;
-    frontend::AdOverlay overlay_;
-    PointerTracker pointer_;
     Controls controls_;
     replay::ReplayWriter recorder_;
     std::optional<bot::Autoplayer> autoplayer_;

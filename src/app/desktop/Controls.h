@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/PointerTracker.h"
+#include "host/PointerTracker.h"
 
 #include "platform/Math.h"
 #include "scenes/ScreenActions.h"
@@ -14,6 +14,8 @@ class World;
 }
 
 namespace desktop {
+
+using host::PointerTracker;
 
 // The keyboard and gamepads as the game takes them. Keys and buttons become the screens' actions:
 // Esc back, Enter or Space the main button, M sound; on a gamepad B, Start or Back go back, Y

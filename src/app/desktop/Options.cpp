@@ -1,5 +1,7 @@
 #include "desktop/Options.h"
 
+#include "host/Flags.h"
+
 #include <charconv>
 #include <vector>
 
@@ -23,30 +25,7 @@ bool parseWindowSize(std::string_view text, int& w, int& h) {
            h >= kMinWindow && w <= kMaxWindow && h <= kMaxWindow;
 }
 
-std::string quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
 } // namespace
-
-const char* adModeName(AdMode mode) {
-    switch (mode) {
-    case AdMode::Empty:
-        return "empty";
-    case AdMode::Failing:
-        return "failing";
-    case AdMode::Ready:
-        break;
-    }
-    return "ready";
-}
-
-std::optional<AdMode> adModeNamed(std::string_view name) {
-    if (name == "ready") return AdMode::Ready;
-    if (name == "empty") return AdMode::Empty;
-    if (name == "failing") return AdMode::Failing;
-    return std::nullopt;
-}
 
 const char* usageText() {
     return "usage: longshot [options]\n"
@@ -75,28 +54,12 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> args) {
         return out;
     };
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::string_view flag = arg;
-        std::optional<std::string_view> inlineValue;
-        if (arg.starts_with("--")) {
-            if (std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-                flag = arg.substr(0, eq);
-                inlineValue = arg.substr(eq + 1);
-            }
-        }
-        // The value of a flag that takes one; nullopt (after reporting) when it is missing.
-        auto value = [&]() -> std::optional<std::string_view> {
-            if (inlineValue) {
-                if (inlineValue->empty()) return std::nullopt;
-                return inlineValue;
-            }
-            // "--record --mute" is a forgotten value, not a file named "--mute"; "--record=-x" still works.
-            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("-"))
-                return std::nullopt;
-            return args[++i];
-        };
-        auto noValue = [&]() { return !inlineValue.has_value(); };
+    host::FlagReader flags(args);
+    while (flags.next()) {
+        const std::string_view arg = flags.argument();
+        const std::string_view flag = flags.flag();
+        auto value = [&] { return flags.value(); };
+        auto noValue = [&] { return !flags.hasInlineValue(); };
 
         if (flag == "--help" || flag == "-h") {
             if (!noValue()) return error(std::string(flag) + " takes no value");
@@ -111,8 +74,7 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> args) {
             o.mute = true;
         } else if (flag == "--autoplay") {
             // An optional word: "novice" plays as a first-time player does.
-            std::optional<std::string_view> skill = inlineValue;
-            if (!skill && i + 1 < args.size() && args[i + 1] == "novice") skill = args[++i];
+            std::optional<std::string_view> skill = flags.optionalValue("novice");
             if (skill && *skill != "novice") return error("--autoplay takes nothing, or novice");
             o.autoplay = true;
             o.autoplayNovice = skill.has_value();
@@ -124,11 +86,8 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> args) {
             if (!v) return error("--data-dir needs a folder");
             o.dataDir = std::filesystem::path(std::string(*v));
         } else if (flag == "--seed") {
-            auto v = value();
-            if (!v) return error("--seed needs a number");
             std::uint64_t seed = 0;
-            if (!parseNumber(*v, seed))
-                return error("--seed needs a whole number from 0 to 18446744073709551615, not " + quoted(*v));
+            if (auto wrong = host::readSeed(value(), seed)) return error(*wrong);
             o.seed = seed;
         } else if (flag == "--window") {
             auto v = value();
@@ -137,14 +96,13 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> args) {
             if (!parseWindowSize(*v, w, h))
                 return error("--window needs a size such as 1280x720, each side " +
                              std::to_string(kMinWindow) + " to " + std::to_string(kMaxWindow) + ", not " +
-                             quoted(*v));
+                             host::quoted(*v));
             o.windowWidth = w;
             o.windowHeight = h;
         } else if (flag == "--ads") {
-            auto v = value();
-            std::optional<AdMode> mode = v ? adModeNamed(*v) : std::nullopt;
-            if (!mode) return error("--ads must be ready, empty or failing");
-            o.ads = *mode;
+            AdMode mode = AdMode::Ready;
+            if (auto wrong = host::readAdMode(value(), mode)) return error(*wrong);
+            o.ads = mode;
         } else if (flag == "--record") {
             auto v = value();
             if (!v) return error("--record needs a file");
@@ -154,9 +112,9 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> args) {
             if (!v) return error("--replay needs a file");
             o.replayFile = std::filesystem::path(std::string(*v));
         } else if (arg.starts_with("-")) {
-            return error("unknown flag " + quoted(arg));
+            return error("unknown flag " + host::quoted(arg));
         } else {
-            return error("unexpected argument " + quoted(arg));
+            return error("unexpected argument " + host::quoted(arg));
         }
     }
 

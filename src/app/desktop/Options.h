@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/AdMode.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,10 +11,7 @@
 
 namespace desktop {
 
-enum class AdMode { Ready, Empty, Failing };
-
-const char* adModeName(AdMode mode);
-std::optional<AdMode> adModeNamed(std::string_view name);
+using host::AdMode;
 
 struct Options {
     std::filesystem::path dataDir;     // empty: the store's default folder

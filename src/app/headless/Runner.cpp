@@ -5,14 +5,11 @@
 #include "headless/SoakWatch.h"
 
 #include "bot/Autoplayer.h"
+#include "host/GameHost.h"
 
 #include "platform/Audio.h"
-#include "platform/Log.h"
 #include "platform/Object.h"
-#include "platform/SettingsStore.h"
-#include "platform/SimulatedAdNetwork.h"
 #include "platform/Ui.h"
-#include "platform/World.h"
 #include "scenes/Game.h"
 
 #include <algorithm>
@@ -23,29 +20,16 @@
 
 namespace sim {
 
-namespace {
-plat::AdFill fillOf(AdMode m) {
-    switch (m) {
-    case AdMode::Empty:
-        return plat::AdFill::Empty;
-    case AdMode::Failing:
-        return plat::AdFill::Failing;
-    case AdMode::Ready:
-        break;
-    }
-    return plat::AdFill::Ready;
-}
-} // namespace
-
 struct Runner::Impl {
     RunOptions options;
     std::ostream& out;
     std::ostream& err;
-    plat::Log log;
-    plat::SettingsStore store;
-    plat::RecordingAudio audio;
-    plat::SimulatedAdNetwork ads;
-    plat::World world;
+    plat::RecordingAudio audio; // outlives the host, which plays through it
+    host::GameHost host;
+    plat::Log& log;
+    plat::SettingsStore& store;
+    plat::SimulatedAdNetwork& ads;
+    plat::World& world;
     plat::PointerSample pointer;
     Observations seen;
     std::optional<bot::Autoplayer> autoplayer;
@@ -53,20 +37,17 @@ struct Runner::Impl {
     std::optional<SoakWatch> soak;
 
     Impl(const RunOptions& o, std::ostream& outStream, std::ostream& errStream)
-        : options(o), out(outStream), err(errStream), log(),
-          store(o.dataDir / plat::SettingsStore::kFileName, &log),
-          ads(plat::AdNetworkSettings{fillOf(o.ads), 0.0, true, 2}, game::houseAds()),
-          world(plat::Services{&store, &audio, &ads, &log}, o.seed) {
+        : options(o), out(outStream), err(errStream),
+          host(host::HostSetup{o.dataDir / plat::SettingsStore::kFileName, &audio,
+                               plat::AdNetworkSettings{host::adFill(o.ads), 0.0, true, 2}, game::houseAds(),
+                               o.seed}),
+          log(host.log()), store(host.store()), ads(host.ads()), world(host.world()) {
         log.setEchoToStderr(false);
         world.setScreenSize({static_cast<float>(o.screenWidth), static_cast<float>(o.screenHeight)});
-        game::install(world);
     }
 
     void frame() {
-        // A full-screen advertisement suspends the game, as a phone does, until it is closed;
-        // its countdown goes on meanwhile.
-        if (ads.fullScreenShowing()) {
-            ads.tickShown(options.dt);
+        if (host.suspendedByAdvertisement(options.dt)) {
             if (botPlaying()) closeAdLikeAPerson();
             return;
         }

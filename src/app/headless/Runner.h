@@ -1,6 +1,7 @@
 #pragma once
 
 #include "headless/Script.h"
+#include "host/AdMode.h"
 #include "replay/Replay.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ class World;
 
 namespace sim {
 
-enum class AdMode { Ready, Empty, Failing };
+using host::AdMode;
 
 // How long the game's frames took on the wall clock, for benchmarks: the largest of the frames that
 // loaded a scene and of the others.

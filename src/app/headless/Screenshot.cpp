@@ -2,11 +2,11 @@
 
 #include "scenes/Pictures.h"
 
+#include "host/AdOverlay.h"
 #include "platform/DrawList.h"
 #include "platform/GlyphAtlas.h"
 #include "platform/SceneDraw.h"
 #include "platform/World.h"
-#include "sdl/AdOverlay.h"
 #include "sdl/SdlDraw.h"
 
 #include <SDL.h>
@@ -90,8 +90,8 @@ bool renderFrame(plat::World& world, int width, int height, std::vector<std::uin
             const plat::Vec2 pixels{static_cast<float>(sw), static_cast<float>(sh)};
             plat::buildDrawList(world, pixels, atlas, list);
             if (ad) {
-                thread_local frontend::AdOverlay overlay = [] {
-                    frontend::AdOverlay o;
+                thread_local host::AdOverlay overlay = [] {
+                    host::AdOverlay o;
                     o.setBannerIcons(game::pictures::shopItemIcon);
                     return o;
                 }();

@@ -3,6 +3,7 @@
 #include "headless/Runner.h"
 #include "headless/Script.h"
 #include "headless/TempDir.h"
+#include "host/Flags.h"
 #include "platform/Inspect.h"
 #include "platform/World.h"
 #include "scenes/Game.h"
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -35,28 +37,20 @@ int main(int argc, char** argv) {
     bool haveAds = false;
     bool seedGiven = false;
     std::string replayPath;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&](std::string_view flag) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)flag;
-            return argv[++i];
-        };
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    host::FlagReader flags(args);
+    while (flags.next()) {
+        const std::string_view arg = flags.flag();
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
         } else if (arg == "--seed") {
             seedGiven = true;
-            const char* v = value(arg);
-            if (!v) return usageError("--seed needs a number");
-            std::string_view s(v);
-            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), options.seed);
-            if (ec != std::errc() || p != s.data() + s.size())
-                return usageError("--seed needs a whole number, not \"" + std::string(s) + "\"");
+            if (auto wrong = host::readSeed(flags.value(), options.seed)) return usageError(*wrong);
         } else if (arg == "--dt") {
-            const char* v = value(arg);
+            std::optional<std::string_view> v = flags.value();
             if (!v) return usageError("--dt needs a number of seconds");
-            std::string_view s(v);
+            std::string_view s = *v;
             double dt = 0;
             auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), dt);
             if (ec != std::errc() || p != s.data() + s.size() || !(dt > 0.0) || dt > 1.0 / 15.0)
@@ -64,31 +58,22 @@ int main(int argc, char** argv) {
                                   std::string(s) + "\"");
             options.dt = dt;
         } else if (arg == "--data-dir") {
-            const char* v = value(arg);
-            if (!v || !*v) return usageError("--data-dir needs a folder");
-            options.dataDir = v;
+            std::optional<std::string_view> v = flags.value();
+            if (!v) return usageError("--data-dir needs a folder");
+            options.dataDir = std::filesystem::path(std::string(*v));
             haveDataDir = true;
         } else if (arg == "--ads") {
-            const char* v = value(arg);
-            std::string_view s = v ? v : "";
             haveAds = true;
-            if (s == "ready")
-                options.ads = sim::AdMode::Ready;
-            else if (s == "empty")
-                options.ads = sim::AdMode::Empty;
-            else if (s == "failing")
-                options.ads = sim::AdMode::Failing;
-            else
-                return usageError("--ads must be ready, empty or failing");
+            if (auto wrong = host::readAdMode(flags.value(), options.ads)) return usageError(*wrong);
         } else if (arg == "--replay") {
-            const char* v = value(arg);
-            if (!v || !*v) return usageError("--replay needs a file");
-            replayPath = v;
+            std::optional<std::string_view> v = flags.value();
+            if (!v) return usageError("--replay needs a file");
+            replayPath = std::string(*v);
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError("unknown flag \"" + std::string(arg) + "\"");
+            return usageError("unknown flag " + host::quoted(flags.argument()));
         } else {
             if (!scriptPath.empty()) return usageError("only one script, please");
-            scriptPath = arg;
+            scriptPath = std::string(arg);
         }
     }
     if (scriptPath.empty()) return usageError("no script given");
@@ -121,10 +106,7 @@ int main(int argc, char** argv) {
         }
         // The recording's seed and fill, unless the command line says otherwise.
         if (!seedGiven) options.seed = recorded.seed;
-        if (!haveAds)
-            options.ads = recorded.ads == "empty"     ? sim::AdMode::Empty
-                          : recorded.ads == "failing" ? sim::AdMode::Failing
-                                                      : sim::AdMode::Ready;
+        if (!haveAds) options.ads = host::adModeNamed(recorded.ads).value_or(host::AdMode::Ready);
         options.screenWidth = recorded.screenWidth;
         options.screenHeight = recorded.screenHeight;
         options.replay = std::move(recorded);

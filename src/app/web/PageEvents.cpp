@@ -16,7 +16,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        desktop::PointerTracker::FingerId id{kTouchScreen, t.identifier};
+        host::PointerTracker::FingerId id{kTouchScreen, t.identifier};
         double x = static_cast<double>(t.clientX), y = static_cast<double>(t.clientY);
         switch (type) {
         case EMSCRIPTEN_EVENT_TOUCHSTART:
@@ -36,7 +36,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     auto& game = *static_cast<WebGame*>(user);
-    desktop::PointerTracker::FingerId id{kMouse, 0};
+    host::PointerTracker::FingerId id{kMouse, 0};
     double x = static_cast<double>(e->clientX), y = static_cast<double>(e->clientY);
     switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:

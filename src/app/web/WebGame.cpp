@@ -1,17 +1,14 @@
 #include "web/WebGame.h"
 
-#include "platform/Time.h"
-#include "platform/Ui.h"
+#include "host/Seed.h"
+
 #include "scenes/Game.h"
-#include "scenes/Pictures.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <random>
 
 extern "C" {
 // In web_library.js.
@@ -24,17 +21,9 @@ namespace web {
 
 namespace {
 
-// The first frame after the game comes back: a frame's worth, not the whole time away.
-constexpr float kResumeDt = 1.0f / 60.0f;
 // Advertising callbacks come this many frames after a request (about the desktop's half second);
 // the browser has no threads for the network to answer on.
 constexpr int kAdLatencyFrames = 30;
-
-std::uint64_t seedFromClock() {
-    std::random_device device;
-    std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-    return seed ^ static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
 
 plat::AdNetworkSettings adSettings() {
     plat::AdNetworkSettings s;
@@ -46,8 +35,12 @@ plat::AdNetworkSettings adSettings() {
 } // namespace
 
 WebGame::WebGame()
-    : store_(std::filesystem::path(kDataDir) / plat::SettingsStore::kFileName, &log_), ads_(adSettings()),
-      seed_(seedFromClock()), world_(plat::Services{&store_, &audio_, &ads_, &log_}, seed_) {}
+    : host_(host::HostSetup{std::filesystem::path(kDataDir) / plat::SettingsStore::kFileName,
+                            &audio_,
+                            adSettings(),
+                            {},
+                            host::seedFromClock()}),
+      screen_(host_, plat::GlyphAtlas()) {}
 
 bool WebGame::start(std::string* error) {
     EmscriptenWebGLContextAttributes attrs;
@@ -68,15 +61,14 @@ bool WebGame::start(std::string* error) {
     if (!draw_.init(error)) return false;
 
     fitCanvas();
-    game::install(world_);
-    overlay_.setBannerIcons(game::pictures::shopItemIcon);
-    world_.reseed(seed_);
-    world_.setScreenSize(drawable());
-    if (!world_.loadSceneNow(game::kStartScene)) {
+    plat::World& world = host_.world();
+    world.reseed(host_.seed());
+    world.setScreenSize(drawable());
+    if (!world.loadSceneNow(game::kStartScene)) {
         if (error) *error = "the start scene could not be opened";
         return false;
     }
-    syncedWrites_ = store_.writeCount();
+    syncedWrites_ = host_.store().writeCount();
     lastMs_ = emscripten_get_now();
     return true;
 }
@@ -96,16 +88,19 @@ void WebGame::fitCanvas() {
     pixelRatio_ = cssWidth > 0.0 ? w / cssWidth : ratio;
 }
 
-void WebGame::fingerDown(desktop::PointerTracker::FingerId id, double cssX, double cssY) {
-    pointer_.fingerDown(id, {static_cast<float>(cssX * pixelRatio_), static_cast<float>(cssY * pixelRatio_)});
+void WebGame::fingerDown(host::PointerTracker::FingerId id, double cssX, double cssY) {
+    screen_.fingers().fingerDown(
+        id, {static_cast<float>(cssX * pixelRatio_), static_cast<float>(cssY * pixelRatio_)});
 }
 
-void WebGame::fingerMove(desktop::PointerTracker::FingerId id, double cssX, double cssY) {
-    pointer_.fingerMove(id, {static_cast<float>(cssX * pixelRatio_), static_cast<float>(cssY * pixelRatio_)});
+void WebGame::fingerMove(host::PointerTracker::FingerId id, double cssX, double cssY) {
+    screen_.fingers().fingerMove(
+        id, {static_cast<float>(cssX * pixelRatio_), static_cast<float>(cssY * pixelRatio_)});
 }
 
-void WebGame::fingerUp(desktop::PointerTracker::FingerId id, double cssX, double cssY) {
-    pointer_.fingerUp(id, {static_cast<float>(cssX * pixelRatio_), static_cast<float>(cssY * pixelRatio_)});
+void WebGame::fingerUp(host::PointerTracker::FingerId id, double cssX, double cssY) {
+    screen_.fingers().fingerUp(
+        id, {static_cast<float>(cssX * pixelRatio_), static_cast<float>(cssY * pixelRatio_)});
 }
 
 void WebGame::frame() {
@@ -114,20 +109,9 @@ void WebGame::frame() {
     lastMs_ = now;
 
     // A hidden page, or a phone held upright behind the "turn your phone" notice: the game waits.
-    bool suspended = hidden_ || longshot_portrait_hint() != 0;
-    if (suspended != wasSuspended_) {
-        wasSuspended_ = suspended;
-        audio_.suspend(suspended);
-        if (suspended)
-            pointer_.cancel();
-        else
-            resumed_ = true;
-    }
-    if (suspended) return;
+    if (!screen_.running(hidden_ || longshot_portrait_hint() != 0)) return;
 
-    float dt = resumed_ ? kResumeDt
-                        : static_cast<float>(std::clamp(elapsed, 0.0, double{plat::FrameTime::kMaxRealDt}));
-    resumed_ = false;
+    float dt = screen_.frameTime(elapsed);
     fitCanvas();
     step(dt);
     present();
@@ -136,27 +120,18 @@ void WebGame::frame() {
 
 void WebGame::step(float dt) {
     plat::Vec2 size = drawable();
-    plat::PointerSample live = pointer_.next();
-    plat::AdScreenState ad = ads_.screen();
-    float uiScale = world_.ui().scale(size);
-    if (ad.shown != plat::AdShown::None) {
-        // The game waits while a full-screen advertisement is up; the player's finger is the ad's.
-        ads_.tickShown(dt);
-        if (overlay_.takePointer(ad, size, uiScale, live)) ads_.userClose();
-        return;
-    }
-    overlay_.takePointer(ad, size, uiScale, live);
-    world_.setScreenSize(size);
-    world_.setPointer(live);
-    world_.frame(dt);
+    std::optional<plat::PointerSample> live = screen_.pointerForFrame(dt, size);
+    if (!live) return;
+    plat::World& world = host_.world();
+    world.setScreenSize(size);
+    world.setPointer(*live);
+    world.frame(dt);
 }
 
 void WebGame::present() {
     plat::Vec2 size = drawable();
-    world_.setScreenSize(size);
-    drawer_.build(world_, size, atlas_, list_);
-    overlay_.draw(ads_.screen(), size, world_.ui().scale(size), atlas_, list_);
-    draw_.draw(list_, atlas_, width_, height_);
+    host_.world().setScreenSize(size);
+    draw_.draw(screen_.draw(size), screen_.atlas(), width_, height_);
     if (!drawn_) {
         drawn_ = true;
         longshot_first_frame();
@@ -166,7 +141,7 @@ void WebGame::present() {
 // The store writes its file in the page's memory; the browser's storage gets a copy after every
 // frame that wrote, so a closed tab loses at most that copy in flight.
 void WebGame::syncProgress() {
-    std::uint64_t writes = store_.writeCount();
+    std::uint64_t writes = host_.store().writeCount();
     if (writes == syncedWrites_) return;
     syncedWrites_ = writes;
     longshot_storage_sync();

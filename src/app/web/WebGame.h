@@ -1,17 +1,10 @@
 #pragma once
 
-#include "desktop/PointerTracker.h"
-#include "sdl/AdOverlay.h"
+#include "host/GameHost.h"
+#include "host/PlayerScreen.h"
+#include "host/PointerTracker.h"
 #include "web/GlDraw.h"
 #include "web/WebAudio.h"
-
-#include "platform/DrawList.h"
-#include "platform/GlyphAtlas.h"
-#include "platform/Log.h"
-#include "platform/SceneDraw.h"
-#include "platform/SettingsStore.h"
-#include "platform/SimulatedAdNetwork.h"
-#include "platform/World.h"
 
 #include <cstdint>
 #include <string>
@@ -39,15 +32,15 @@ class WebGame {
     void frame();
 
     // Input arrives in CSS pixels; the game works in canvas pixels.
-    void fingerDown(desktop::PointerTracker::FingerId id, double cssX, double cssY);
-    void fingerMove(desktop::PointerTracker::FingerId id, double cssX, double cssY);
-    void fingerUp(desktop::PointerTracker::FingerId id, double cssX, double cssY);
-    void loseFocus() { pointer_.cancel(); }
+    void fingerDown(host::PointerTracker::FingerId id, double cssX, double cssY);
+    void fingerMove(host::PointerTracker::FingerId id, double cssX, double cssY);
+    void fingerUp(host::PointerTracker::FingerId id, double cssX, double cssY);
+    void loseFocus() { screen_.fingers().cancel(); }
     void setHidden(bool hidden) { hidden_ = hidden; }
 
     // What a test or a curious player can ask of the running game (see Probe.cpp).
-    plat::World& world() { return world_; }
-    const plat::SettingsStore& store() const { return store_; }
+    plat::World& world() { return host_.world(); }
+    const plat::SettingsStore& store() { return host_.store(); }
     double pixelRatio() const { return pixelRatio_; }
 
   private:
@@ -57,26 +50,15 @@ class WebGame {
     void syncProgress();
     plat::Vec2 drawable() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
 
-    plat::Log log_;
-    plat::SettingsStore store_;
-    WebAudio audio_;
-    plat::SimulatedAdNetwork ads_;
-    std::uint64_t seed_;
-    plat::World world_;
-
-    plat::GlyphAtlas atlas_;
-    plat::SceneDrawer drawer_;
-    plat::DrawList list_;
+    WebAudio audio_; // outlives the host, which plays through it
+    host::GameHost host_;
+    host::PlayerScreen screen_;
     GlDraw draw_;
-    frontend::AdOverlay overlay_;
-    desktop::PointerTracker pointer_;
 
     int width_ = 1, height_ = 1; // the canvas's pixels
     double pixelRatio_ = 1.0;    // canvas pixels per CSS pixel
     double lastMs_ = 0.0;
     bool hidden_ = false;
-    bool wasSuspended_ = false;
-    bool resumed_ = false;
     bool drawn_ = false;
     std::uint64_t syncedWrites_ = 0;
 };

@@ -15,7 +15,7 @@ namespace plat {
 class GlyphAtlas;
 }
 
-namespace frontend {
+namespace host {
 
 // What the advertising network puts on screen, drawn over the game: the banner along the bottom and
 // a full-screen advertisement with its countdown and close button. Screen pixels throughout.
@@ -47,4 +47,4 @@ class AdOverlay {
     bool pressOnClose_ = false;
 };
 
-} // namespace frontend
+} // namespace host

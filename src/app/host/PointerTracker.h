@@ -7,7 +7,7 @@
 #include <deque>
 #include <optional>
 
-namespace desktop {
+namespace host {
 
 // Turns finger events (the mouse arrives as a finger too) into one pointer sample per frame. Only
 // the finger that began a press counts until it lifts; others do nothing. A press and release
@@ -42,4 +42,4 @@ class PointerTracker {
     std::deque<plat::PointerSample> states_{plat::PointerSample{}};
 };
 
-} // namespace desktop
+} // namespace host

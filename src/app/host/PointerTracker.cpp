@@ -1,6 +1,6 @@
-#include "desktop/PointerTracker.h"
+#include "host/PointerTracker.h"
 
-namespace desktop {
+namespace host {
 
 namespace {
 // Taps faster than the frames beyond this are dropped whole; nobody taps that fast.
@@ -44,4 +44,4 @@ plat::PointerSample PointerTracker::next() {
     return states_.front();
 }
 
-} // namespace desktop
+} // namespace host

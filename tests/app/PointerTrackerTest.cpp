@@ -1,5 +1,5 @@
 // Covers PointerTracker.
-#include "desktop/PointerTracker.h"
+#include "host/PointerTracker.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using desktop::PointerTracker;
+using host::PointerTracker;
 
 const PointerTracker::FingerId kMouse{-1, 0};
 const PointerTracker::FingerId kFinger1{7, 1};

@@ -1,4 +1,4 @@
-#include "sdl/AdOverlay.h"
+#include "host/AdOverlay.h"
 
 #include "platform/GlyphAtlas.h"
 #include "platform/TextLayout.h"
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-namespace frontend {
+namespace host {
 
 namespace {
 
@@ -160,4 +160,4 @@ bool AdOverlay::takePointer(const plat::AdScreenState& ad, plat::Vec2 screen, fl
     return false;
 }
 
-} // namespace frontend
+} // namespace host

@@ -1,0 +1,121 @@
+// Covers GameHost and PlayerScreen: the rule that a full-screen advertisement suspends the game, and
+// the player's pointer going to the advertisement meanwhile.
+#include "host/GameHost.h"
+#include "host/AdOverlay.h"
+#include "host/PlayerScreen.h"
+
+#include "headless/TempDir.h"
+#include "scenes/Game.h"
+
+#include "platform/Audio.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr plat::Vec2 kScreen{1280, 720};
+
+plat::AdNetworkSettings deterministic() {
+    plat::AdNetworkSettings s;
+    s.deterministic = true;
+    s.deterministicLatencyFrames = 1;
+    return s;
+}
+
+struct PausingAudio : plat::RecordingAudio {
+    bool paused = false;
+    void suspend(bool suspended) override { paused = suspended; }
+};
+
+// The host with the start scene open and an interstitial advertisement loaded, ready to show.
+struct Hosted {
+    sim::TempDir dir;
+    PausingAudio audio;
+    std::unique_ptr<host::GameHost> host;
+    std::shared_ptr<plat::InterstitialAd> ad;
+
+    Hosted() {
+        EXPECT_TRUE(dir.create("longshot-host-test", nullptr));
+        host = std::make_unique<host::GameHost>(
+            host::HostSetup{dir.path() / plat::SettingsStore::kFileName, &audio, deterministic(), {}, 5});
+        host->log().setEchoToStderr(false);
+        world().setScreenSize(kScreen);
+        EXPECT_TRUE(world().loadSceneNow(game::kStartScene));
+        host->ads().loadInterstitial("test", {},
+                                     [this](std::shared_ptr<plat::InterstitialAd> a, auto) { ad = a; });
+        for (int i = 0; i < 3 && !ad; ++i)
+            world().frame(kFrame);
+    }
+    plat::World& world() { return host->world(); }
+};
+
+} // namespace
+
+TEST(GameHost, AFullScreenAdvertisementHoldsTheGameWhileItsCountdownRuns) {
+    Hosted h;
+    ASSERT_TRUE(h.ad);
+    EXPECT_FALSE(h.host->suspendedByAdvertisement(kFrame)) << "nothing shown: the game runs";
+    h.ad->show();
+    const double gameTime = h.world().time().gameTime;
+    const double shownBefore = h.host->ads().screen().secondsShown;
+    for (int i = 0; i < 30; ++i)
+        EXPECT_TRUE(h.host->suspendedByAdvertisement(kFrame));
+    EXPECT_EQ(h.world().time().gameTime, gameTime) << "no game frame ran";
+    EXPECT_NEAR(h.host->ads().screen().secondsShown - shownBefore, 30 * kFrame, 1e-4);
+    h.host->ads().userClose();
+    EXPECT_FALSE(h.host->suspendedByAdvertisement(kFrame));
+}
+
+TEST(GameHost, ThePlayersPointerIsTheAdvertisementsUntilItsCloseButtonIsLetGo) {
+    Hosted h;
+    ASSERT_TRUE(h.ad);
+    host::PlayerScreen screen(*h.host, plat::GlyphAtlas());
+    const float uiScale = h.world().ui().scale(kScreen);
+    const plat::Vec2 close = host::AdOverlay::closeButton(kScreen, uiScale).center();
+
+    screen.fingers().fingerDown({1, 1}, {300, 300});
+    std::optional<plat::PointerSample> p = screen.pointerForFrame(kFrame, kScreen);
+    ASSERT_TRUE(p) << "no advertisement: the game gets the pointer";
+    EXPECT_TRUE(p->down);
+    screen.fingers().fingerUp({1, 1}, {300, 300});
+    screen.pointerForFrame(kFrame, kScreen);
+
+    h.ad->show();
+    // Until its close button shows, a tap on its place does nothing; then a tap there closes it.
+    screen.fingers().fingerDown({1, 1}, close);
+    EXPECT_FALSE(screen.pointerForFrame(kFrame, kScreen));
+    screen.fingers().fingerUp({1, 1}, close);
+    EXPECT_FALSE(screen.pointerForFrame(kFrame, kScreen));
+    EXPECT_TRUE(h.host->ads().fullScreenShowing());
+    while (!h.host->ads().screen().closeButtonVisible)
+        ASSERT_FALSE(screen.pointerForFrame(kFrame, kScreen));
+    screen.fingers().fingerDown({1, 1}, close);
+    EXPECT_FALSE(screen.pointerForFrame(kFrame, kScreen));
+    screen.fingers().fingerUp({1, 1}, close);
+    EXPECT_FALSE(screen.pointerForFrame(kFrame, kScreen)) << "the release closes it, still not the game's";
+    EXPECT_FALSE(h.host->ads().fullScreenShowing());
+    EXPECT_TRUE(screen.pointerForFrame(kFrame, kScreen));
+}
+
+TEST(GameHost, PuttingTheGameAwayPausesSoundLetsGoOfThePressAndComesBackWithOneFrame) {
+    Hosted h;
+    host::PlayerScreen screen(*h.host, plat::GlyphAtlas());
+    screen.fingers().fingerDown({1, 1}, {300, 300});
+    ASSERT_TRUE(screen.pointerForFrame(kFrame, kScreen)->down);
+    EXPECT_TRUE(screen.running(false));
+    EXPECT_EQ(screen.frameTime(0.02), 0.02f);
+    EXPECT_EQ(screen.frameTime(10.0), plat::FrameTime::kMaxRealDt) << "a long stall is one long frame";
+
+    EXPECT_FALSE(screen.running(true));
+    EXPECT_TRUE(h.audio.paused);
+    EXPECT_FALSE(screen.pointerForFrame(kFrame, kScreen)->down) << "the press was let go";
+    EXPECT_TRUE(screen.running(false));
+    EXPECT_FALSE(h.audio.paused);
+    EXPECT_EQ(screen.frameTime(30.0), 1.0f / 60.0f) << "the time away is not played";
+    EXPECT_EQ(screen.frameTime(0.02), 0.02f);
+}
