@@ -1,5 +1,7 @@
 #include "scenes/ScreenWiring.h"
 
+#include "scenes/HealthMeter.h"
+
 #include "Script/Core/Again.h"
 #include "Script/Core/LevelButton.h"
 #include "Script/Core/Map.h"
@@ -121,6 +123,13 @@ void wireScreens(plat::World& w, const Screens& s, const PlayObjects& play) {
     if (plat::Object* popup = s.pausePopup.get())
         if (auto* r = popup->find<plat::UiRect>()) r->catchesPointer = true;
 
+    if (plat::Object* meter = s.healthMeter.get()) {
+        auto& health = meter->add<HealthMeter>();
+        health.Fill = s.healthFill;
+        health.FullWidth = s.healthFullWidth;
+        health.Value = s.healthValue;
+    }
+
     // The end screens.
     if (plat::Object* won = s.winMenu.get()) {
         auto& menu = won->add<WinMenu>();
@@ -139,6 +148,9 @@ void wireScreens(plat::World& w, const Screens& s, const PlayObjects& play) {
         again.Score = s.againScore;
         again.Level = s.againLevel;
         again.Coin = s.againCoin;
+        auto& reason = lost->add<LossReason>();
+        reason.Meter = s.healthMeter;
+        reason.Text = s.againReason;
         wire(s.againButton, s.againMenu, &Again::AgainButton);
         if (auto* r = lost->find<plat::UiRect>()) r->catchesPointer = true;
     }

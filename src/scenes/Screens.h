@@ -58,6 +58,10 @@ struct Screens {
 
     // ---- HUD --------------------------------------------------------------------------------
     plat::Ref<plat::Label> scoreText, levelText, coinText;
+    // The health meter: its row, the fill (its width the health) and the number on it.
+    plat::ObjectHandle healthMeter, healthFill;
+    plat::Ref<plat::Label> healthValue;
+    float healthFullWidth = 0;
 
     // ---- Item bar and pause -----------------------------------------------------------------
     plat::ObjectHandle shieldButton, lifeButton, intenseShootingButton, threeShotButton, rewardedAdButton;
@@ -71,6 +75,7 @@ struct Screens {
     plat::ObjectHandle nextLevelButton, winHomeButton, winAgainButton;
     plat::ObjectHandle finalpost; // shown in the next button's place after the last level; hidden
     plat::Ref<plat::Label> againScore, againLevel, againCoin;
+    plat::Ref<plat::Label> againReason; // what ended the level
     plat::ObjectHandle againButton;
 };
 

@@ -76,11 +76,11 @@ void againMenu(plat::World& w, Screens& s) {
     s.againMenu = screen.handle();
 
     plat::Object& card =
-        board(w, "AgainCard", screen.handle(), {Anchor::Center, {0, 80}, {900, 680}}, Board::Wood);
+        board(w, "AgainCard", screen.handle(), {Anchor::Center, {0, 111}, {900, 750}}, Board::Wood);
     ribbon(w, "AgainRibbon", card.handle(), {Anchor::Top, {0, 6}, {800, 150}}, plat::rgb(0xc0392b),
            plat::rgb(0x962d22), "AgainTitle", "Game Over", 76);
     plat::Object& sheet = board(w, "AgainSheet", card.handle(),
-                                {Anchor::Top, {0, 118}, {720, 324}, {0.5f, 0}}, Board::Parchment);
+                                {Anchor::Top, {0, 118}, {720, 396}, {0.5f, 0}}, Board::Parchment);
     s.againScore = iconRow(w, "AgainScoreText", sheet.handle(), {Anchor::Top, {0, 36}, kRow, {0.5f, 0}},
                            pictures::star(), kRowFont, ink::kBrown)
                        .handle();
@@ -90,6 +90,10 @@ void againMenu(plat::World& w, Screens& s) {
     s.againCoin = iconRow(w, "AgainCoinText", sheet.handle(), {Anchor::Top, {0, 208}, kRow, {0.5f, 0}},
                           pictures::coin(), kRowFont, ink::kBrown)
                       .handle();
+    // What ended the level, and what would have helped.
+    s.againReason = label(w, "AgainReason", sheet.handle(), {Anchor::Top, {0, 296}, {660, 86}, {0.5f, 0}}, "",
+                          30, ink::kBrown, plat::TextAlign::Center, false)
+                        .handle();
     s.againButton =
         button(w, "Again.AgainButton", card.handle(), {Anchor::Bottom, {0, -52}, {560, 156}, {0.5f, 1}},
                Tone::Green, pictures::home(), "MAIN MENU", 58)

@@ -35,6 +35,32 @@ const Slot kSlots[] = {
     {"RewardedAdButton", pictures::video, nullptr},
 };
 
+// The player's health at all times: a heart and a bar beside the level.
+void healthMeter(plat::World& w, Screens& s, plat::ObjectHandle plaque) {
+    plat::Object& row = widget(w, "HealthMeter", plaque, {Anchor::TopLeft, {322, 12}, {276, 52}, {0, 0}});
+    s.healthMeter = row.handle();
+    image(w, "HealthMeterIcon", row.handle(), {Anchor::Left, {0, 0}, {44, 44}, {0, 0.5f}}, pictures::heart());
+    const Vec2 track{222, 34};
+    plat::Object& groove =
+        widget(w, "HealthMeterTrack", row.handle(), {Anchor::Left, {54, 0}, track, {0, 0.5f}});
+    auto& back = groove.add<plat::Panel>();
+    back.color = plat::rgb(0x2a1a0e, 0.85f);
+    back.cornerRadius = 10;
+    back.outline = ink::kTrim;
+    back.outlineWidth = 3;
+    const Vec2 inner{track.x - 8, track.y - 8};
+    plat::Object& fill =
+        widget(w, "HealthMeterFill", groove.handle(), {Anchor::Left, {4, 0}, inner, {0, 0.5f}});
+    auto& bar = fill.add<plat::Panel>();
+    bar.color = plat::rgb(0x5cc24a);
+    bar.cornerRadius = 7;
+    s.healthFill = fill.handle();
+    s.healthFullWidth = inner.x;
+    s.healthValue = label(w, "HealthMeterText", groove.handle(), {Anchor::Center, {0, -1}, {200, 32}}, "100",
+                          26, ink::kCream)
+                        .handle();
+}
+
 void hud(plat::World& w, Screens& s) {
     plat::Object& h = cover(w, "HUD", {}, layer::kPlay);
     s.hud = h.handle();
@@ -43,7 +69,8 @@ void hud(plat::World& w, Screens& s) {
     // Short enough for the end screens' ribbons to clear it.
     plat::Object& plaque =
         board(w, "ScorePlaque", h.handle(), {Anchor::TopLeft, {26, 22}, {620, 184}, {0, 0}}, Board::Plaque);
-    s.levelText = iconRow(w, "LevelText", plaque.handle(), {Anchor::TopLeft, {22, 12}, {580, 52}, {0, 0}},
+    // The health meter shares the level's row.
+    s.levelText = iconRow(w, "LevelText", plaque.handle(), {Anchor::TopLeft, {22, 12}, {292, 52}, {0, 0}},
                           pictures::flag(), 40, ink::kCream)
                       .handle();
     s.scoreText = iconRow(w, "ScoreText", plaque.handle(), {Anchor::TopLeft, {22, 66}, {580, 52}, {0, 0}},
@@ -52,6 +79,7 @@ void hud(plat::World& w, Screens& s) {
     s.coinText = iconRow(w, "CoinText", plaque.handle(), {Anchor::TopLeft, {22, 120}, {580, 52}, {0, 0}},
                          pictures::coin(), 40, ink::kGold)
                      .handle();
+    healthMeter(w, s, plaque.handle());
     h.setShown(false);
 }
 
