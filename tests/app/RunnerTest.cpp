@@ -17,6 +17,7 @@ TEST(Runner, BadScriptsAndFlagsFailWithStatus2AndRunNothing) {
         const char* script;
         const char* flags;
         const char* message;
+        const char* scriptArgument = "";
     } cases[] = {
         {"print scene\nfrobnicate\n", "", "line 2: unknown command"},
         {"frames x\n", "", "line 1:"},
@@ -32,9 +33,22 @@ TEST(Runner, BadScriptsAndFlagsFailWithStatus2AndRunNothing) {
         {"print scene\n", "--dt 0", "--dt"},
         {"print scene\n", "--ads sometimes", "--ads"},
         {"print scene\n", "--bogus", "unknown flag"},
+        // Each of these once ran nothing and passed, ran the wrong number of frames, hung or aborted.
+        {"", "", "is a folder", "."},
+        {"store bad/key 3\nframes 1\n", "", "line 1: \"bad/key\" is not a key the store takes"},
+        {"seconds 1e300\n", "", "line 1: \"seconds 1e300\" is more than 100000000 frames"},
+        {"frames 1\nuntil frame > 2 within 1e19\n", "",
+         "line 2: \"until frame > 2 within 1e19\" is more than"},
+        {"frames 100000001\n", "", "line 1:"},
+        {"seconds 2\n", "--dt 1e-9",
+         "line 1: \"seconds 2\" is more than 100000000 frames, the most one command runs (at the frame time "
+         "of 1e-09 s)"},
+        {"print scene\n", "--dt 1e-50", "--dt"},
+        {"press 3e38 0\n", "", "line 1: \"press 3e38 0\" is too far outside the world"},
+        {"frames 1\nmove 0 -1001\n", "", "line 2:"},
     };
     for (const Case& c : cases) {
-        SimResult r = runSim(c.script, c.flags);
+        SimResult r = runSim(c.script, c.flags, c.scriptArgument);
         EXPECT_EQ(r.status, 2) << c.script << c.flags;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << "nothing runs after a bad line";

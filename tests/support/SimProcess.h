@@ -15,7 +15,9 @@ struct SimResult {
     std::string err;
 };
 
-inline SimResult runSim(const std::string& script, const std::string& flags = "") {
+// `scriptArgument`, when given, is passed in place of the script's file.
+inline SimResult runSim(const std::string& script, const std::string& flags = "",
+                        const std::string& scriptArgument = "") {
     static int counter = 0;
     auto dir = std::filesystem::temp_directory_path() /
                ("longshot-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
@@ -23,8 +25,9 @@ inline SimResult runSim(const std::string& script, const std::string& flags = ""
     auto scriptFile = dir / "script.scn";
     std::ofstream(scriptFile) << script;
     auto errFile = dir / "stderr.txt";
-    std::string cmd =
-        std::string(LONGSHOT_SIM_PATH) + " " + flags + " " + scriptFile.string() + " 2>" + errFile.string();
+    std::string cmd = std::string(LONGSHOT_SIM_PATH) + " " + flags + " " +
+                      (scriptArgument.empty() ? scriptFile.string() : scriptArgument) + " 2>" +
+                      errFile.string();
     SimResult r;
     if (FILE* p = ::popen(cmd.c_str(), "r")) {
         std::array<char, 4096> buf{};

@@ -35,18 +35,22 @@ struct Runner::Impl {
     std::optional<bot::Autoplayer> autoplayer;
     int adCloseFrames = -1; // the bot's pause before closing a full-screen advertisement
     std::optional<SoakWatch> soak;
+    long long framesRun = 0;
 
     Impl(const RunOptions& o, std::ostream& outStream, std::ostream& errStream)
         : options(o), out(outStream), err(errStream),
-          host(host::HostSetup{o.dataDir / plat::SettingsStore::kFileName, &audio,
-                               plat::AdNetworkSettings{host::adFill(o.ads), 0.0, true, 2}, game::houseAds(),
+          host(host::HostSetup{o.dataDir.empty() ? std::filesystem::path() : o.dataDir / plat::SettingsStore::kFileName,
+                               &audio, plat::AdNetworkSettings{host::adFill(o.ads), 0.0, true, 2}, game::houseAds(),
                                o.seed}),
           log(host.log()), store(host.store()), ads(host.ads()), world(host.world()) {
         log.setEchoToStderr(false);
         world.setScreenSize({static_cast<float>(o.screenWidth), static_cast<float>(o.screenHeight)});
     }
 
+    bool outOfFrames() const { return options.frameLimit > 0 && framesRun >= options.frameLimit; }
     void frame() {
+        if (outOfFrames()) return;
+        ++framesRun;
         if (host.suspendedByAdvertisement(options.dt)) {
             if (botPlaying()) closeAdLikeAPerson();
             return;
@@ -101,11 +105,11 @@ struct Runner::Impl {
         case Command::Kind::Store:
             return true; // applied before the first frame
         case Command::Kind::Frames:
-            for (long long i = 0; i < c.integer; ++i)
+            for (long long i = 0; i < c.integer && !outOfFrames(); ++i)
                 frame();
             return true;
         case Command::Kind::Seconds:
-            for (long long i = 0, n = framesFor(c.number); i < n; ++i)
+            for (long long i = 0, n = framesFor(c.number); i < n && !outOfFrames(); ++i)
                 frame();
             return true;
         case Command::Kind::Press:
@@ -164,6 +168,7 @@ struct Runner::Impl {
                             << plat::formatValue(evaluate(k.expr, world, store, audio, ads, seen)) << '\n';
                     return fail(c, v);
                 }
+                if (outOfFrames()) return true; // the run ends here
                 frame();
             }
         }
@@ -193,6 +198,7 @@ struct Runner::Impl {
             ads.userWatchToEnd();
             return true;
         case Command::Kind::Screenshot: {
+            if (!options.writeFiles) return true;
             int w = c.width ? c.width : options.screenWidth;
             int h = c.height ? c.height : options.screenHeight;
             std::string error;
@@ -243,6 +249,7 @@ int Runner::run(const std::vector<Command>& commands) {
         }
     }
     for (const Command& c : commands) {
+        if (s.outOfFrames()) break;
         if (!s.execute(c)) return 1;
         if (s.soak && s.soak->failed()) return 1;
     }

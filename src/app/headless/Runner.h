@@ -32,7 +32,7 @@ struct FrameTimes {
 struct RunOptions {
     std::uint64_t seed = 1;
     double dt = 1.0 / 60.0;
-    std::filesystem::path dataDir; // the settings store's folder
+    std::filesystem::path dataDir; // the settings store's folder; empty: kept in memory only
     AdMode ads = AdMode::Ready;
     int screenWidth = 1280;
     int screenHeight = 720;
@@ -40,6 +40,11 @@ struct RunOptions {
     std::optional<replay::Replay> replay;
     // When set, every frame of the world is timed into it.
     FrameTimes* frameTimes = nullptr;
+    // After this many frames the run ends as if the script ended there; 0 for no limit. With
+    // writeFiles false, screenshots write nothing. Together they let fuzzing run any script it
+    // finds, in bounded time and without writing where the script says.
+    long long frameLimit = 0;
+    bool writeFiles = true;
 };
 
 // Runs the real game headless at a fixed frame time, driven by a parsed script.

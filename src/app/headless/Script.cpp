@@ -1,5 +1,7 @@
 #include "headless/Script.h"
 
+#include "platform/SettingsStore.h"
+
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -189,7 +191,7 @@ std::optional<plat::Value> parseValue(const std::string& raw) {
     return std::nullopt;
 }
 
-ParseResult parseScript(std::istream& in, const plat::FieldTable& fields) {
+ParseResult parseScript(std::istream& in, const plat::FieldTable& fields, double frameTime) {
     ParseResult result;
     std::string raw;
     int lineNo = 0;
@@ -197,6 +199,17 @@ ParseResult parseScript(std::istream& in, const plat::FieldTable& fields) {
     auto fail = [&](std::string message) {
         result.error = ParseError{lineNo, std::move(message)};
         return result;
+    };
+    // A time as the frames it runs must be no more than one command may run: past that, counting
+    // its frames would overflow or never end.
+    auto countable = [&](double seconds) {
+        return seconds / frameTime <= static_cast<double>(kMostFramesACommandRuns);
+    };
+    auto tooMany = [&](const std::string& what, bool timed) {
+        return fail("\"" + what + "\" is more than " + std::to_string(kMostFramesACommandRuns) +
+                    " frames, the most one command runs" +
+                    (timed ? " (at the frame time of " + plat::formatValue(plat::Value{frameTime}) + " s)"
+                           : std::string()));
     };
     while (std::getline(in, raw)) {
         ++lineNo;
@@ -223,6 +236,8 @@ ParseResult parseScript(std::istream& in, const plat::FieldTable& fields) {
             long long v;
             if (!parseInteger(t[2], v) || v < INT32_MIN || v > INT32_MAX)
                 return fail("\"" + t[2] + "\" is not a 32-bit integer");
+            if (!plat::SettingsStore::validKey(t[1]))
+                return fail("\"" + t[1] + "\" is not a key the store takes: letters, digits and _.- only");
             c.kind = Command::Kind::Store;
             c.text = t[1];
             c.integer = v;
@@ -230,6 +245,7 @@ ParseResult parseScript(std::istream& in, const plat::FieldTable& fields) {
             long long v;
             if (n != 2 || !parseInteger(t[1], v) || v < 0)
                 return fail("write \"frames N\" with N a whole number of 0 or more");
+            if (v > kMostFramesACommandRuns) return tooMany(trim(raw), false);
             c.kind = Command::Kind::Frames;
             c.integer = v;
             framesRun = true;
@@ -237,12 +253,17 @@ ParseResult parseScript(std::istream& in, const plat::FieldTable& fields) {
             double v;
             if (n != 2 || !parseNumber(t[1], v) || v < 0)
                 return fail("write \"seconds S\" with S of 0 or more");
+            if (!countable(v)) return tooMany(trim(raw), true);
             c.kind = Command::Kind::Seconds;
             c.number = v;
             framesRun = true;
         } else if (verb == "press" || verb == "move") {
             if (n != 3 || !parseNumber(t[1], c.x) || !parseNumber(t[2], c.y))
                 return fail("write \"" + verb + " X Y\"");
+            if (std::abs(c.x) > kFarthestPointer || std::abs(c.y) > kFarthestPointer)
+                return fail("\"" + trim(raw) + "\" is too far outside the world: X and Y from -" +
+                            plat::formatValue(plat::Value{kFarthestPointer}) + " to " +
+                            plat::formatValue(plat::Value{kFarthestPointer}));
             c.kind = verb == "press" ? Command::Kind::Press : Command::Kind::Move;
             framesRun = true;
         } else if (verb == "release") {
@@ -266,6 +287,7 @@ ParseResult parseScript(std::istream& in, const plat::FieldTable& fields) {
             if (verb == "until") {
                 if (n < 6 || t[n - 2] != "within" || !parseNumber(t[n - 1], c.number) || c.number < 0)
                     return fail("write \"until EXPR OP VALUE within S\"");
+                if (!countable(c.number)) return tooMany(trim(raw), true);
                 valueEnd = n - 2;
                 c.kind = Command::Kind::Until;
                 framesRun = true;

@@ -87,12 +87,19 @@ struct ParseError {
 };
 
 // Checks the whole script before anything runs: a bad line is reported, and nothing is run.
-// `knowsField` answers whether Class.field is exposed.
+// `fields` answers whether Class.field is exposed; `frameTime` is the runner's, so that times can be
+// checked as the frames they will run.
 struct ParseResult {
     std::vector<Command> commands;
     std::optional<ParseError> error;
 };
-ParseResult parseScript(std::istream& in, const plat::FieldTable& fields);
+ParseResult parseScript(std::istream& in, const plat::FieldTable& fields, double frameTime = 1.0 / 60.0);
+
+// The most frames one command may run: far more than any level needs, and few enough that a time
+// given by mistake in the wrong unit fails at once rather than running for days.
+inline constexpr long long kMostFramesACommandRuns = 100'000'000;
+// How far from the world's origin a script may put the pointer: well beyond any screen's edge.
+inline constexpr double kFarthestPointer = 1000.0;
 
 // A value written as the runner prints it: "text", none, true/false, integers, reals, (x, y).
 std::optional<plat::Value> parseValue(const std::string& text);

@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -53,7 +54,9 @@ int main(int argc, char** argv) {
             std::string_view s = *v;
             double dt = 0;
             auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), dt);
-            if (ec != std::errc() || p != s.data() + s.size() || !(dt > 0.0) || dt > 1.0 / 15.0)
+            // The world steps in single precision: a time that rounds to 0 there would never advance.
+            if (ec != std::errc() || p != s.data() + s.size() || !(static_cast<float>(dt) > 0.0f) ||
+                dt > 1.0 / 15.0)
                 return usageError("--dt must be a number of seconds above 0 and at most 1/15, not \"" +
                                   std::string(s) + "\"");
             options.dt = dt;
@@ -81,6 +84,10 @@ int main(int argc, char** argv) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (scriptPath != "-") {
+        // A folder opens as a file here and reads as empty, which would run nothing and pass.
+        std::error_code ec;
+        if (std::filesystem::is_directory(scriptPath, ec))
+            return usageError("the script \"" + scriptPath + "\" is a folder, not a file");
         file.open(scriptPath);
         if (!file) return usageError("cannot read the script \"" + scriptPath + "\"");
         in = &file;
@@ -91,7 +98,8 @@ int main(int argc, char** argv) {
         plat::World probe;
         game::install(probe);
     }
-    sim::ParseResult parsed = sim::parseScript(*in, plat::FieldTable::global());
+    sim::ParseResult parsed = sim::parseScript(*in, plat::FieldTable::global(), options.dt);
+    if (in->bad()) return usageError("cannot read the script \"" + scriptPath + "\" to its end");
     if (parsed.error) {
         std::cerr << "line " << parsed.error->line << ": " << parsed.error->message << '\n';
         return 2;
