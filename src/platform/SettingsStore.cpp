@@ -28,11 +28,11 @@ constexpr std::string_view kEndMark = "#end "; // then how many entries the file
 
 using Values = SettingsStore::Values;
 
-enum class ReadResult { Missing, Read, Unreadable };
+enum class ReadResult { Missing, Read, Unreadable, TooLarge };
 
 // Reads the whole file; Missing only when there is nothing at the path. Any error on the way is
 // Unreadable, never a short read taken for the whole: a save loaded in part and written back would
-// lose the rest without a copy kept.
+// lose the rest without a copy kept. A file past the size limit is not read at all.
 ReadResult readAll(const fs::path& file, std::string& out) {
     std::error_code ec;
     auto status = fs::status(file, ec);
@@ -42,6 +42,7 @@ ReadResult readAll(const fs::path& file, std::string& out) {
     }
     if (!fs::exists(status)) return ReadResult::Missing;
     if (!fs::is_regular_file(status)) return ReadResult::Unreadable;
+    if (fs::file_size(file, ec) > SettingsStore::kMostFileBytes && !ec) return ReadResult::TooLarge;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
     out.clear();
@@ -55,6 +56,10 @@ ReadResult readAll(const fs::path& file, std::string& out) {
             return ReadResult::Unreadable;
         }
         out.append(buffer, static_cast<std::size_t>(n));
+        if (out.size() > SettingsStore::kMostFileBytes) { // grew since it was measured
+            ::close(fd);
+            return ReadResult::TooLarge;
+        }
     }
     ::close(fd);
     return ReadResult::Read;
@@ -200,6 +205,15 @@ SettingsStore::Decoded SettingsStore::decode(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// What one entry adds to the file: its line and its checksum line.
+std::size_t entryBytes(std::string_view key, std::int32_t value) {
+    return key.size() + 1 + std::to_string(value).size() + 1 + kCheckMark.size() + 8 + 1;
+}
+
+} // namespace
+
 std::string SettingsStore::encode(const Values& values) {
     std::string text;
     text.reserve(40 + values.size() * 36);
@@ -255,6 +269,13 @@ void SettingsStore::load() {
         if (log_)
             log_->error("settings file " + file_.string() + " could not be read; starting from defaults");
         return;
+    case ReadResult::TooLarge:
+        damaged_ = oversize_ = true;
+        if (log_)
+            log_->error("settings file " + file_.string() + " is larger than " +
+                        std::to_string(kMostFileBytes >> 20) +
+                        " MiB, far more than the game writes; it is kept aside and defaults are used");
+        return;
     case ReadResult::Read:
         break;
     }
@@ -271,12 +292,18 @@ void SettingsStore::load() {
     }
 }
 
+void SettingsStore::asked(std::string_view key) const {
+    if (asked_.find(key) == asked_.end()) asked_.emplace(key);
+}
+
 std::int32_t SettingsStore::get(std::string_view key, std::int32_t fallback) const {
+    asked(key);
     auto it = values_.find(key);
     return it == values_.end() ? fallback : it->second;
 }
 
 bool SettingsStore::has(std::string_view key) const {
+    asked(key);
     return values_.find(key) != values_.end();
 }
 
@@ -287,6 +314,7 @@ void SettingsStore::set(std::string_view key, std::int32_t value) {
                         "\" refused: use letters, digits and _.- only");
         return;
     }
+    asked(key);
     auto it = values_.find(key);
     if (it != values_.end()) {
         if (it->second == value) return;
@@ -295,6 +323,31 @@ void SettingsStore::set(std::string_view key, std::int32_t value) {
         values_.emplace(std::string(key), value);
     }
     dirty_ = true;
+    ++changes_;
+}
+
+// The values to write, within the size a file may have: first the keys this run has used, then
+// the others in their order. `leftOut` counts the keys that did not fit.
+SettingsStore::Values SettingsStore::kept(std::size_t& leftOut) const {
+    leftOut = 0;
+    std::size_t bytes = kHeader.size() + 1 + kEndMark.size() + 20 + 1;
+    std::size_t all = bytes;
+    for (const auto& [key, value] : values_)
+        all += entryBytes(key, value);
+    if (all <= kMostFileBytes) return values_;
+    Values out;
+    auto take = [&](const std::string& key, std::int32_t value) {
+        const std::size_t more = entryBytes(key, value);
+        if (bytes + more > kMostFileBytes) return;
+        bytes += more;
+        out.emplace(key, value);
+    };
+    for (const auto& [key, value] : values_)
+        if (asked_.count(key)) take(key, value);
+    for (const auto& [key, value] : values_)
+        if (!asked_.count(key)) take(key, value);
+    leftOut = values_.size() - out.size();
+    return out;
 }
 
 bool SettingsStore::flush() {
@@ -303,49 +356,135 @@ bool SettingsStore::flush() {
         dirty_ = false;
         return true;
     }
-    std::string contents = encode(values_);
+    // A damaged file that could not be copied aside stays as it is until there is something new to
+    // save: trying again every frame would only fail again.
+    if (copyFailedAt_ && *copyFailedAt_ == changes_) return false;
+    std::size_t leftOut = 0;
+    Values values = kept(leftOut);
+    if (leftOut > 0 && !leftOutReported_) {
+        leftOutReported_ = true;
+        damaged_ = true; // what is left out stays in the copy
+        if (log_)
+            log_->error("settings: " + std::to_string(leftOut) + " keys left out to keep " + file_.string() +
+                        " within " + std::to_string(kMostFileBytes >> 20) + " MiB");
+    }
+    const fs::path path = writePath();
     std::string why;
-    if (!writeFile(contents, why)) {
+    if (damaged_ && !keepDamagedCopy(path, why)) { // never replace what we could not read unsaved
+        copyFailedAt_ = changes_;
+        saveFailure_ = why;
         reportWriteFailure(why);
         return false;
     }
+    copyFailedAt_.reset();
+    if (!writeFile(path, encode(values), why)) {
+        saveFailure_ = why;
+        reportWriteFailure(why);
+        return false;
+    }
+    if (leftOut > 0) values_ = std::move(values);
     dirty_ = false;
-    damaged_ = false;
     writeFailReported_ = false;
+    saveFailure_.clear();
     ++writeCount_;
     return true;
 }
 
-bool SettingsStore::keepDamagedCopy(std::string& why) {
+namespace {
+
+// Copies a file through a temporary one, so that a copy cut short by a full disk leaves nothing
+// behind, not an empty or partial copy in a slot.
+bool copyWhole(const fs::path& from, const fs::path& to, std::string& why) {
+    fs::path tmp = to;
+    tmp += "." + std::to_string(::getpid()) + ".tmp";
+    ::unlink(tmp.c_str());
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = in >= 0 ? ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666) : -1;
+    bool ok = in >= 0 && out >= 0;
+    char buffer[4096];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+    }
+    ok = ok && ::fsync(out) == 0;
+    if (!ok) why = errnoText();
+    if (out >= 0 && ::close(out) != 0 && ok) {
+        ok = false;
+        why = errnoText();
+    }
+    if (in >= 0) ::close(in);
+    if (ok && std::rename(tmp.c_str(), to.c_str()) != 0) {
+        ok = false;
+        why = errnoText();
+    }
+    if (!ok && out >= 0) ::unlink(tmp.c_str());
+    return ok;
+}
+
+} // namespace
+
+// Where the values go: through a symbolic link (or a chain of them) to the file it names, so
+// that the link stays and its target is the file replaced.
+fs::path SettingsStore::writePath() const {
+    fs::path path = file_;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+        fs::path target = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+bool SettingsStore::keepDamagedCopy(const fs::path& path, std::string& why) {
     // An earlier damaged copy may hold what this one lost: the copy takes the first free name.
     std::error_code ec;
-    fs::path copy = file_;
+    fs::path copy = path;
     copy += ".damaged";
     for (int n = 2; n <= kDamagedCopies && fs::exists(fs::symlink_status(copy, ec)); ++n) {
-        copy = file_;
+        copy = path;
         copy += ".damaged." + std::to_string(n);
     }
-    auto status = fs::symlink_status(file_, ec);
-    if (ec || !fs::exists(status)) return true; // gone meanwhile: nothing to keep
-    if (fs::is_regular_file(status)) {
-        fs::copy_file(file_, copy, fs::copy_options::overwrite_existing, ec);
-    } else {
-        // Something else stands where the file belongs (a folder, say): move it aside whole.
-        if (fs::exists(fs::symlink_status(copy, ec))) {
-            why = "cannot keep the damaged " + file_.string() + ": " + copy.string() + " already exists";
+    auto status = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(status)) { // gone meanwhile: nothing to keep
+        damaged_ = oversize_ = false;
+        return true;
+    }
+    if (fs::is_regular_file(status) && !oversize_) {
+        std::string error;
+        if (!copyWhole(path, copy, error)) {
+            why = "cannot keep a copy of the damaged " + path.string() + ": " + error;
             return false;
         }
-        fs::rename(file_, copy, ec);
+    } else {
+        // Something else stands where the file belongs (a folder, say), or a file too large to
+        // copy: move it aside whole.
+        if (fs::exists(fs::symlink_status(copy, ec))) {
+            why = "cannot keep the damaged " + path.string() + ": " + copy.string() + " already exists";
+            return false;
+        }
+        fs::rename(path, copy, ec);
+        if (ec) {
+            why = "cannot move the damaged " + path.string() + " aside: " + ec.message();
+            return false;
+        }
     }
-    if (ec) {
-        why = "cannot keep a copy of the damaged " + file_.string() + ": " + ec.message();
-        return false;
-    }
+    damaged_ = oversize_ = false; // kept: from here on the file may be replaced
     return true;
 }
 
-bool SettingsStore::writeFile(const std::string& contents, std::string& why) {
-    fs::path dir = file_.parent_path();
+bool SettingsStore::writeFile(const fs::path& path, const std::string& contents, std::string& why) {
+    fs::path dir = path.parent_path();
     std::error_code ec;
     if (!dir.empty()) {
         fs::create_directories(dir, ec);
@@ -354,11 +493,10 @@ bool SettingsStore::writeFile(const std::string& contents, std::string& why) {
             return false;
         }
     }
-    if (damaged_ && !keepDamagedCopy(why)) return false; // never replace what we could not read unsaved
 
     // A name of this process's own, so two programs saving into one folder never write the same
     // temporary file. One left by a crash of an earlier process of the same number is ours to drop.
-    fs::path tmp = file_;
+    fs::path tmp = path;
     tmp += "." + std::to_string(::getpid()) + ".tmp";
     ::unlink(tmp.c_str());
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -379,9 +517,9 @@ bool SettingsStore::writeFile(const std::string& contents, std::string& why) {
         ok = false;
         why = "cannot write " + tmp.string() + ": " + errnoText();
     }
-    if (ok && std::rename(tmp.c_str(), file_.c_str()) != 0) {
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
         ok = false;
-        why = "cannot replace " + file_.string() + ": " + errnoText();
+        why = "cannot replace " + path.string() + ": " + errnoText();
     }
     if (!ok) {
         fs::remove(tmp, ec); // ours: fopen made it

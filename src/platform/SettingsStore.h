@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,11 +22,19 @@ class Log;
 // with a comment line counting them, so a bit gone wrong or a cut-off write costs the damaged keys
 // their values (they fall back to defaults) rather than handing out a wrong number. Older files
 // without checksums load as plain "key=value" lines, and older readers skip the comment lines.
+//
+// A file larger than kMostFileBytes is not read: it is moved aside as a damaged one and defaults are
+// used. Keys this version never asks for are kept for the versions that do, as long as the file
+// stays within that size; the keys asked for or set in this run come first. When the file is a
+// symbolic link, the store writes through it to the link's target, beside which the temporary file
+// and the damaged copies go.
 class SettingsStore {
   public:
     static constexpr const char* kFileName = "settings.txt";
     // Copies of damaged files kept beside it: settings.txt.damaged, then .damaged.2 and on.
     static constexpr int kDamagedCopies = 9;
+    // Thousands of times what the game writes.
+    static constexpr std::size_t kMostFileBytes = std::size_t{1} << 20;
 
     explicit SettingsStore(std::filesystem::path file, Log* log = nullptr);
     // Writes what is still unwritten, so changes made after the last frame are not lost.
@@ -39,8 +48,12 @@ class SettingsStore {
     void set(std::string_view key, std::int32_t value);
 
     // Writes the file if anything changed since the last successful write. False if the write
-    // failed; the values stay in memory and the next flush tries again.
+    // failed; the values stay in memory and the next flush tries again. When the copy of a damaged
+    // file could not be kept, the file is left as it is and only a later change tries again.
     bool flush();
+
+    // Why the last write failed, while what it was to write is still unwritten; empty otherwise.
+    const std::string& saveFailure() const { return saveFailure_; }
 
     // What the file on disk holds for the key, ignoring any store's unwritten changes.
     static std::optional<std::int32_t> readFromDisk(const std::filesystem::path& file, std::string_view key);
@@ -69,16 +82,25 @@ class SettingsStore {
 
   private:
     void load();
-    bool writeFile(const std::string& contents, std::string& why);
-    bool keepDamagedCopy(std::string& why);
+    std::filesystem::path writePath() const;
+    Values kept(std::size_t& leftOut) const;
+    bool writeFile(const std::filesystem::path& path, const std::string& contents, std::string& why);
+    bool keepDamagedCopy(const std::filesystem::path& path, std::string& why);
     void reportWriteFailure(const std::string& why);
+    void asked(std::string_view key) const;
 
     std::filesystem::path file_;
     Log* log_ = nullptr;
     Values values_;
+    mutable std::set<std::string, std::less<>> asked_; // keys this run has used: kept first
     bool dirty_ = false;
-    bool damaged_ = false; // what is on disk could not be read in full
+    bool damaged_ = false;  // what is on disk could not be read in full, and has no copy yet
+    bool oversize_ = false; // ... and is too large to copy: it is moved aside instead
+    std::uint64_t changes_ = 0;
+    std::optional<std::uint64_t> copyFailedAt_; // the change count when the damaged copy failed
     bool writeFailReported_ = false;
+    bool leftOutReported_ = false;
+    std::string saveFailure_;
     std::uint64_t writeCount_ = 0;
 };
 

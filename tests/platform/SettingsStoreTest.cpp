@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -43,11 +44,11 @@ std::vector<std::string> filesIn(const fs::path& dir) {
 // While it lives, a write past a few bytes fails as on a full disk, whoever runs the test.
 class TinyFileSizeLimit {
   public:
-    TinyFileSizeLimit() {
+    explicit TinyFileSizeLimit(rlim_t bytes = 8) {
         getrlimit(RLIMIT_FSIZE, &old_);
         oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit tiny = old_;
-        tiny.rlim_cur = 8;
+        tiny.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &tiny);
     }
     ~TinyFileSizeLimit() {
@@ -306,6 +307,7 @@ TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndValuesAndRetriesWithOneE
         TinyFileSizeLimit full;
         EXPECT_FALSE(store.flush());
         EXPECT_FALSE(store.flush());
+        EXPECT_NE(store.saveFailure().find("cannot write"), std::string::npos) << store.saveFailure();
     }
     EXPECT_EQ(errors().size(), 1u);
     EXPECT_EQ(readText(file), plat::SettingsStore::encode({{"Coin", 1}}));
@@ -313,8 +315,134 @@ TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndValuesAndRetriesWithOneE
     EXPECT_EQ(filesIn(dir), std::vector<std::string>{"settings.txt"}) << "the failed temporary file goes";
 
     EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.saveFailure(), "");
     EXPECT_EQ(plat::SettingsStore::readFromDisk(file, "Coin"), 2);
     EXPECT_EQ(filesIn(dir), std::vector<std::string>{"settings.txt"});
+}
+
+// On a full disk the copy of a damaged file once left an empty file in a slot, every frame, until
+// all nine slots held empty files.
+TEST_F(SettingsStoreTest, ADamagedFileThatCannotBeCopiedStaysWithNoEmptyCopyUntilSomethingNewIsSaved) {
+    const std::string damaged = "Coin=12\nLock=oops\n";
+    writeText(file, damaged);
+    plat::SettingsStore store(file, &log);
+    {
+        TinyFileSizeLimit full;
+        for (int frame = 0; frame < 12; ++frame) {
+            store.set("Level", frame % 3); // a change now and then, as play makes them
+            EXPECT_FALSE(store.flush());
+        }
+    }
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"settings.txt"});
+    EXPECT_EQ(readText(file), damaged);
+    EXPECT_EQ(errors().size(), 2u) << "the damage, and one failed save";
+
+    // Room again, but nothing new: the copy is not tried at every frame.
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"settings.txt"});
+    store.set("Level", 7);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(readText(dir / "settings.txt.damaged"), damaged);
+    EXPECT_EQ(plat::SettingsStore::readFromDisk(file, "Level"), 7);
+    EXPECT_EQ(plat::SettingsStore::readFromDisk(file, "Coin"), 12);
+}
+
+// The copy was made, then the new file could not be written: the next tries must not copy again.
+TEST_F(SettingsStoreTest, ACopyOfADamagedFileIsMadeOnceHoweverOftenTheSaveFails) {
+    writeText(file, "Coin=x\n"); // small enough to copy under the limit
+    plat::SettingsStore store(file, &log);
+    {
+        TinyFileSizeLimit full(16);
+        for (int frame = 0; frame < 5; ++frame) {
+            store.set("Level", frame);
+            EXPECT_FALSE(store.flush());
+        }
+    }
+    ASSERT_TRUE(store.flush());
+    auto names = filesIn(dir);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.txt", "settings.txt.damaged"}));
+    EXPECT_EQ(readText(dir / "settings.txt.damaged"), "Coin=x\n");
+}
+
+TEST_F(SettingsStoreTest, AFileOverTheSizeLimitIsMovedAsideUnreadAndDefaultsAreUsed) {
+    std::string huge = "Coin=5\n";
+    huge.resize(plat::SettingsStore::kMostFileBytes + 1, '#');
+    writeText(file, huge);
+    plat::SettingsStore store(file, &log);
+    EXPECT_FALSE(store.has("Coin"));
+    auto errs = errors();
+    ASSERT_EQ(errs.size(), 1u);
+    EXPECT_NE(errs[0].text.find("larger than 1 MiB"), std::string::npos) << errs[0].text;
+    EXPECT_FALSE(plat::SettingsStore::readFromDisk(file, "Coin"));
+
+    store.set("Level", 2);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(fs::file_size(dir / "settings.txt.damaged"), huge.size());
+    EXPECT_LT(fs::file_size(file), 100u);
+    EXPECT_EQ(plat::SettingsStore::readFromDisk(file, "Level"), 2);
+}
+
+// Keys of another version are kept, but never so many that the file outgrows the limit (and would
+// then be thrown out whole at the next start); the keys this run uses come first, and the file as
+// it was is kept aside with all of them.
+TEST_F(SettingsStoreTest, KeysOfOtherVersionsAreKeptWithinTheSizeLimitAndTheKeysInUseFirst) {
+    std::string many;
+    for (int i = 0; i < 100000; ++i)
+        many += "a" + std::to_string(i) + "=1\n";
+    many += "Coin=40\n";
+    ASSERT_LT(many.size(), plat::SettingsStore::kMostFileBytes);
+    writeText(file, many);
+    {
+        plat::SettingsStore store(file, &log);
+        EXPECT_EQ(store.get("Coin", 0), 40);
+        EXPECT_EQ(store.get("a99999", 0), 1);
+        EXPECT_TRUE(errors().empty());
+        store.set("Level", 3);
+        ASSERT_TRUE(store.flush());
+        store.set("Level", 4);
+        ASSERT_TRUE(store.flush());
+        auto errs = errors();
+        ASSERT_EQ(errs.size(), 1u);
+        EXPECT_NE(errs[0].text.find("keys left out"), std::string::npos) << errs[0].text;
+    }
+    EXPECT_LE(fs::file_size(file), plat::SettingsStore::kMostFileBytes);
+    EXPECT_EQ(readText(dir / "settings.txt.damaged"), many);
+    EXPECT_FALSE(fs::exists(dir / "settings.txt.damaged.2"));
+    plat::SettingsStore again(file, &log);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(again.get("Coin", 0), 40);
+    EXPECT_EQ(again.get("Level", 0), 4);
+    EXPECT_EQ(again.get("a99999", 0), 1);
+    EXPECT_EQ(again.get("a0", 0), 1) << "other keys fill what room is left";
+}
+
+TEST_F(SettingsStoreTest, ALinkedFileIsSavedThroughToItsTargetAndTheLinkStays) {
+    fs::create_directories(dir / "elsewhere");
+    const fs::path target = dir / "elsewhere" / "real.txt";
+    writeText(target, "Coin=5\n");
+    fs::create_symlink(fs::path("elsewhere") / "real.txt", file);
+    {
+        plat::SettingsStore store(file, &log);
+        EXPECT_EQ(store.get("Coin", 0), 5);
+        store.set("Coin", 6);
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+    EXPECT_EQ(plat::SettingsStore::readFromDisk(target, "Coin"), 6);
+    EXPECT_EQ(filesIn(dir / "elsewhere"), std::vector<std::string>{"real.txt"});
+
+    // A damaged target keeps its copy beside it.
+    writeText(target, "Coin=7\nLock=oops\n");
+    {
+        plat::SettingsStore store(file, &log);
+        store.set("Level", 1);
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+    EXPECT_EQ(readText(dir / "elsewhere" / "real.txt.damaged"), "Coin=7\nLock=oops\n");
+    EXPECT_EQ(plat::SettingsStore::readFromDisk(file, "Coin"), 7);
+    EXPECT_EQ(plat::SettingsStore::readFromDisk(file, "Level"), 1);
 }
 
 TEST_F(SettingsStoreTest, AnUncreatableFolderFailsWithoutThrowing) {
