@@ -77,3 +77,18 @@ TEST(Runner, StoreValuesGoToDiskBeforeTheFirstFrame) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "store.Coin = 12\nstore.Lock = none\n");
 }
+
+TEST(Runner, ARunWhoseProgressCouldNotBeSavedSaysSoAndEndsWithStatus3) {
+    // A plain file where the data folder's parent should be: no save can succeed, even as root.
+    const std::filesystem::path blocker =
+        std::filesystem::temp_directory_path() / ("longshot-blocker-" + std::to_string(::getpid()));
+    std::ofstream(blocker) << "not a folder";
+    const std::string flags = "--data-dir " + (blocker / "data").string();
+    SimResult failed = runSim("store Coin 5\nframes 1\n", flags);
+    EXPECT_EQ(failed.status, 3) << failed.err;
+    EXPECT_NE(failed.err.find("progress could not be saved: cannot create folder"), std::string::npos)
+        << failed.err;
+    SimResult nothingToSave = runSim("frames 1\n", flags);
+    EXPECT_EQ(nothingToSave.status, 0) << nothingToSave.err;
+    std::filesystem::remove(blocker);
+}

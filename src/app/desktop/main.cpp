@@ -1,6 +1,7 @@
 // longshot: the game in a window, with touch or mouse and sound.
 
 #include "desktop/App.h"
+#include "desktop/DataFolderHold.h"
 #include "desktop/Options.h"
 
 #include <iostream>
@@ -27,5 +28,8 @@ int main(int argc, char** argv) {
     case desktop::ParsedCommandLine::Action::Run:
         break;
     }
+    // Before the window opens, so that a second copy touches nothing.
+    plat::DataFolderLock folderLock;
+    if (!desktop::holdDataFolder(parsed.options, folderLock)) return desktop::kExitFolderInUse;
     return desktop::run(parsed.options);
 }

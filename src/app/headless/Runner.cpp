@@ -254,7 +254,12 @@ int Runner::run(const std::vector<Command>& commands) {
         if (s.soak && s.soak->failed()) return 1;
     }
     if (s.soak) s.soak->report(s.err);
-    return 0;
+    // A run whose progress could not be saved has not done what it was asked to.
+    if (!s.store.flush()) {
+        s.err << "progress could not be saved: " << s.store.saveFailure() << '\n';
+        return kExitNotSaved;
+    }
+    return kExitPassed;
 }
 
 } // namespace sim

@@ -47,6 +47,11 @@ struct RunOptions {
     bool writeFiles = true;
 };
 
+// How a run ends: every expectation held; one did not; a bad script or flag (nothing ran); the
+// progress could not be saved; another running program holds the data folder (nothing ran).
+inline constexpr int kExitPassed = 0, kExitExpectationFailed = 1, kExitBadScript = 2, kExitNotSaved = 3,
+                     kExitFolderInUse = 4;
+
 // Runs the real game headless at a fixed frame time, driven by a parsed script.
 class Runner {
   public:
@@ -54,7 +59,8 @@ class Runner {
     ~Runner();
 
     // Puts the store commands into the store, opens the start scene and runs the rest.
-    // 0 when every expectation held, 1 at the first that did not.
+    // 0 when every expectation held, 1 at the first that did not, 3 when at the end the progress
+    // could not be saved.
     int run(const std::vector<Command>& commands);
 
     plat::World& world();

@@ -4,6 +4,7 @@
 #include "headless/Script.h"
 #include "headless/TempDir.h"
 #include "host/Flags.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Inspect.h"
 #include "platform/World.h"
 #include "scenes/Game.h"
@@ -128,6 +129,18 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.dataDir = temp.path();
+    }
+    plat::DataFolderLock folderLock;
+    std::string lockError;
+    switch (folderLock.take(options.dataDir, lockError)) {
+    case plat::DataFolderLock::Result::Held:
+        break;
+    case plat::DataFolderLock::Result::HeldByOther:
+        std::cerr << "longshot-sim: " << lockError << '\n';
+        return sim::kExitFolderInUse;
+    case plat::DataFolderLock::Result::NotLocked: // nothing can be saved there either
+        std::cerr << "longshot-sim: " << lockError << "; going on without a lock\n";
+        break;
     }
     sim::Runner runner(options, std::cout, std::cerr);
     return runner.run(parsed.commands);
