@@ -14,6 +14,8 @@ void registerTemplates(plat::World& world);
 void registerOpponentTemplates(plat::World& world);
 void buildStartScene(plat::World& world);
 void buildPlayScene(plat::World& world);
+// The notice that progress could not be saved; built with the start scene, kept through every load.
+void buildSaveNotice(plat::World& world);
 // Gives the sound service every clip of the game.
 void assignSounds(AudioManager& audio);
 

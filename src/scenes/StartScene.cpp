@@ -83,6 +83,7 @@ void buildStartScene(plat::World& w) {
     assignSounds(audio);
 
     w.spawn("AdController").add<AdController>();
+    buildSaveNotice(w);
 }
 
 } // namespace game
