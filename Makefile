@@ -53,7 +53,7 @@ serve: web
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
-# The advertising hand-off under the thread sanitizer: the reward stress test alone, repeated.
+# The threads' hand-offs under the thread sanitizer: the reward stress and background save tests, repeated.
 tsan: deps
 	@cmake --preset tsan >/dev/null
 	@cmake --build --preset tsan -j $(JOBS)

@@ -50,6 +50,7 @@ void WholeCampaign(benchmark::State& state) {
         options.dataDir = dir.path(); // on disk, so each save's syncs cost what they do for a player
         result.times = {};
         options.frameTimes = &result.times;
+        options.backgroundSaves = true; // as the desktop game saves
         std::ostringstream out, err;
         sim::Runner runner(options, out, err);
         auto t0 = std::chrono::steady_clock::now();
@@ -87,6 +88,11 @@ int main(int argc, char** argv) {
     s.atLeast("multiple of real time", "campaign_x_realtime", multiple, "%.0f x", 1000.0);
     s.atMost("largest frame, scene loads apart", "frame_max_ms", result.times.maxMs, "%.2f ms", 1.0);
     s.atMost("largest scene-load frame", "scene_load_max_ms", result.times.maxSceneLoadMs, "%.2f ms", 2.0);
+    s.info("frames over 1 ms", bench::format("%.0f", static_cast<double>(result.times.framesOver1Ms)) +
+                                   " of " + bench::format("%.0f", static_cast<double>(result.times.frames)));
+    s.info("largest frame, processor time", bench::format("%.2f ms", result.times.maxCpuMs));
+    s.info("largest scene-load frame, processor time",
+           bench::format("%.2f ms", result.times.maxSceneLoadCpuMs));
     s.print("Campaign speed");
     return 0;
 }

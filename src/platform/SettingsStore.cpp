@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/LatestWriter.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -248,6 +249,54 @@ SettingsStore::SettingsStore(fs::path file, Log* log) : file_(std::move(file)), 
     load();
 }
 
+SettingsStore::~SettingsStore() {
+    flushNow();
+    writer_.reset();
+}
+
+void SettingsStore::writeInBackground() {
+    if (writer_ || file_.empty()) return;
+    writer_ = std::make_unique<LatestWriter>([this](const std::string& contents, std::string& why) {
+        const DiskWrite done = writeOut(contents, why);
+        lastCopyFailed_ = done == DiskWrite::CopyFailed;
+        return done == DiskWrite::Written;
+    });
+}
+
+// What the writer made of the newest values: a failure puts them back as unwritten, so that the
+// next flush hands them over again, as a foreground store tries again; and is reported as one.
+void SettingsStore::takeBackgroundOutcome() {
+    std::optional<LatestWriter::Outcome> done = writer_->takeOutcome();
+    if (!done || done->number != handedOver_) return; // newer values are on their way
+    backgroundFailed_ = !done->ok;
+    if (done->ok) {
+        copyFailedAt_.reset();
+        writeFailReported_ = false;
+        saveFailure_.clear();
+        return;
+    }
+    dirty_ = true;
+    if (lastCopyFailed_)
+        copyFailedAt_ = handedAt_;
+    else
+        copyFailedAt_.reset();
+    saveFailure_ = done->why;
+    reportWriteFailure(done->why);
+}
+
+void SettingsStore::waitForWrites() const {
+    if (writer_) writer_->wait();
+}
+
+bool SettingsStore::flushNow() {
+    if (!writer_) return flushHere();
+    writer_->wait();
+    takeBackgroundOutcome();
+    // Nothing is under way, so the write can run here.
+    backgroundFailed_ = !flushHere();
+    return !backgroundFailed_;
+}
+
 bool SettingsStore::validKey(std::string_view key) {
     if (key.empty()) return false;
     for (char c : key) {
@@ -351,6 +400,20 @@ SettingsStore::Values SettingsStore::kept(std::size_t& leftOut) const {
 }
 
 bool SettingsStore::flush() {
+    if (!writer_) return flushHere();
+    takeBackgroundOutcome();
+    if (!dirty_ || file_.empty()) return !backgroundFailed_;
+    if (copyFailedAt_ && *copyFailedAt_ == changes_) return false;
+    std::size_t leftOut = 0;
+    Values values = kept(leftOut);
+    if (leftOut > 0) return flushNow(); // keys are dropped from memory once written: a rare case, here
+    handedOver_ = writer_->handOver(encode(values));
+    handedAt_ = changes_;
+    dirty_ = false;
+    return !backgroundFailed_;
+}
+
+bool SettingsStore::flushHere() {
     if (!dirty_) return true;
     if (file_.empty()) {
         dirty_ = false;
@@ -368,26 +431,33 @@ bool SettingsStore::flush() {
             log_->error("settings: " + std::to_string(leftOut) + " keys left out to keep " + file_.string() +
                         " within " + std::to_string(kMostFileBytes >> 20) + " MiB");
     }
-    const fs::path path = writePath();
     std::string why;
-    if (damaged_ && !keepDamagedCopy(path, why)) { // never replace what we could not read unsaved
-        copyFailedAt_ = changes_;
+    const DiskWrite done = writeOut(encode(values), why);
+    if (done != DiskWrite::Written) {
+        if (done == DiskWrite::CopyFailed)
+            copyFailedAt_ = changes_;
+        else
+            copyFailedAt_.reset();
         saveFailure_ = why;
         reportWriteFailure(why);
         return false;
     }
     copyFailedAt_.reset();
-    if (!writeFile(path, encode(values), why)) {
-        saveFailure_ = why;
-        reportWriteFailure(why);
-        return false;
-    }
     if (leftOut > 0) values_ = std::move(values);
     dirty_ = false;
     writeFailReported_ = false;
     saveFailure_.clear();
-    ++writeCount_;
     return true;
+}
+
+// The disk's part of a save: first the damaged file's copy when one is owed, then the write. On the
+// writer's thread when there is one.
+SettingsStore::DiskWrite SettingsStore::writeOut(const std::string& contents, std::string& why) {
+    const fs::path path = writePath();
+    if (damaged_ && !keepDamagedCopy(path, why)) return DiskWrite::CopyFailed; // never replace it unsaved
+    if (!writeFile(path, contents, why)) return DiskWrite::WriteFailed;
+    ++writeCount_;
+    return DiskWrite::Written;
 }
 
 namespace {

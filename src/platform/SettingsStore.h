@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,6 +12,7 @@
 
 namespace plat {
 
+class LatestWriter;
 class Log;
 
 // Persistent whole-number settings by key, kept in a small text file ("key=value" lines). Changes
@@ -38,7 +41,7 @@ class SettingsStore {
 
     explicit SettingsStore(std::filesystem::path file, Log* log = nullptr);
     // Writes what is still unwritten, so changes made after the last frame are not lost.
-    ~SettingsStore() { flush(); }
+    ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -54,6 +57,18 @@ class SettingsStore {
 
     // Why the last write failed, while what it was to write is still unwritten; empty otherwise.
     const std::string& saveFailure() const { return saveFailure_; }
+
+    // From now on the durable write (temporary file, sync, rename, folder sync) runs on a thread of
+    // the store's own, so that a frame never waits on the disk: flush() hands the newest values over
+    // and returns at once, true unless the last write it heard of failed; a failure is reported,
+    // and the values tried again, at a later flush(). Without threads (a browser) keep it unused.
+    void writeInBackground();
+    // Waits for the background write, then writes anything still unwritten here: before the
+    // program exits or is suspended. The same as flush() when writing in the foreground.
+    bool flushNow();
+    // Blocks until what was handed over to the background writer is written (or failed), so that
+    // the file holds it: for a reader of the file. Writes nothing itself.
+    void waitForWrites() const;
 
     // What the file on disk holds for the key, ignoring any store's unwritten changes.
     static std::optional<std::int32_t> readFromDisk(const std::filesystem::path& file, std::string_view key);
@@ -78,14 +93,18 @@ class SettingsStore {
 
     // Counts the file writes that succeeded, so a front end whose files live in a cache it must
     // sync (a browser's storage) can tell when there is something new to sync.
-    std::uint64_t writeCount() const { return writeCount_; }
+    std::uint64_t writeCount() const { return writeCount_.load(); }
 
   private:
     void load();
     std::filesystem::path writePath() const;
     Values kept(std::size_t& leftOut) const;
+    bool flushHere();
+    enum class DiskWrite { Written, CopyFailed, WriteFailed };
+    DiskWrite writeOut(const std::string& contents, std::string& why);
     bool writeFile(const std::filesystem::path& path, const std::string& contents, std::string& why);
     bool keepDamagedCopy(const std::filesystem::path& path, std::string& why);
+    void takeBackgroundOutcome();
     void reportWriteFailure(const std::string& why);
     void asked(std::string_view key) const;
 
@@ -101,7 +120,14 @@ class SettingsStore {
     bool writeFailReported_ = false;
     bool leftOutReported_ = false;
     std::string saveFailure_;
-    std::uint64_t writeCount_ = 0;
+    std::atomic<std::uint64_t> writeCount_ = 0;
+    // While writing in the background, that thread alone touches damaged_ and oversize_ (the disk's
+    // part of a save does), except while it waits for work.
+    std::unique_ptr<LatestWriter> writer_;
+    std::uint64_t handedOver_ = 0;             // the newest values' number with the writer
+    std::uint64_t handedAt_ = 0;               // the change count they were handed over at
+    std::atomic<bool> lastCopyFailed_ = false; // the writer's last failure was the damaged copy's
+    bool backgroundFailed_ = false;            // the last write heard of failed
 };
 
 } // namespace plat

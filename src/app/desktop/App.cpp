@@ -100,6 +100,7 @@ class Game {
           seed_(host_.seed()), draw_(video.renderer) {}
 
     int run() {
+        store_.writeInBackground(); // a frame never waits on the disk; exit and suspend wait for it
         plat::Vec2 drawable = drawableSize();
         if (replay_) {
             replay::begin(world_, store_, *replay_);

@@ -64,6 +64,7 @@ plat::Value evaluate(const Expr& e, plat::World& world, const plat::SettingsStor
     case K::Scene:
         return world.activeScene();
     case K::Store: {
+        store.waitForWrites(); // what the frames so far saved, written in the background or not
         auto v = plat::SettingsStore::readFromDisk(store.file(), e.arg);
         return v ? plat::Value{static_cast<std::int64_t>(*v)} : plat::Value{};
     }

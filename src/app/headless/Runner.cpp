@@ -15,10 +15,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <optional>
 #include <ostream>
 
 namespace sim {
+
+namespace {
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+} // namespace
 
 struct Runner::Impl {
     RunOptions options;
@@ -44,6 +53,7 @@ struct Runner::Impl {
                                o.seed}),
           log(host.log()), store(host.store()), ads(host.ads()), world(host.world()) {
         log.setEchoToStderr(false);
+        if (o.backgroundSaves) store.writeInBackground();
         world.setScreenSize({static_cast<float>(o.screenWidth), static_cast<float>(o.screenHeight)});
     }
 
@@ -66,16 +76,21 @@ struct Runner::Impl {
     }
     void timedFrame(FrameTimes& times) {
         const std::uint64_t loads = world.sceneLoads();
+        const double cpu0 = threadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         world.frame(static_cast<float>(options.dt));
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double cpuMs = threadCpuMs() - cpu0;
         if (world.sceneLoads() != loads) {
             ++times.sceneLoadFrames;
             times.maxSceneLoadMs = std::max(times.maxSceneLoadMs, ms);
+            times.maxSceneLoadCpuMs = std::max(times.maxSceneLoadCpuMs, cpuMs);
         } else {
             ++times.frames;
             times.maxMs = std::max(times.maxMs, ms);
+            times.maxCpuMs = std::max(times.maxCpuMs, cpuMs);
+            times.framesOver1Ms += ms > 1.0;
         }
     }
     bool botPlaying() const { return autoplayer && autoplayer->active(); }
@@ -255,7 +270,7 @@ int Runner::run(const std::vector<Command>& commands) {
     }
     if (s.soak) s.soak->report(s.err);
     // A run whose progress could not be saved has not done what it was asked to.
-    if (!s.store.flush()) {
+    if (!s.store.flushNow()) {
         s.err << "progress could not be saved: " << s.store.saveFailure() << '\n';
         return kExitNotSaved;
     }

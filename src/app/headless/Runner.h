@@ -21,10 +21,14 @@ namespace sim {
 using host::AdMode;
 
 // How long the game's frames took on the wall clock, for benchmarks: the largest of the frames that
-// loaded a scene and of the others.
+// loaded a scene and of the others; and the same in the thread's own processor time, which leaves
+// out the time it waited (on the disk, or for a processor on a busy machine).
 struct FrameTimes {
     double maxMs = 0.0;
     double maxSceneLoadMs = 0.0;
+    double maxCpuMs = 0.0;
+    double maxSceneLoadCpuMs = 0.0;
+    long long framesOver1Ms = 0;
     long long frames = 0;
     long long sceneLoadFrames = 0;
 };
@@ -38,6 +42,8 @@ struct RunOptions {
     int screenHeight = 720;
     // A recorded run to play first; the script then goes on from where it ends.
     std::optional<replay::Replay> replay;
+    // Saves written on a thread of the store's own, as the desktop game writes them.
+    bool backgroundSaves = false;
     // When set, every frame of the world is timed into it.
     FrameTimes* frameTimes = nullptr;
     // After this many frames the run ends as if the script ended there; 0 for no limit. With

@@ -36,10 +36,12 @@ bool PlayerScreen::running(bool putAway) {
     if (putAway != putAway_) {
         putAway_ = putAway;
         host_.audio().suspend(putAway);
-        if (putAway)
+        if (putAway) {
             fingers_.cancel();
-        else
+            host_.store().flushNow(); // a system may end a program it has put away without a word
+        } else {
             resumed_ = true;
+        }
     }
     return !putAway;
 }
