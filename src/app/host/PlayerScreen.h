@@ -26,7 +26,8 @@ class PlayerScreen {
     const plat::GlyphAtlas& atlas() const { return atlas_; }
 
     // Told each turn of the loop whether the game is put away (a minimised window, a hidden page):
-    // while it is, the sound pauses and a held press is let go. False while put away.
+    // while it is, the sound pauses, a held press is let go and the saves are written out. False
+    // while put away.
     bool running(bool putAway);
     // The next frame's time from the real seconds since the last one, at most a long frame; the
     // first frame back is a frame's worth, not the whole time away.
