@@ -5,6 +5,7 @@
 #include "desktop/Icon.h"
 #include "desktop/QuietStderr.h"
 #include "desktop/SdlMixerAudio.h"
+#include "desktop/WindowMemory.h"
 #include "host/AdOverlay.h"
 #include "host/GameHost.h"
 #include "host/PlayerScreen.h"
@@ -85,9 +86,10 @@ void setIcon(SDL_Window* window) {
 
 class Game {
   public:
-    Game(const Options& options, SdlVideo& video, std::unique_ptr<plat::AudioOutput> audio,
-         const replay::Replay* replaying, plat::GlyphAtlas atlas)
-        : options_(options), video_(video), replay_(replaying), audio_(std::move(audio)),
+    Game(const Options& options, SdlVideo& video, WindowMemory& windowMemory,
+         std::unique_ptr<plat::AudioOutput> audio, const replay::Replay* replaying, plat::GlyphAtlas atlas)
+        : options_(options), video_(video), windowMemory_(windowMemory), replay_(replaying),
+          audio_(std::move(audio)),
           host_(host::HostSetup{replaying ? std::filesystem::path{}
                                           : (options.dataDir.empty() ? plat::SettingsStore::defaultDataDir()
                                                                      : options.dataDir) /
@@ -202,6 +204,10 @@ class Game {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 screen_.fingers().cancel();
                 break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_MOVED:
+                windowMemory_.track(video_.window);
+                break;
             default:
                 break;
             }
@@ -212,6 +218,7 @@ class Game {
                 !e.key.repeat) {
                 bool full = SDL_GetWindowFlags(video_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(video_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                if (full) windowMemory_.restore(video_.window);
                 break;
             }
             takeControls(e);
@@ -366,6 +373,7 @@ class Game {
 
     const Options& options_;
     SdlVideo& video_;
+    WindowMemory& windowMemory_;
     const replay::Replay* replay_;
 
     std::unique_ptr<plat::AudioOutput> audio_; // outlives the host, which plays through it
@@ -425,13 +433,23 @@ int run(const Options& options) {
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
         return cannotOpenWindow("no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY reaches one)");
 
-    int width = options.windowWidth.value_or(replaying ? recorded.screenWidth : kDefaultWindowWidth);
-    int height = options.windowHeight.value_or(replaying ? recorded.screenHeight : kDefaultWindowHeight);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    video.window =
-        SDL_CreateWindow("Longshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    // The window opens as it was left, where the command line or a recording says nothing else; a
+    // recording's run leaves the memory alone.
+    const std::filesystem::path dataDir =
+        replaying ? std::filesystem::path{}
+                  : (options.dataDir.empty() ? plat::SettingsStore::defaultDataDir() : options.dataDir);
+    WindowMemory memory(dataDir, nullptr);
+    WindowMemory::Place place = memory.remembered(kDefaultWindowWidth, kDefaultWindowHeight);
+    int width = options.windowWidth.value_or(replaying ? recorded.screenWidth : place.width);
+    int height = options.windowHeight.value_or(replaying ? recorded.screenHeight : place.height);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const int x = place.position ? place.position->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = place.position ? place.position->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    video.window = SDL_CreateWindow("Longshot", x, y, width, height, flags);
     if (!video.window) return cannotOpenWindow(SDL_GetError());
+    // Full screen after the window exists, so that leaving it comes back to the window's own size.
+    if (options.fullscreen || (place.fullscreen && !options.windowWidth && !replaying))
+        SDL_SetWindowFullscreen(video.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     setIcon(video.window);
 
     video.renderer =
@@ -440,8 +458,11 @@ int run(const Options& options) {
     if (!video.renderer) return cannotOpenWindow(SDL_GetError());
 
     // Sound opens only once there is a window: without a display nothing is said about the sound.
-    auto game = std::make_unique<Game>(options, video, openAudio(options.mute), replaying, atlas.get());
-    return game->run();
+    auto game =
+        std::make_unique<Game>(options, video, memory, openAudio(options.mute), replaying, atlas.get());
+    const int status = game->run();
+    memory.save(video.window);
+    return status;
 }
 
 } // namespace desktop

@@ -27,22 +27,38 @@ bool parseWindowSize(std::string_view text, int& w, int& h) {
 
 } // namespace
 
+// Every flag with an example; the manual page (data/man/longshot.6) says the same.
 const char* usageText() {
     return "usage: longshot [options]\n"
+           "Longshot, an archery game, in a window. Mouse or touch: press, drag and let go to shoot.\n"
+           "Keys: Esc back or pause, Enter or Space the screen's main button, M sound, F11 or\n"
+           "Alt+Enter full screen. A gamepad aims with a stick and shoots with A or the right trigger.\n"
+           "\n"
            "  --help               show this and quit\n"
+           "                         longshot --help\n"
            "  --version            show the version and quit\n"
+           "                         longshot --version\n"
            "  --data-dir DIR       keep the settings in DIR (default: $XDG_DATA_HOME/longshot,\n"
            "                       else ~/.local/share/longshot)\n"
+           "                         longshot --data-dir ~/longshot-trial\n"
            "  --seed N             start the game's chance from N (default: from the clock)\n"
+           "                         longshot --seed 42\n"
            "  --mute               no sound\n"
-           "  --window WxH         window size (default 1280x720)\n"
+           "                         longshot --mute\n"
+           "  --window WxH         window size (default: the last one, else 1280x720)\n"
+           "                         longshot --window 1920x1080\n"
            "  --fullscreen         start in full screen (F11 switches)\n"
+           "                         longshot --fullscreen\n"
            "  --ads MODE           advertisements: ready, empty or failing (default ready)\n"
-           "  --autoplay [novice]  the game plays itself (as a first-time player: novice); a touch\n"
-           "                       or click takes over\n"
+           "                         longshot --ads failing\n"
+           "  --autoplay [novice]  the game plays itself (as a first-time player: novice); a touch,\n"
+           "                       click, key or gamepad takes over\n"
+           "                         longshot --autoplay novice\n"
            "  --record FILE        write this run to FILE, to be played again with --replay\n"
+           "                         longshot --record run.replay\n"
            "  --replay FILE        play a recorded run again; it uses the recorded seed,\n"
-           "                       advertising mode and settings, and changes no saved progress\n";
+           "                       advertising mode and settings, and changes no saved progress\n"
+           "                         longshot --replay run.replay\n";
 }
 
 ParsedCommandLine parseCommandLine(std::span<const std::string_view> args) {

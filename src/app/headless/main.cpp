@@ -21,9 +21,32 @@
 
 namespace {
 
-const char* kUsage = "usage: longshot-sim [--seed N] [--dt SECONDS] [--data-dir DIR] [--ads "
-                     "ready|empty|failing] [--replay FILE] SCRIPT\n"
-                     "  SCRIPT is a file of commands, or - for standard input.\n";
+// Every flag with an example; the manual page (data/longshot-sim.6) says the same.
+const char* kUsage =
+    "usage: longshot-sim [--seed N] [--dt SECONDS] [--data-dir DIR] [--ads ready|empty|failing]\n"
+    "                    [--replay FILE] SCRIPT\n"
+    "Plays Longshot headless, at a fixed frame time, from a script of commands: no window, no\n"
+    "sound. SCRIPT is a file, or - for standard input.\n"
+    "\n"
+    "  --help               show this and quit\n"
+    "                         longshot-sim --help\n"
+    "  --version            show the version and quit\n"
+    "                         longshot-sim --version\n"
+    "  --seed N             start the game's chance from N (default 1, or a replay's)\n"
+    "                         longshot-sim --seed 3 levels.scn\n"
+    "  --dt SECONDS         the frame time, above 0 and at most 1/15 (default 1/60)\n"
+    "                         longshot-sim --dt 0.033333 levels.scn\n"
+    "  --data-dir DIR       keep the settings in DIR (default: a fresh temporary folder,\n"
+    "                       removed at exit)\n"
+    "                         longshot-sim --data-dir saves levels.scn\n"
+    "  --ads MODE           advertisements: ready, empty or failing (default ready, or a\n"
+    "                       replay's)\n"
+    "                         longshot-sim --ads empty levels.scn\n"
+    "  --replay FILE        play a run recorded by longshot --record, then the script\n"
+    "                         longshot-sim --replay run.replay after.scn\n"
+    "\n"
+    "A script, one command a line:\n"
+    "  printf 'seconds 3.1\\nexpect scene == \"Play\"\\n' | longshot-sim -\n";
 
 int usageError(const std::string& message) {
     std::cerr << "longshot-sim: " << message << '\n' << kUsage;
@@ -45,6 +68,9 @@ int main(int argc, char** argv) {
         const std::string_view arg = flags.flag();
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "longshot-sim " LONGSHOT_VERSION "\n";
             return 0;
         } else if (arg == "--seed") {
             seedGiven = true;

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The window opens as it was left: its size and place, then full screen, on a virtual X server.
+# usage: window_memory.sh LONGSHOT
+set -euo pipefail
+
+if [ "${1:-}" = "--inner" ]; then
+    longshot=$2 tmp=$3
+else
+    longshot=${1:?usage: window_memory.sh LONGSHOT}
+    for tool in xvfb-run xdotool xauth; do
+        command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+    done
+    tmp=$(mktemp -d)
+    trap 'rm -rf "$tmp"' EXIT
+    status=0
+    xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" --inner "$longshot" "$tmp" || status=$?
+    exit $status
+fi
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$tmp/err" ] && { echo "--- the program's standard error:" >&2; cat "$tmp/err" >&2; }
+    [ -f "$tmp/data/window.txt" ] && { echo "--- window.txt:" >&2; cat "$tmp/data/window.txt" >&2; }
+    exit 1
+}
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+start() {
+    "$longshot" --mute --data-dir "$tmp/data" "$@" >"$tmp/out" 2>"$tmp/err" &
+    pid=$!
+    wid=$(timeout 120 xdotool search --sync --onlyvisible --name '^Longshot$' | head -n 1) ||
+        fail "no window appeared"
+    sleep 1
+}
+stop() {
+    kill -TERM "$pid"
+    wait "$pid" || fail "longshot exited with status $? after SIGTERM"
+}
+geometry() {
+    xdotool getwindowgeometry --shell "$wid" | awk -F= '{ v[$1] = $2 } END { print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] }'
+}
+# Waits for the window to settle where it is asked to be.
+settles_at() {
+    local deadline=$((SECONDS + 20))
+    until [ "$(geometry)" = "$1" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+
+start
+xdotool windowsize "$wid" 900 500
+xdotool windowmove "$wid" 100 80
+settles_at "100 80 900 500" || fail "the window did not move to 100 80 at 900x500 (it is at $(geometry))"
+sleep 0.5
+stop
+grep -q '^Window.Width=900$' "$tmp/data/window.txt" || fail "the width was not remembered"
+! grep -q Window "$tmp/data/settings.txt" 2>/dev/null || fail "the window's place went into the progress file"
+
+start
+settles_at "100 80 900 500" || fail "the window opened at $(geometry), not where it was left"
+# With no window manager on the virtual server, full screen is a flag SDL keeps, not a new size.
+xdotool key --window "$wid" F11
+sleep 1
+stop
+grep -q '^Window.Fullscreen=1$' "$tmp/data/window.txt" || fail "full screen was not remembered"
+grep -q '^Window.Width=900$' "$tmp/data/window.txt" || fail "full screen lost the window's own size"
+
+start
+xdotool key --window "$wid" F11
+sleep 1
+stop
+grep -q '^Window.Fullscreen=0$' "$tmp/data/window.txt" ||
+    fail "the window did not open in full screen again (F11 did not take it out)"
+start
+settles_at "100 80 900 500" || fail "after full screen the window opened at $(geometry)"
+stop
+
+# A size on the command line wins, and a place off every display is forgotten.
+sed -i 's/^Window.X=.*/Window.X=5000/' "$tmp/data/window.txt"
+start --window 640x480
+geometry | awk '{ exit !($3 == 640 && $4 == 480 && $1 >= 0 && $1 < 1600) }' ||
+    fail "--window 640x480 with a place off the screen opened at $(geometry)"
+stop
+echo "ok: the window's size, place and full screen are remembered"
