@@ -42,7 +42,7 @@ const char* kUsage =
     "  --ads MODE           advertisements: ready, empty or failing (default ready, or a\n"
     "                       replay's)\n"
     "                         longshot-sim --ads empty levels.scn\n"
-    "  --replay FILE        play a run recorded by longshot --record, then the script\n"
+    "  --replay FILE        play a recording made by longshot, then the script\n"
     "                         longshot-sim --replay run.replay after.scn\n"
     "\n"
     "A script, one command a line:\n"
