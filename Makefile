@@ -38,6 +38,15 @@ play: play-deps
 	@cmake --build --preset play -j $(JOBS)
 	@scripts/play.sh build/play
 
+# The Debian package of the optimised build, checked as the tests check it.
+package: deps
+	@cmake --preset play >/dev/null
+	@cmake --build --preset play -j $(JOBS)
+	@rm -f build/play/longshot_*.deb
+	@cd build/play && cpack --config CPackConfig.cmake -B . >/dev/null
+	@bash tests/desktop/package_check.sh --deb build/play/longshot_*.deb
+	@ls build/play/longshot_*.deb
+
 # The C++ tests first, so that a registry out of reach stops only the browser's.
 test: build
 	@ctest --preset $(PRESET)
