@@ -34,6 +34,13 @@ start() {
 stop() {
     kill -TERM "$pid"
     wait "$pid" || fail "longshot exited with status $? after SIGTERM"
+    # The server drops the window a moment after the program has gone; the next start must not
+    # find it.
+    local deadline=$((SECONDS + 20))
+    while xdotool search --onlyvisible --name '^Longshot$' >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the window stayed after the program ended"
+        sleep 0.1
+    done
 }
 geometry() {
     xdotool getwindowgeometry --shell "$wid" | awk -F= '{ v[$1] = $2 } END { print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] }'
