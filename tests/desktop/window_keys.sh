@@ -23,7 +23,11 @@ fail() {
     [ -f "$tmp/err" ] && { echo "--- the program's standard error:" >&2; cat "$tmp/err" >&2; }
     exit 1
 }
-frames() { grep -c '^f ' "$tmp/run.replay.part" 2>/dev/null || true; }
+frames() {
+    local n
+    n=$(grep -c '^f ' "$tmp/run.replay.part" 2>/dev/null) || true
+    echo "${n:-0}"
+}
 wait_for() {
     local deadline=$((SECONDS + $1))
     shift
@@ -40,11 +44,11 @@ has_key() { grep -qx "k $1" "$tmp/run.replay.part" 2>/dev/null; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$longshot" --record "$tmp/run.replay" --mute --data-dir "$tmp/data" --window 1280x720 >"$tmp/out" 2>"$tmp/err" &
 pid=$!
+# Past the title (3 s of frames at whatever pace the machine keeps). The window is looked for once
+# frames are drawn: SDL may make it over again for its renderer.
+wait_for 120 past 240 || fail "the game did not run 240 frames"
 wid=$(timeout 120 xdotool search --sync --onlyvisible --name '^Longshot$' | head -n 1) || fail "no window appeared"
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-
-# Past the title (3 s of frames at whatever pace the machine keeps).
-wait_for 120 past 240 || fail "the game did not run 240 frames"
 xdotool key --window "$wid" Return
 wait_for 60 has_key main || fail "Enter was not recorded as the main button"
 now=$(frames)

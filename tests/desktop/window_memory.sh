@@ -24,12 +24,19 @@ fail() {
     exit 1
 }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# The window is looked for once frames are drawn: SDL may make it over again for its renderer.
 start() {
-    "$longshot" --mute --data-dir "$tmp/data" "$@" >"$tmp/out" 2>"$tmp/err" &
+    rm -f "$tmp/run.replay" "$tmp/run.replay.part"
+    "$longshot" --mute --data-dir "$tmp/data" --record "$tmp/run.replay" "$@" >"$tmp/out" 2>"$tmp/err" &
     pid=$!
+    local deadline=$((SECONDS + 120))
+    until grep -q '^f ' "$tmp/run.replay.part" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "no frames were drawn"
+        kill -0 "$pid" 2>/dev/null || fail "longshot ended early"
+        sleep 0.1
+    done
     wid=$(timeout 120 xdotool search --sync --onlyvisible --name '^Longshot$' | head -n 1) ||
         fail "no window appeared"
-    sleep 1
 }
 stop() {
     kill -TERM "$pid"
