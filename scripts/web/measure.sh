@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds the site, then prints its size (raw and gzip -9) and the time to the first drawn frame on
-# 127.0.0.1 in headless Chromium: measure.sh [RUNS]
+# Builds the site, then measures it as a phone meets it (Chromium's network and CPU emulation on
+# 127.0.0.1): each file's size raw, gzip and brotli; bytes on the wire; the first drawn frame on a
+# slow 4G and a 3G link and on an unslowed one; the repeat visit from the offline copy; the game's
+# frame cost. Medians of RUNS runs (5 by default), also in build/web/figures.tsv:
+#   measure.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/web/build.sh >/dev/null

@@ -31,14 +31,19 @@ function startServer() {
   });
 }
 
-// A browser with a profile of its own, removed when it closes.
-async function launch() {
+// Every name but the site's address resolves to nowhere, so the browser talks to nothing else
+// (its own services included, which the flags below do not all stop).
+const NOWHERE = '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1';
+
+// A browser with a profile of its own, removed when it closes. `phone` overrides the phone's
+// settings (deviceScaleFactor, say); `args` adds to Chromium's flags.
+async function launch({args: extra = [], ...phone} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'longshot-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader'];
+    '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader', NOWHERE, ...extra];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), headless: true, args, ...PHONE,
+    executablePath: findChromium(), headless: true, args, ...PHONE, ...phone,
   });
   const close = async () => {
     await context.close();
@@ -72,8 +77,8 @@ async function until(page, query, test, what, timeoutMs = 20000) {
   throw new Error(`${what}: "${query}" is still ${last} after ${timeoutMs} ms`);
 }
 
-async function waitForFirstFrame(page) {
-  await page.waitForFunction(() => window.longshotFirstFrameMs !== undefined, null, {timeout: 30000});
+async function waitForFirstFrame(page, timeout = 30000) {
+  await page.waitForFunction(() => window.longshotFirstFrameMs !== undefined, null, {timeout});
   return page.evaluate(() => window.longshotFirstFrameMs);
 }
 

@@ -1,57 +1,184 @@
-// Measures the browser build: each file's size and its gzip size, and the time from navigation to
-// the first drawn frame on 127.0.0.1, with no cache (a first visit) and from the offline worker's copy.
+// Measures the browser build as a phone on a slow network meets it: the bytes on the wire of a
+// first visit, the time to the first drawn frame under Chromium's network and CPU emulation, the
+// repeat visit from the offline copy, and the cost of the game's own frames while arrows fly.
+// Each figure is the median of RUNS runs, each in a fresh browser (a first visit); the table also
+// goes to build/web/figures.tsv as name<TAB>value<TAB>target.
 //   node measure.js [RUNS]
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const {SITE, startServer, launch, waitForFirstFrame} = require('./browser.js');
+const {SITE, startServer, launch, waitForFirstFrame, probe, until, Fingers, tapButton} = require('./browser.js');
 
-function kib(bytes) {
-  return (bytes / 1024).toFixed(1) + ' KiB';
-}
+// Chromium's emulation takes bytes per second and milliseconds of added latency.
+const kbps = (k) => (k * 1000) / 8;
+const NETWORKS = {
+  none: null,
+  slow4g: {latency: 150, downloadThroughput: kbps(1600), uploadThroughput: kbps(750)},
+  '3g': {latency: 400, downloadThroughput: kbps(400), uploadThroughput: kbps(400)},
+};
+const CPU_SLOWDOWN = 4;
 
 function median(values) {
   const v = [...values].sort((a, b) => a - b);
   return v[Math.floor(v.length / 2)];
 }
 
+function percentile(values, p) {
+  const v = [...values].sort((a, b) => a - b);
+  return v[Math.min(v.length - 1, Math.floor((p / 100) * v.length))];
+}
+
+// A page with the network and CPU slowed, counting what arrives over the wire (not what the
+// offline worker answers).
+async function emulatedPage(context, network) {
+  const page = context.pages()[0] || await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: CPU_SLOWDOWN});
+  if (network) await cdp.send('Network.emulateNetworkConditions', {offline: false, ...network});
+  const wire = {bytes: 0, fromWorker: new Set()};
+  cdp.on('Network.responseReceived', (e) => {
+    if (e.response.fromServiceWorker) wire.fromWorker.add(e.requestId);
+  });
+  cdp.on('Network.loadingFinished', (e) => {
+    if (!wire.fromWorker.has(e.requestId)) wire.bytes += e.encodedDataLength;
+  });
+  return {page, cdp, wire};
+}
+
+// One first visit on `network`: the first frame's time and the bytes it took; with `repeat`, also
+// the first frame of a reload once the offline worker holds the site.
+async function visit(url, network, {repeat = false} = {}) {
+  const {context, close} = await launch();
+  try {
+    const {page, wire} = await emulatedPage(context, NETWORKS[network]);
+    await page.goto(url, {timeout: 180000});
+    const first = await waitForFirstFrame(page, 180000);
+    const result = {first, bytes: wire.bytes};
+    if (repeat) {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 30000});
+      await page.reload();
+      result.repeat = await waitForFirstFrame(page);
+    }
+    return result;
+  } finally {
+    await close();
+  }
+}
+
+// The game's own frame costs (simulation, draw list, GL submit) over a level with arrows in flight.
+async function frameCosts(url, deviceScaleFactor) {
+  const {context, close} = await launch({deviceScaleFactor});
+  try {
+    const {page} = await emulatedPage(context, null);
+    await page.goto(url);
+    await waitForFirstFrame(page);
+    const fingers = await Fingers.on(page);
+    await tapButton(page, fingers, 'PlayButton');
+    await until(page, 'center OnGamePasue', (v) => v !== 'none', 'play never started');
+    await probe(page, 'frame costs'); // forget the menu's frames
+    for (let shot = 0; shot < 4; ++shot) {
+      await fingers.press(1, 250, 180);
+      for (let i = 1; i <= 8; ++i) {
+        await fingers.move(1, 250 - i * 12, 180 + i * (5 + shot));
+        await page.waitForTimeout(30);
+      }
+      await fingers.lift(1);
+      await page.waitForTimeout(1500);
+    }
+    const costs = (await probe(page, 'frame costs')).split(' ').filter(Boolean).map(Number);
+    if (costs.length < 60) throw new Error(`only ${costs.length} frames were timed`);
+    const gaps = await page.evaluate(() => new Promise((resolve) => {
+      const at = [];
+      const tick = (t) => {
+        at.push(t);
+        if (at.length < 121) requestAnimationFrame(tick);
+        else resolve(at.slice(1).map((v, i) => v - at[i]));
+      };
+      requestAnimationFrame(tick);
+    }));
+    return {p99: percentile(costs, 99), p50: percentile(costs, 50), frames: costs.length, gapP50: percentile(gaps, 50)};
+  } finally {
+    await close();
+  }
+}
+
+function siteSizes() {
+  let raw = 0, gz = 0, br = 0;
+  const rows = [];
+  for (const name of fs.readdirSync(SITE).sort()) {
+    if (name.endsWith('.gz') || name.endsWith('.br')) continue;
+    const body = fs.readFileSync(path.join(SITE, name));
+    const g = zlib.gzipSync(body, {level: 9}).length;
+    const b = zlib.brotliCompressSync(body, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11}}).length;
+    raw += body.length;
+    gz += g;
+    br += b;
+    rows.push([name, body.length, g, b]);
+  }
+  rows.push(['all', raw, gz, br]);
+  return rows;
+}
+
 async function main() {
   const runs = Number(process.argv[2] || 5);
-  let raw = 0, packed = 0;
-  console.log('file                  size        gzip -9');
-  for (const name of fs.readdirSync(SITE).sort()) {
-    const body = fs.readFileSync(path.join(SITE, name));
-    const gz = zlib.gzipSync(body, {level: 9}).length;
-    raw += body.length;
-    packed += gz;
-    console.log(`${name.padEnd(22)}${kib(body.length).padStart(11)}${kib(gz).padStart(13)}`);
-  }
-  console.log(`${'all'.padEnd(22)}${kib(raw).padStart(11)}${kib(packed).padStart(13)}`);
+  const kib = (b) => (b / 1024).toFixed(1).padStart(10);
+  console.log('file                      bytes KiB  gzip -9    brotli');
+  for (const [name, raw, gz, br] of siteSizes()) console.log(`${name.padEnd(22)}${kib(raw)}${kib(gz)}${kib(br)}`);
 
   const {server, url} = await startServer();
-  const cold = [], kept = [];
+  const figures = [];
+  const add = (name, values, target, unit = '') => {
+    const value = median(values);
+    figures.push([name, Math.round(value), target]);
+    console.log(`${name.padEnd(24)} ${String(Math.round(value)).padStart(7)}${unit}  target ${target}` +
+      `   (runs: ${values.map((v) => Math.round(v)).join(', ')})`);
+  };
   try {
+    const slow = [], cpu = [], g3 = [];
     for (let i = 0; i < runs; ++i) {
-      const {context, close} = await launch();
-      try {
-        const page = await context.newPage();
-        await page.goto(url);
-        cold.push(await waitForFirstFrame(page));
-        await page.evaluate(() => navigator.serviceWorker.ready);
-        await page.reload();
-        kept.push(await waitForFirstFrame(page));
-      } finally {
-        await close();
+      slow.push(await visit(url, 'slow4g'));
+      cpu.push(await visit(url, 'none', {repeat: true}));
+      g3.push(await visit(url, '3g'));
+    }
+    add('wire_kb', slow.map((r) => r.bytes / 1024), '<= 300', ' KiB');
+    add('first_frame_slow4g_ms', slow.map((r) => r.first), '<= 3000', ' ms');
+    add('first_frame_cpu4_ms', cpu.map((r) => r.first), '<= 800', ' ms');
+    add('first_frame_3g_ms', g3.map((r) => r.first), '<= 8000', ' ms');
+    add('repeat_visit_ms', cpu.map((r) => r.repeat), '<= 1500', ' ms');
+    const costs = {3: [], 2: []};
+    const typical = {3: [], 2: []};
+    const gaps = {3: [], 2: []};
+    for (let i = 0; i < runs; ++i) {
+      for (const dpr of [3, 2]) {
+        const c = await frameCosts(url, dpr);
+        costs[dpr].push(c.p99);
+        typical[dpr].push(c.p50);
+        gaps[dpr].push(c.gapP50);
       }
     }
+    const precise = (name, values, target) => {
+      const value = median(values);
+      figures.push([name, value.toFixed(2), target]);
+      console.log(`${name.padEnd(24)} ${value.toFixed(2).padStart(7)} ms  target ${target}` +
+        `   (runs: ${values.map((v) => v.toFixed(2)).join(', ')})`);
+    };
+    // The phone the tests hold (pixel ratio 3), and one of ratio 2 beside it.
+    precise('frame_cpu_p99_ms', costs[3], '<= 4');
+    precise('frame_cpu_p99_dpr2_ms', costs[2], '-');
+    precise('frame_cpu_p50_ms', typical[3], '-');
+    precise('frame_cpu_p50_dpr2_ms', typical[2], '-');
+    precise('frame_gap_p50_ms', gaps[3], '-');
+    precise('frame_gap_p50_dpr2_ms', gaps[2], '-');
   } finally {
     server.close();
   }
-  const fmt = (v) => v.map((ms) => ms.toFixed(0)).join(', ');
-  console.log(`first drawn frame, first visit:   median ${median(cold).toFixed(0)} ms (${fmt(cold)})`);
-  console.log(`first drawn frame, from the copy: median ${median(kept).toFixed(0)} ms (${fmt(kept)})`);
+  const out = path.join(SITE, '..', 'figures.tsv');
+  fs.writeFileSync(out, figures.map((f) => f.join('\t')).join('\n') + '\n');
+  console.log('written to ' + out);
 }
 
 main().catch((e) => {

@@ -115,6 +115,7 @@ void WebGame::frame() {
     fitCanvas();
     step(dt);
     present();
+    costs_.add(emscripten_get_now() - now);
     syncProgress();
 }
 

@@ -3,6 +3,7 @@
 #include "host/GameHost.h"
 #include "host/PlayerScreen.h"
 #include "host/PointerTracker.h"
+#include "web/FrameCosts.h"
 #include "web/GlDraw.h"
 #include "web/WebAudio.h"
 
@@ -42,6 +43,7 @@ class WebGame {
     plat::World& world() { return host_.world(); }
     const plat::SettingsStore& store() { return host_.store(); }
     double pixelRatio() const { return pixelRatio_; }
+    FrameCosts& frameCosts() { return costs_; }
 
   private:
     void fitCanvas();
@@ -54,6 +56,7 @@ class WebGame {
     host::GameHost host_;
     host::PlayerScreen screen_;
     GlDraw draw_;
+    FrameCosts costs_;
 
     int width_ = 1, height_ = 1; // the canvas's pixels
     double pixelRatio_ = 1.0;    // canvas pixels per CSS pixel
