@@ -33,8 +33,11 @@ function main() {
     fs.copyFileSync(path.join(o.bundle, name), path.join(o.out, name));
   for (const size of [192, 512])
     execFileSync(process.execPath, [o['icon-maker'], path.join(o.out, `icon-${size}.png`), String(size)]);
-  // DejaVu's licence travels with the font inside longshot.data.
-  fs.copyFileSync(o['font-licence'], path.join(o.out, 'DejaVu-LICENCE.txt'));
+  // DejaVu's licence travels with the fonts inside longshot.data, which are its derivatives.
+  const derived = 'The fonts inside longshot.data, "Longshot Sans" (LongshotSans.ttf and LongshotSans-Bold.ttf),\n' +
+    'are DejaVu Sans and DejaVu Sans Bold cut down to the characters the game draws and renamed, as\n' +
+    'the licence below asks of changed fonts. Their copyright notices and the licence are unchanged.\n\n';
+  fs.writeFileSync(path.join(o.out, 'DejaVu-LICENCE.txt'), derived + fs.readFileSync(o['font-licence'], 'utf8'));
 
   const files = fs.readdirSync(o.out).sort();
   const digest = crypto.createHash('sha256');

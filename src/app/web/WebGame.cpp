@@ -40,7 +40,7 @@ WebGame::WebGame()
                             adSettings(),
                             {},
                             host::seedFromClock()}),
-      screen_(host_, plat::GlyphAtlas()) {}
+      screen_(host_, plat::GlyphAtlas(kWebFonts)) {}
 
 bool WebGame::start(std::string* error) {
     EmscriptenWebGLContextAttributes attrs;

@@ -14,6 +14,8 @@ namespace web {
 
 // Where the progress lives in the page's file system: a folder kept on the browser's storage.
 inline constexpr const char* kDataDir = "/longshot";
+// The page's fonts, inside the bundle: DejaVu Sans cut down to the atlas's characters.
+inline const plat::FontFiles kWebFonts{"/fonts/LongshotSans.ttf", "/fonts/LongshotSans-Bold.ttf"};
 // The page's canvas, as html5.h names targets.
 inline constexpr const char* kCanvas = "#canvas";
 
