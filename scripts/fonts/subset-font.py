@@ -5,8 +5,8 @@ notices stay in the font, and the licence travels beside it.
 
     python3 subset-font.py IN.ttf OUT.ttf "Family Name"
 
-The characters are the atlas's own list (GlyphAtlas::rebuild): printable ASCII, Latin-1 and a few
-symbols. The browser tests prove that an atlas baked from the result equals one baked from IN.
+The characters are the atlas's own list (its character set in GlyphAtlas.cpp): printable ASCII,
+Latin-1 and a few symbols. The browser tests prove that an atlas baked from the result equals one baked from IN.
 """
 
 import sys
