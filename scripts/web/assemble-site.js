@@ -1,12 +1,16 @@
 #!/usr/bin/env node
 // Puts the browser build's site together in one folder: the page (web/), the game's bundle, the
 // icons, the font's licence, and the offline worker with the list and digest of what it keeps.
+// Each file also gets its brotli (.br) and gzip (.gz) copy where that is smaller, so any static
+// host that sends such copies (make serve does) sends the site compressed, without compressing it
+// on every request.
 //   assemble-site.js --out DIR --page DIR --bundle DIR --icon-maker FILE.js --font-licence FILE
 'use strict';
 
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 const {execFileSync} = require('child_process');
 
 function options(argv) {
@@ -51,6 +55,23 @@ function main() {
     .replace('@VERSION@', version)
     .replace('@FILES@', JSON.stringify(kept));
   fs.writeFileSync(path.join(o.out, 'sw.js'), worker);
+
+  for (const name of fs.readdirSync(o.out)) writeCompressed(path.join(o.out, name));
+}
+
+function writeCompressed(file) {
+  const body = fs.readFileSync(file);
+  const copies = {
+    '.br': zlib.brotliCompressSync(body, {params: {
+      [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length,
+    }}),
+    '.gz': zlib.gzipSync(body, {level: zlib.constants.Z_BEST_COMPRESSION}),
+  };
+  for (const [ext, packed] of Object.entries(copies)) {
+    // A copy that saves little (a PNG, say) would only cost the host a file.
+    if (packed.length < body.length * 0.95) fs.writeFileSync(file + ext, packed);
+  }
 }
 
 try {
