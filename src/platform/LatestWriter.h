@@ -44,7 +44,7 @@ class LatestWriter {
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::optional<std::string> waiting_;
-    std::uint64_t handedOver_ = 0, started_ = 0;
+    std::uint64_t handedOver_ = 0;
     bool busy_ = false, stopping_ = false;
     std::optional<Outcome> outcome_;
     std::thread thread_; // last: starts once everything above is ready
