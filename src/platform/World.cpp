@@ -182,10 +182,25 @@ TemplateRef World::registerTemplate(std::string_view name, TemplateBuilder build
     return TemplateRef(static_cast<int>(templates_.size() - 1));
 }
 
-TemplateRef World::templateNamed(std::string_view name) const {
+TemplateRef World::templateNamed(std::string_view name) {
     for (std::size_t i = 0; i < templates_.size(); ++i)
         if (templates_[i].name == name) return TemplateRef(static_cast<int>(i));
+    log().error("no template named \"" + std::string(name) + "\"");
     return {};
+}
+
+std::vector<std::string> World::templateNames() const {
+    std::vector<std::string> names;
+    for (const Template& t : templates_)
+        names.push_back(t.name);
+    return names;
+}
+
+std::vector<std::string> World::sceneNames() const {
+    std::vector<std::string> names;
+    for (const Scene& s : scenes_)
+        names.push_back(s.name);
+    return names;
 }
 
 const std::string& World::templateName(TemplateRef t) const {

@@ -72,8 +72,13 @@ class World {
     // ---- Scenes and templates ---------------------------------------------------------------
     void registerScene(std::string_view name, SceneBuilder builder);
     TemplateRef registerTemplate(std::string_view name, TemplateBuilder builder);
-    TemplateRef templateNamed(std::string_view name) const;
+    // An unknown name gives an invalid reference, whose copies are never made, and an error in the
+    // log that names it: a misspelt template must not go unnoticed.
+    TemplateRef templateNamed(std::string_view name);
     const std::string& templateName(TemplateRef t) const;
+    // Every registered name, in registration order; for tools and tests that go through them all.
+    std::vector<std::string> templateNames() const;
+    std::vector<std::string> sceneNames() const;
     // Replaces the current scene at the end of this frame.
     void loadScene(std::string_view name);
     // Replaces the current scene at once; for starting a program, not for use inside a frame.

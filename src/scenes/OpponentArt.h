@@ -4,6 +4,8 @@
 #include "platform/Handle.h"
 #include "platform/Shapes.h"
 
+#include "Script/Core/Enemy.h"
+
 namespace plat {
 class Object;
 class World;
@@ -15,14 +17,14 @@ class World;
 // particle settings and the animators that pose them.
 namespace game::art {
 
-inline constexpr int kEnemyLevels = 4;    // difficulty 1 to 4
-inline constexpr int kBossKinds = 4;      // 0 to 3, each bigger and tougher than the last
-inline constexpr int kBalloonColours = 3; // 0 red, 1 blue, 2 yellow
+inline constexpr int kEnemyLevels = game::kEnemyLevels; // difficulty 1 to 4
+inline constexpr int kBossKinds = 4;                    // 0 to 3, each bigger and tougher than the last
+inline constexpr int kBalloonColours = 3;               // 0 red, 1 blue, 2 yellow
 
-// An enemy archer's origin is the centre of its hit zones: a strike at or above the head line is a
-// head shot, one below the low line hits the legs. The figures are drawn to match.
-inline constexpr float kEnemyHeadLine = 0.3f;
-inline constexpr float kEnemyLowLine = -0.1f;
+// An enemy archer's origin is the centre of its hit zones, which its class sets; the figures are
+// drawn to match.
+inline constexpr float kEnemyHeadLine = game::Enemy::kHeadLine;
+inline constexpr float kEnemyLowLine = game::Enemy::kLowLine;
 
 // What a dressed opponent offers its caller. Handles are null where the figure has no such part.
 struct OpponentParts {

@@ -3,6 +3,7 @@
 #include "scenes/Art.h"
 #include "scenes/Layers.h"
 #include "scenes/Look.h"
+#include "scenes/OpponentArt.h"
 #include "scenes/ScreenWiring.h"
 
 #include "Script/Core/Bow.h"
@@ -120,12 +121,12 @@ plat::Object& levelScript(plat::World& w, plat::ObjectHandle& targets) {
     script.OutPut2.assign(4, plat::ObjectHandle{});
     script.OutPut3.assign(4, plat::ObjectHandle{});
     script.OutPut4.assign(4, plat::ObjectHandle{});
-    for (int i = 1; i <= 4; ++i) {
-        script.Enemy.push_back(w.templateNamed("Stand" + std::to_string(i)));
-        script.Boss.push_back(w.templateNamed("BossStand" + std::to_string(i)));
-    }
-    for (int i = 1; i <= 3; ++i)
-        script.Balloons.push_back(w.templateNamed("Balloon" + std::to_string(i)));
+    for (int level = 1; level <= art::kEnemyLevels; ++level)
+        script.Enemy.push_back(w.templateNamed("Stand" + std::to_string(level)));
+    for (int kind = 1; kind <= art::kBossKinds; ++kind)
+        script.Boss.push_back(w.templateNamed("BossStand" + std::to_string(kind)));
+    for (int colour = 1; colour <= art::kBalloonColours; ++colour)
+        script.Balloons.push_back(w.templateNamed("Balloon" + std::to_string(colour)));
     return o;
 }
 

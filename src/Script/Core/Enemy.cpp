@@ -178,16 +178,16 @@ void Enemy::OnContactBegin(const plat::Contact& contact) {
     const plat::Vec3 self = object().position();
     const float ya = other->position().y;
     const float ye = self.y;
-    const bool known = EnemyLevel >= 1 && EnemyLevel <= 4;
+    const bool known = EnemyLevel >= 1 && EnemyLevel <= kEnemyLevels;
     const std::size_t level = known ? static_cast<std::size_t>(EnemyLevel - 1) : 0;
-    if (ya >= ye + 0.3f) {
+    if (ya >= ye + kHeadLine) {
         game::Manage* m = stateOf(Manage);
         if (soundOn(m)) m->PlayHeadShot();
         world().create(HeadShotPrefab, {self.x, ye + 0.6f, self.z});
         HeadShot = true;
         hitNumber = 2;
         if (known) Life += kHeadDamage[level];
-    } else if (ya >= ye - 0.1f) {
+    } else if (ya >= ye + kLowLine) {
         hitNumber = 1;
         if (known) Life += kBodyDamage[level];
     } else {

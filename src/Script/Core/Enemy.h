@@ -13,10 +13,12 @@
 
 namespace game {
 
-// Health taken per hit, by zone, for difficulty levels 1 to 4 (index level - 1).
-inline constexpr std::array<float, 4> kHeadDamage{-101.0f, -101.0f, -75.0f, -60.0f};
-inline constexpr std::array<float, 4> kBodyDamage{-50.0f, -45.0f, -40.0f, -35.0f};
-inline constexpr std::array<float, 4> kLowDamage{-30.0f, -25.0f, -20.0f, -15.0f};
+// Enemy archers come in difficulty levels 1 to kEnemyLevels.
+inline constexpr int kEnemyLevels = 4;
+// Health taken per hit, by zone, for each difficulty level (index level - 1).
+inline constexpr std::array<float, kEnemyLevels> kHeadDamage{-101.0f, -101.0f, -75.0f, -60.0f};
+inline constexpr std::array<float, kEnemyLevels> kBodyDamage{-50.0f, -45.0f, -40.0f, -35.0f};
+inline constexpr std::array<float, kEnemyLevels> kLowDamage{-30.0f, -25.0f, -20.0f, -15.0f};
 
 // A launch force drawn from the band the aim angle falls in (x first, then y), or nothing for an
 // angle in no band, which keeps the previous force. Shared by the archer and the boss.
@@ -29,6 +31,11 @@ plat::ObjectHandle throwCopy(plat::World& world, plat::TemplateRef t, plat::Vec3
 // left; graded hits cost health by its level; at zero it pays out and leaves a falling body.
 class Enemy : public plat::Behaviour {
   public:
+    // The hit zones, above the archer's origin: a strike at or above the head line is a head shot,
+    // one below the low line hits the legs (see HitLines.h). The art draws the figures to match.
+    static constexpr float kHeadLine = 0.3f;
+    static constexpr float kLowLine = -0.1f;
+
     std::int32_t EnemyLevel = 0;
 
   private:

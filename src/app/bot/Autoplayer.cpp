@@ -3,6 +3,7 @@
 #include "Script/Core/Balloon.h"
 #include "Script/Core/Boss.h"
 #include "Script/Core/Enemy.h"
+#include "Script/Core/HitLines.h"
 #include "Script/Core/Manage.h"
 #include "Script/Core/Move.h"
 #include "Script/Core/StartGame.h"
@@ -285,11 +286,10 @@ std::optional<Target> Autoplayer::targetFor(const plat::Object& foe) const {
     // The rounded ends: keep the tip off the corners.
     t.body.half.x *= 0.8f;
     t.body.half.y -= std::min(t.body.half.y * 0.5f, t.body.half.x * 0.5f);
-    const float ey = foe.position().y;
-    if (auto* boss = foe.find<game::Boss>())
-        t.zoneLow = ey + boss->HitPosition;
-    else
-        t.zoneLow = ey + 0.3f;
+    // Aim at the head: at or above the head line its class sets.
+    const std::optional<game::HitLines> lines = game::hitLinesOf(foe);
+    if (!lines) return std::nullopt;
+    t.zoneLow = foe.position().y + lines->head;
     t.zoneHigh = std::max(t.zoneLow, top);
     t.velocity = velocityOf(*stand);
     t.anchorY = stand->position().y;
