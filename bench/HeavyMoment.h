@@ -9,7 +9,7 @@
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
-#include "platform/Physics.h"
+#include "platform/PhysicsNative.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -89,7 +89,7 @@ class HeavyMoment {
         });
         return n;
     }
-    int bodies() { return world_.physics().native().GetBodyCount(); }
+    int bodies() { return world_.physics().bodyCount(); }
 
   private:
     [[noreturn]] static void fail(const std::string& why) {

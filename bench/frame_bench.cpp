@@ -35,7 +35,7 @@ void HeavyFrameVsBareStep(benchmark::State& state) {
             bare.reset();
             moment.reset(); // first: the game state is one a process, and the new one must claim it
             moment = std::make_unique<bench::HeavyMoment>(static_cast<std::uint64_t>(++built));
-            bare = std::make_unique<bench::BareWorld>(moment->world().physics().native());
+            bare = std::make_unique<bench::BareWorld>(plat::nativeWorld(moment->world().physics()));
             samples.bodies += bare->bodies();
             left = kFramesPerMoment;
         }

@@ -1,10 +1,8 @@
-#include "platform/Physics.h"
+#include "platform/PhysicsNative.h"
 
 #include "platform/Behaviour.h"
 #include "platform/Object.h"
 #include "platform/World.h"
-
-#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,32 +53,32 @@ void Body::release(int pass) {
     world().physics().cancel(this);
     if (!body_) return;
     // Its colliders let go in pass 0; what is left is the body itself.
-    b2Body* dying = body_;
+    b2Body* dying = box2d(body_);
     body_ = nullptr;
-    world().physics().native().DestroyBody(dying);
+    nativeWorld(world().physics()).DestroyBody(dying);
 }
 
 void Body::setType(BodyType type) {
     type_ = type;
-    if (body_) body_->SetType(toB2(type));
+    if (body_) box2d(body_)->SetType(toB2(type));
 }
 
 Vec2 Body::velocity() const {
-    return body_ ? fromB2(body_->GetLinearVelocity()) : pendingVelocity_;
+    return body_ ? fromB2(box2d(body_)->GetLinearVelocity()) : pendingVelocity_;
 }
 
 void Body::setVelocity(Vec2 v) {
     pendingVelocity_ = v;
-    if (body_) body_->SetLinearVelocity(toB2(v));
+    if (body_) box2d(body_)->SetLinearVelocity(toB2(v));
 }
 
 float Body::angularVelocity() const {
-    return body_ ? body_->GetAngularVelocity() * kRadToDeg : pendingAngular_;
+    return body_ ? box2d(body_)->GetAngularVelocity() * kRadToDeg : pendingAngular_;
 }
 
 void Body::setAngularVelocity(float degreesPerSecond) {
     pendingAngular_ = degreesPerSecond;
-    if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    if (body_) box2d(body_)->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
 
 void Body::addImpulse(Vec2 impulse) {
@@ -90,11 +88,11 @@ void Body::addImpulse(Vec2 impulse) {
         pendingVelocity_ += impulse;
         return;
     }
-    body_->ApplyLinearImpulseToCenter(toB2(impulse), true);
+    box2d(body_)->ApplyLinearImpulseToCenter(toB2(impulse), true);
 }
 
 float Body::mass() const {
-    return body_ ? body_->GetMass() : 0.0f;
+    return body_ ? box2d(body_)->GetMass() : 0.0f;
 }
 
 void Body::activeChanged(bool nowActive) {
@@ -104,8 +102,8 @@ void Body::activeChanged(bool nowActive) {
     }
     world().physics().cancel(this);
     if (body_) {
-        pendingVelocity_ = fromB2(body_->GetLinearVelocity());
-        pendingAngular_ = body_->GetAngularVelocity() * kRadToDeg;
+        pendingVelocity_ = fromB2(box2d(body_)->GetLinearVelocity());
+        pendingAngular_ = box2d(body_)->GetAngularVelocity() * kRadToDeg;
         destroyNative();
     }
 }
@@ -120,7 +118,7 @@ void Body::createNative() {
     def.linearVelocity = toB2(pendingVelocity_);
     def.angularVelocity = pendingAngular_ * kDegToRad;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-    body_ = pw.native().CreateBody(&def);
+    body_ = opaque(nativeWorld(pw).CreateBody(&def));
     applySettings();
     // Colliders on this object and below that were waiting (or standing alone) join this body.
     auto join = [](Object& o, auto& self) -> void {
@@ -138,38 +136,39 @@ void Body::createNative() {
 
 void Body::destroyNative() {
     if (!body_) return;
-    b2Body* dying = body_;
+    b2Body* dying = box2d(body_);
     // Colliders lose their fixtures with the body; let them forget it first.
     auto leave = [dying](Object& o, auto& self) -> void {
         for (const auto& c : o.components())
-            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->attachedTo_ == dying) col->detach();
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && box2d(col->attachedTo_) == dying)
+                col->detach();
         for (ObjectHandle h : o.children())
             if (Object* child = h.get()) self(*child, self);
     };
     leave(object(), leave);
     body_ = nullptr;
-    world().physics().native().DestroyBody(dying);
+    nativeWorld(world().physics()).DestroyBody(dying);
 }
 
 void Body::applySettings() {
     if (!body_) return;
-    body_->SetGravityScale(gravityScale);
-    body_->SetFixedRotation(fixedRotation);
-    body_->SetBullet(bullet);
-    body_->SetLinearDamping(linearDamping);
-    body_->SetAngularDamping(angularDamping);
+    box2d(body_)->SetGravityScale(gravityScale);
+    box2d(body_)->SetFixedRotation(fixedRotation);
+    box2d(body_)->SetBullet(bullet);
+    box2d(body_)->SetLinearDamping(linearDamping);
+    box2d(body_)->SetAngularDamping(angularDamping);
 }
 
 void Body::poseChanged() {
     if (syncing_ || !body_) return;
-    body_->SetTransform(toB2(object().position().xy()), object().rotation() * kDegToRad);
-    body_->SetAwake(true);
+    box2d(body_)->SetTransform(toB2(object().position().xy()), object().rotation() * kDegToRad);
+    box2d(body_)->SetAwake(true);
 }
 
 void Body::writeObjectPose() {
     syncing_ = true;
-    object().setPosition({fromB2(body_->GetPosition()), object().position().z});
-    object().setRotation(body_->GetAngle() * kRadToDeg);
+    object().setPosition({fromB2(box2d(body_)->GetPosition()), object().position().z});
+    object().setRotation(box2d(body_)->GetAngle() * kRadToDeg);
     syncing_ = false;
 }
 
@@ -208,7 +207,7 @@ void Collider::poseChanged() {
     Vec3 s = object().worldScale();
     if (s == builtScale_ && !ownStatic_) return;
     if (ownStatic_ && s == builtScale_) {
-        ownStatic_->SetTransform(toB2(object().position().xy()), object().rotation() * kDegToRad);
+        box2d(ownStatic_)->SetTransform(toB2(object().position().xy()), object().rotation() * kDegToRad);
         return;
     }
     rebuild();
@@ -225,7 +224,7 @@ void Collider::attach() {
     PhysicsWorld& pw = world().physics();
     if (id_ == 0) id_ = pw.nextColliderId();
     Body* body = findBody();
-    b2Body* target = body ? body->native() : nullptr;
+    b2Body* target = body ? box2d(body->body_) : nullptr;
     Vec2 origin;
     float angle = 0.0f;
     if (!target) {
@@ -234,8 +233,8 @@ void Collider::attach() {
         def.type = b2_staticBody;
         def.position = toB2(object().position().xy());
         def.angle = object().rotation() * kDegToRad;
-        ownStatic_ = pw.native().CreateBody(&def);
-        target = ownStatic_;
+        ownStatic_ = opaque(nativeWorld(pw).CreateBody(&def));
+        target = box2d(ownStatic_);
     } else if (&body->object() != &object()) {
         // A child collider of a body: placed in the body's frame.
         const Object& bo = body->object();
@@ -247,11 +246,11 @@ void Collider::attach() {
     }
     Vec3 s = object().worldScale();
     builtScale_ = s;
-    attachedTo_ = target;
+    attachedTo_ = opaque(target);
     // What can be touched often gains children on contact (things that stick to it): room for a few
     // now, as the collider joins, keeps the frame of such a contact free of allocation.
     object().reserveChildren(kStuckChildren);
-    makeFixtures(*target, origin, angle, {s.x, s.y});
+    makeFixtures(*opaque(target), origin, angle, {s.x, s.y});
 }
 
 void Collider::detach() {
@@ -259,18 +258,18 @@ void Collider::detach() {
     // The owning world may already be tearing down; fixtures then go with the bodies.
     PhysicsWorld& pw = world().physics();
     if (ownStatic_) {
-        pw.native().DestroyBody(ownStatic_);
+        nativeWorld(pw).DestroyBody(box2d(ownStatic_));
         ownStatic_ = nullptr;
     } else {
-        for (b2Fixture* f : fixtures_)
-            attachedTo_->DestroyFixture(f);
+        for (NativeFixture* f : fixtures_)
+            box2d(attachedTo_)->DestroyFixture(box2d(f));
     }
     fixtures_.clear();
     attachedTo_ = nullptr;
     pw.fixturesRemoved(id_);
 }
 
-void Collider::addFixture(b2Body& body, const void* shape) {
+void Collider::addFixture(NativeBody& body, const void* shape) {
     PhysicsWorld& pw = world().physics();
     b2FixtureDef def;
     def.shape = static_cast<const b2Shape*>(shape);
@@ -282,10 +281,10 @@ void Collider::addFixture(b2Body& body, const void* shape) {
     def.filter.categoryBits = static_cast<std::uint16_t>(1u << l);
     def.filter.maskBits = pw.maskOf(l);
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-    fixtures_.push_back(body.CreateFixture(&def));
+    fixtures_.push_back(opaque(box2d(&body)->CreateFixture(&def)));
 }
 
-void BoxCollider::makeFixtures(b2Body& body, Vec2 origin, float angle, Vec2 scale) {
+void BoxCollider::makeFixtures(NativeBody& body, Vec2 origin, float angle, Vec2 scale) {
     Vec2 half{std::abs(size.x * scale.x) * 0.5f, std::abs(size.y * scale.y) * 0.5f};
     if (half.x < 1e-4f || half.y < 1e-4f) return; // a collapsed box (scale 0) touches nothing
     Vec2 centre = origin + rotated({offset.x * scale.x, offset.y * scale.y}, angle * kRadToDeg);
@@ -294,7 +293,7 @@ void BoxCollider::makeFixtures(b2Body& body, Vec2 origin, float angle, Vec2 scal
     addFixture(body, &shape);
 }
 
-void CapsuleCollider::makeFixtures(b2Body& body, Vec2 origin, float angle, Vec2 scale) {
+void CapsuleCollider::makeFixtures(NativeBody& body, Vec2 origin, float angle, Vec2 scale) {
     Vec2 full{std::abs(size.x * scale.x), std::abs(size.y * scale.y)};
     if (full.x < 1e-4f || full.y < 1e-4f) return;
     Vec2 centre = origin + rotated({offset.x * scale.x, offset.y * scale.y}, angle * kRadToDeg);
@@ -327,10 +326,10 @@ class PhysicsWorld::Listener : public b2ContactListener {
         Vec2 point = contact->GetManifold()->pointCount > 0
                          ? fromB2(m.points[0])
                          : fromB2(contact->GetFixtureA()->GetBody()->GetPosition());
-        pw_.began(contact->GetFixtureA(), contact->GetFixtureB(), point, fromB2(m.normal));
+        pw_.began(opaque(contact->GetFixtureA()), opaque(contact->GetFixtureB()), point, fromB2(m.normal));
     }
     void EndContact(b2Contact* contact) override {
-        pw_.ended(contact->GetFixtureA(), contact->GetFixtureB());
+        pw_.ended(opaque(contact->GetFixtureA()), opaque(contact->GetFixtureB()));
     }
 
   private:
@@ -338,9 +337,9 @@ class PhysicsWorld::Listener : public b2ContactListener {
 };
 
 PhysicsWorld::PhysicsWorld(World& world)
-    : owner_(world), world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+    : owner_(world), native_(std::make_unique<Native>(b2Vec2(0.0f, -9.81f))),
       listener_(std::make_unique<Listener>(*this)) {
-    world_->SetContactListener(listener_.get());
+    native_->world.SetContactListener(listener_.get());
     masks_.fill(0xFFFF);
     layerNames_.push_back("Default");
     events_.reserve(256);
@@ -350,14 +349,14 @@ PhysicsWorld::PhysicsWorld(World& world)
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    world_->SetContactListener(nullptr);
+    native_->world.SetContactListener(nullptr);
 }
 
 Vec2 PhysicsWorld::gravity() const {
-    return fromB2(world_->GetGravity());
+    return fromB2(native_->world.GetGravity());
 }
 void PhysicsWorld::setGravity(Vec2 g) {
-    world_->SetGravity(toB2(g));
+    native_->world.SetGravity(toB2(g));
 }
 
 int PhysicsWorld::layer(std::string_view name) {
@@ -391,7 +390,7 @@ std::uint16_t PhysicsWorld::maskOf(int layer) const {
 }
 
 void PhysicsWorld::refilter() {
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+    for (b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext())
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             b2Filter filter = f->GetFilterData();
             int l = 0;
@@ -427,7 +426,7 @@ void PhysicsWorld::flushPending() {
     for (std::size_t i = 0; i < pendingColliders_.size(); ++i)
         if (pendingColliders_[i]->active()) pendingColliders_[i]->attach();
     pendingColliders_.clear();
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+    for (b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext())
         if (auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer)) body->applySettings();
 }
 
@@ -439,7 +438,7 @@ void PhysicsWorld::advance(float dt) {
     while (accumulator_ >= kStep * 0.999f && steps_ < kMaxStepsPerFrame) {
         accumulator_ -= kStep;
         syncFollowers();
-        world_->Step(kStep, 8, 3);
+        native_->world.Step(kStep, 8, 3);
         ++steps_;
         syncDynamics();
         dispatch();
@@ -451,7 +450,7 @@ void PhysicsWorld::advance(float dt) {
 void PhysicsWorld::syncFollowers() {
     // Kinematic and static bodies follow their objects' world poses, so a kinematic child moves with
     // its parent.
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    for (b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_dynamicBody) continue;
         auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer);
         if (!body) continue;
@@ -468,15 +467,19 @@ void PhysicsWorld::syncFollowers() {
 }
 
 void PhysicsWorld::syncDynamics() {
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    for (b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() != b2_dynamicBody || !b->IsAwake()) continue;
         if (auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer)) body->writeObjectPose();
     }
 }
 
-void PhysicsWorld::began(b2Fixture* fa, b2Fixture* fb, Vec2 point, Vec2 normal) {
-    Collider* a = colliderOf(fa);
-    Collider* b = colliderOf(fb);
+int PhysicsWorld::bodyCount() const {
+    return native_->world.GetBodyCount();
+}
+
+void PhysicsWorld::began(NativeFixture* fa, NativeFixture* fb, Vec2 point, Vec2 normal) {
+    Collider* a = colliderOf(box2d(fa));
+    Collider* b = colliderOf(box2d(fb));
     if (!a || !b || a == b) return;
     // A collider of several fixtures touches another once, however many of its parts meet it.
     std::uint64_t key = pairKey(a->id(), b->id());
@@ -486,15 +489,15 @@ void PhysicsWorld::began(b2Fixture* fa, b2Fixture* fb, Vec2 point, Vec2 normal) 
             return;
         }
     touching_.push_back({key, 1});
-    Vec2 va = fromB2(fa->GetBody()->GetLinearVelocity());
-    Vec2 vb = fromB2(fb->GetBody()->GetLinearVelocity());
+    Vec2 va = fromB2(box2d(fa)->GetBody()->GetLinearVelocity());
+    Vec2 vb = fromB2(box2d(fb)->GetBody()->GetLinearVelocity());
     events_.push_back({a->object().handle(), b->object().handle(), a->id(), b->id(), a->sensor || b->sensor,
                        point, normal, vb - va});
 }
 
-void PhysicsWorld::ended(b2Fixture* fa, b2Fixture* fb) {
-    Collider* a = colliderOf(fa);
-    Collider* b = colliderOf(fb);
+void PhysicsWorld::ended(NativeFixture* fa, NativeFixture* fb) {
+    Collider* a = colliderOf(box2d(fa));
+    Collider* b = colliderOf(box2d(fb));
     if (!a || !b) return;
     std::uint64_t key = pairKey(a->id(), b->id());
     for (std::size_t i = 0; i < touching_.size(); ++i)

@@ -11,14 +11,14 @@
 #include <string_view>
 #include <vector>
 
-class b2Body;
-class b2Fixture;
-class b2World;
-
 namespace plat {
 
 class World;
 class Collider;
+// Box2D's bodies and fixtures, opaque here: only the platform's sources see what they are
+// (PhysicsNative.h).
+struct NativeBody;
+struct NativeFixture;
 
 enum class BodyType { Static, Kinematic, Dynamic };
 
@@ -50,8 +50,6 @@ class Body : public Component {
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
 
-    b2Body* native() const { return body_; }
-
   protected:
     void activeChanged(bool nowActive) override;
     void poseChanged() override;
@@ -66,7 +64,7 @@ class Body : public Component {
     void writeObjectPose();
 
     BodyType type_;
-    b2Body* body_ = nullptr;
+    NativeBody* body_ = nullptr;
     Vec2 pendingVelocity_;
     float pendingAngular_ = 0.0f;
     bool syncing_ = false;
@@ -96,8 +94,8 @@ class Collider : public Component {
     void poseChanged() override;
     void release(int pass) override;
     // Adds this collider's fixtures to a body, in the body's local frame.
-    virtual void makeFixtures(b2Body& body, Vec2 origin, float angle, Vec2 scale) = 0;
-    void addFixture(b2Body& body, const void* shape);
+    virtual void makeFixtures(NativeBody& body, Vec2 origin, float angle, Vec2 scale) = 0;
+    void addFixture(NativeBody& body, const void* shape);
 
   private:
     friend class PhysicsWorld;
@@ -107,9 +105,9 @@ class Collider : public Component {
     Body* findBody() const;
 
     std::uint32_t id_;
-    std::vector<b2Fixture*> fixtures_;
-    b2Body* attachedTo_ = nullptr;
-    b2Body* ownStatic_ = nullptr; // a collider with no body anywhere above it stands still
+    std::vector<NativeFixture*> fixtures_;
+    NativeBody* attachedTo_ = nullptr;
+    NativeBody* ownStatic_ = nullptr; // a collider with no body anywhere above it stands still
     Vec3 builtScale_{};
 };
 
@@ -118,7 +116,7 @@ class BoxCollider : public Collider {
     Vec2 size{1.0f, 1.0f};
 
   protected:
-    void makeFixtures(b2Body& body, Vec2 origin, float angle, Vec2 scale) override;
+    void makeFixtures(NativeBody& body, Vec2 origin, float angle, Vec2 scale) override;
 };
 
 // A box with rounded ends along its longer side: a box and two circles kept together as one collider.
@@ -127,7 +125,7 @@ class CapsuleCollider : public Collider {
     Vec2 size{0.5f, 1.0f};
 
   protected:
-    void makeFixtures(b2Body& body, Vec2 origin, float angle, Vec2 scale) override;
+    void makeFixtures(NativeBody& body, Vec2 origin, float angle, Vec2 scale) override;
 };
 
 // Box2D behind the engine: fixed sub-steps, layers, and contact events dispatched after each step.
@@ -151,7 +149,8 @@ class PhysicsWorld {
 
     void advance(float dt);
     int stepsTaken() const { return steps_; }
-    b2World& native() { return *world_; }
+    // Bodies in the physics world, the ones colliders make for themselves included.
+    int bodyCount() const;
     std::uint32_t nextColliderId() { return ++colliderIds_; }
 
     // Called by colliders as their fixtures come and go.
@@ -165,7 +164,9 @@ class PhysicsWorld {
     void flushPending();
 
   private:
+    friend struct PhysicsAccess;
     class Listener;
+    struct Native;
     struct Event {
         ObjectHandle a, b;
         std::uint32_t colliderA, colliderB;
@@ -180,12 +181,12 @@ class PhysicsWorld {
     void syncFollowers();
     void syncDynamics();
     void dispatch();
-    void began(b2Fixture* fa, b2Fixture* fb, Vec2 point, Vec2 normal);
-    void ended(b2Fixture* fa, b2Fixture* fb);
+    void began(NativeFixture* fa, NativeFixture* fb, Vec2 point, Vec2 normal);
+    void ended(NativeFixture* fa, NativeFixture* fb);
     void refilter();
 
     World& owner_;
-    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Native> native_;
     std::unique_ptr<Listener> listener_;
     float accumulator_ = 0.0f;
     int steps_ = 0;

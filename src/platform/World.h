@@ -144,13 +144,15 @@ class World {
     Log& log();
     MainThreadQueue& mainQueue() { return *mainQueue_; }
 
-    // ---- Engine internals used by objects and components ---------------------------------------
+  private:
+    // The engine's own: objects, components and handles reach the world through these.
+    friend class Object;
+    friend class Component;
+    friend class ObjectHandle;
     void componentAttached(Component& c);
     void refreshActivation(Object& root);
-    std::uint32_t id() const { return id_; }
     static World* byId(std::uint32_t id);
 
-  private:
     struct Slot {
         std::unique_ptr<Object> object;
         std::uint32_t generation = 1;

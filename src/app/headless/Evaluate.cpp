@@ -94,7 +94,7 @@ plat::Value evaluate(const Expr& e, plat::World& world, const plat::SettingsStor
     case K::Objects:
         return static_cast<std::int64_t>(world.objectCount());
     case K::Bodies:
-        return static_cast<std::int64_t>(world.physics().native().GetBodyCount());
+        return static_cast<std::int64_t>(world.physics().bodyCount());
     case K::Memory: {
         auto kib = residentKiB();
         return kib ? plat::Value{*kib} : plat::Value{};

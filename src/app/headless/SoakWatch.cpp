@@ -16,7 +16,7 @@ void SoakWatch::afterFrame(plat::World& world, std::ostream& err) {
     seenLoads_ = world.sceneLoads();
     ++openings_;
     const std::int64_t objects = static_cast<std::int64_t>(world.objectCount());
-    const std::int64_t bodies = world.physics().native().GetBodyCount();
+    const std::int64_t bodies = world.physics().bodyCount();
     const std::int64_t memory = residentKiB().value_or(0);
     mostMemoryKiB_ = std::max(mostMemoryKiB_, memory);
     const std::string& scene = world.activeScene();
