@@ -62,8 +62,7 @@ void Arrow::OnCreated() {
 
 void Arrow::OnFirstFrame() {
     rb = object().handle();
-    plat::Object* mo = Manage.get();
-    game::Manage* m = mo ? mo->find<game::Manage>() : nullptr;
+    game::Manage* m = Manage.get();
     float speed = 0.0f;
     if (IntenseShooting) {
         if (soundOn() && audio()) audio()->PlayArrow();

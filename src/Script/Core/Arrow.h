@@ -10,6 +10,8 @@
 
 namespace game {
 
+class Manage;
+
 // The launch speed of a single or middle arrow from the drag force.
 float arrowSpeed(plat::Vec2 force);
 
@@ -25,7 +27,7 @@ class Arrow : public plat::Behaviour {
   private:
     plat::Ref<plat::Body> rb;
     plat::Vec2 force;
-    plat::ObjectHandle Manage;
+    plat::Ref<game::Manage> Manage;
 
   public:
     plat::TemplateRef BloodParticle;

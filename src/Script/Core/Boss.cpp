@@ -12,11 +12,6 @@ namespace game {
 
 namespace {
 
-game::Manage* stateOf(plat::ObjectHandle h) {
-    plat::Object* o = h.get();
-    return o ? o->find<game::Manage>() : nullptr;
-}
-
 bool soundOn(const game::Manage* m) {
     return m && m->Sound == 0;
 }
@@ -34,7 +29,7 @@ void Boss::OnFirstFrame() {
 }
 
 void Boss::OnFrame() {
-    game::Manage* m = stateOf(Manage);
+    game::Manage* m = Manage.get();
     const float dt = world().time().dt;
     if (m && m->Lose) {
         setEnemy(0);
@@ -72,7 +67,7 @@ plat::Routine Boss::ShootArrowNow() {
         EnemyForceX = force->x;
         EnemyForceY = force->y;
     }
-    if (game::Manage* m = stateOf(Manage)) {
+    if (game::Manage* m = Manage.get()) {
         m->EnemyForceX = EnemyForceX;
         m->EnemyForceY = EnemyForceY;
     }
@@ -105,7 +100,7 @@ void Boss::OnContactBegin(const plat::Contact& contact) {
     const float ya = other->position().y;
     const float ye = self.y;
     if (ya >= ye + HitPosition) {
-        game::Manage* m = stateOf(Manage);
+        game::Manage* m = Manage.get();
         if (soundOn(m)) m->PlayHeadShot();
         world().create(HeadShotPrefab, {self.x, ye + 0.6f, self.z});
         Life -= Damage1;
@@ -120,7 +115,7 @@ void Boss::die() {
     dead_ = true;
     plat::World& w = world();
     const plat::Vec3 at = object().position();
-    game::Manage* m = stateOf(Manage);
+    game::Manage* m = Manage.get();
     OutPut = throwCopy(w, Coin, at, {0.0f, 6.0f});
     if (m) {
         m->Coin = plat::addSaturated(m->Coin, 1);

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class Manage;
+
 // The boss archer: the archer's cycle with a set draw time, no bow or fire, set damages above and
 // below one head line, a release that no hit can stop, and a bigger prize.
 class Boss : public plat::Behaviour {
@@ -47,7 +49,7 @@ class Boss : public plat::Behaviour {
     float EnemyForceY = 0.0f;
 
   private:
-    plat::ObjectHandle Manage;
+    plat::Ref<game::Manage> Manage;
 
   public:
     plat::ObjectHandle barlife;

@@ -26,8 +26,7 @@ void Bow::OnFirstFrame() {
 }
 
 void Bow::OnFrame() {
-    plat::Object* mo = Manage.get();
-    game::Manage* m = mo ? mo->find<game::Manage>() : nullptr;
+    game::Manage* m = Manage.get();
     if (!m) return;
     plat::Object* parent = Parent.get();
     if (m->hit) {
@@ -60,8 +59,7 @@ void Bow::OnFrame() {
 }
 
 plat::Vec2 Bow::PointPosition(float t) {
-    plat::Object* mo = Manage.get();
-    game::Manage* m = mo ? mo->find<game::Manage>() : nullptr;
+    game::Manage* m = Manage.get();
     float f = m ? m->force.x : 0.0f;
     launchForce = (f + f + 100.0f) / 1.5f;
     plat::Object* sp = shotPoint.get();

@@ -10,6 +10,8 @@
 
 namespace game {
 
+class Manage;
+
 // Turns the bow toward the pointer while a drag lasts, publishes its angle, and previews the
 // flight with a row of dots.
 class Bow : public plat::Behaviour {
@@ -27,7 +29,7 @@ class Bow : public plat::Behaviour {
     float spaceBetweenPoints = 0.0f;
 
   private:
-    plat::ObjectHandle Manage;
+    plat::Ref<game::Manage> Manage;
 
   public:
     plat::ObjectHandle Parent;

@@ -11,11 +11,6 @@
 
 namespace game {
 
-game::Manage* DragNShoot::state() const {
-    plat::Object* o = Manage.get();
-    return o ? o->find<game::Manage>() : nullptr;
-}
-
 void DragNShoot::OnCreated() {
     Manage = game::Manage::Instance;
 }
@@ -25,7 +20,7 @@ void DragNShoot::OnFirstFrame() {
     if (plat::Object* player = world().find("Player")) PlayerAnim = player->handle();
     if (plat::Camera* cam = world().mainCamera()) Cam = cam->object().handle();
     tl = object().handle();
-    if (game::Manage* m = state()) {
+    if (game::Manage* m = Manage.get()) {
         m->SelectLevel = false;
         m->shotpoint = ShotPoint;
         // A drag ended by the last level's win or a hit must not show its dots in this one.
@@ -48,7 +43,7 @@ void DragNShoot::setBow(int code) {
 }
 
 void DragNShoot::OnFrame() {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m) return;
     Line* line = tl.get();
     const plat::PointerState& pointer = world().pointer();
@@ -143,7 +138,7 @@ void DragNShoot::OnTriggerEntry(const plat::TriggerEntry& entry) {
     if (!arrow || arrow->removalRequested()) return;
     const bool boss = arrow->tag() == "BossArrow";
     if (!boss && arrow->tag() != "EnemyArrow") return;
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m) return;
 
     HitTimer = 0.0f;
@@ -179,7 +174,7 @@ void DragNShoot::OnTriggerEntry(const plat::TriggerEntry& entry) {
 }
 
 void DragNShoot::ShowBarlife() {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m) return;
     if (plat::Object* fill = Mylife.get()) fill->setLocalScale({m->Life / 100.0f, 1.0f, 1.0f});
     if (plat::Object* bar = barlife.get()) bar->setShown(true);
@@ -188,7 +183,7 @@ void DragNShoot::ShowBarlife() {
 
 plat::Routine DragNShoot::Endshowbarlife() {
     co_await plat::Wait{0.75};
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (m && !m->hit)
         if (plat::Object* bar = barlife.get()) bar->setShown(false);
 }

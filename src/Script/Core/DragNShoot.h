@@ -48,7 +48,7 @@ class DragNShoot : public plat::Behaviour {
     plat::ObjectHandle ThreeShotSprite;
 
   private:
-    plat::ObjectHandle Manage;
+    plat::Ref<game::Manage> Manage;
     bool Click = false;
     std::int32_t HitNumber = 0;
     bool RunBow = false;
@@ -75,7 +75,6 @@ class DragNShoot : public plat::Behaviour {
     static void exposeFields();
 
   private:
-    game::Manage* state() const;
     plat::Vec2 pointerWorld() const;
     void setPlayer(int code);
     void setBow(int code);

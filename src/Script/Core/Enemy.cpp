@@ -13,11 +13,6 @@ namespace game {
 
 namespace {
 
-game::Manage* stateOf(plat::ObjectHandle h) {
-    plat::Object* o = h.get();
-    return o ? o->find<game::Manage>() : nullptr;
-}
-
 bool soundOn(const game::Manage* m) {
     return m && m->Sound == 0;
 }
@@ -64,7 +59,7 @@ void Enemy::OnFirstFrame() {
     BowAnim = Bow;
     if (!Fire.alive()) {
         // An ordinary archer shoots the shared arrow; a fire archer brings its own.
-        if (game::Manage* m = stateOf(Manage)) Arrow = m->EnemyArrow;
+        if (game::Manage* m = Manage.get()) Arrow = m->EnemyArrow;
     } else {
         showFire(false);
     }
@@ -91,7 +86,7 @@ void Enemy::OnFirstFrame() {
 }
 
 void Enemy::OnFrame() {
-    game::Manage* m = stateOf(Manage);
+    game::Manage* m = Manage.get();
     const float dt = world().time().dt;
     if (m && m->Lose) {
         setEnemy(5);
@@ -143,7 +138,7 @@ plat::Routine Enemy::ShootArrowNow() {
             EnemyForceY = force->y;
         }
     }
-    if (game::Manage* m = stateOf(Manage)) {
+    if (game::Manage* m = Manage.get()) {
         m->EnemyForceX = EnemyForceX;
         m->EnemyForceY = EnemyForceY;
     }
@@ -181,7 +176,7 @@ void Enemy::OnContactBegin(const plat::Contact& contact) {
     const bool known = EnemyLevel >= 1 && EnemyLevel <= kEnemyLevels;
     const std::size_t level = known ? static_cast<std::size_t>(EnemyLevel - 1) : 0;
     if (ya >= ye + kHeadLine) {
-        game::Manage* m = stateOf(Manage);
+        game::Manage* m = Manage.get();
         if (soundOn(m)) m->PlayHeadShot();
         world().create(HeadShotPrefab, {self.x, ye + 0.6f, self.z});
         HeadShot = true;
@@ -202,7 +197,7 @@ void Enemy::die() {
     dead_ = true;
     plat::World& w = world();
     const plat::Vec3 at = object().position();
-    game::Manage* m = stateOf(Manage);
+    game::Manage* m = Manage.get();
     int coins = 1;
     if (HeadShot) {
         throwCopy(w, Coin, at, {1.0f, 6.0f});

@@ -13,6 +13,8 @@
 
 namespace game {
 
+class Manage;
+
 // Enemy archers come in difficulty levels 1 to kEnemyLevels.
 inline constexpr int kEnemyLevels = 4;
 // Health taken per hit, by zone, for each difficulty level (index level - 1).
@@ -73,7 +75,7 @@ class Enemy : public plat::Behaviour {
     float EnemyForceY = 0.0f;
 
   private:
-    plat::ObjectHandle Manage;
+    plat::Ref<game::Manage> Manage;
 
   public:
     plat::ObjectHandle barlife;

@@ -7,17 +7,12 @@
 
 namespace game {
 
-game::Manage* LevelButton::state() const {
-    plat::Object* o = Manage.get();
-    return o ? o->find<game::Manage>() : nullptr;
-}
-
 void LevelButton::OnCreated() {
     Manage = game::Manage::Instance;
 }
 
 void LevelButton::OnFirstFrame() {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m) return;
     if (ButtonNumber <= m->Lock && Lock.alive()) world().remove(Lock);
     if (m->Level == ButtonNumber)
@@ -25,7 +20,7 @@ void LevelButton::OnFirstFrame() {
 }
 
 void LevelButton::SelectLevel() {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m || Lock.alive() || m->ResumeGame) return; // locked, or the preview before play
     if (AudioManager* audio = AudioManager::live()) audio->PlayButton();
     m->Level = ButtonNumber;

@@ -17,7 +17,7 @@ class LevelButton : public plat::Behaviour {
     std::int32_t ButtonNumber = 0;
 
   private:
-    plat::ObjectHandle Manage;
+    plat::Ref<game::Manage> Manage;
 
   public:
     // While the padlock exists the button is locked.
@@ -31,7 +31,6 @@ class LevelButton : public plat::Behaviour {
     void SelectLevel();
 
   private:
-    game::Manage* state() const;
 };
 
 } // namespace game

@@ -22,13 +22,8 @@ void show(plat::ObjectHandle h, bool shown) {
 
 } // namespace
 
-game::Manage* Map::state() const {
-    plat::Object* o = Manage.get();
-    return o ? o->find<game::Manage>() : nullptr;
-}
-
 void Map::pageTurnSound() const {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (m && m->Sound <= 0)
         if (AudioManager* audio = AudioManager::live()) audio->PlayArrow();
 }
@@ -38,7 +33,7 @@ void Map::OnCreated() {
 }
 
 void Map::OnFirstFrame() {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (m) {
         const std::int32_t level = m->Level;
         if (level >= 1 && level <= 10)

@@ -24,7 +24,7 @@ class Map : public plat::Behaviour {
     plat::ObjectHandle MoveBackground;
 
   private:
-    plat::ObjectHandle Manage;
+    plat::Ref<game::Manage> Manage;
 
   public:
     plat::ObjectHandle Right;
@@ -46,7 +46,6 @@ class Map : public plat::Behaviour {
     static void exposeFields();
 
   private:
-    game::Manage* state() const;
     void pageTurnSound() const;
 };
 

@@ -34,17 +34,12 @@ void buttonSound() {
 
 } // namespace
 
-game::Manage* StartGame::state() const {
-    plat::Object* o = Manage.get();
-    return o ? o->find<game::Manage>() : nullptr;
-}
-
 void StartGame::OnCreated() {
     Manage = game::Manage::Instance;
 }
 
 void StartGame::OnFirstFrame() {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (m) {
         // The backdrop goes by the level as it came in, before the cap below.
         const std::int32_t level = m->Level;
@@ -95,14 +90,14 @@ void StartGame::showItems() {
 }
 
 void StartGame::startPlay() {
-    if (game::Manage* m = state()) m->ShowScores();
+    if (game::Manage* m = Manage.get()) m->ShowScores();
     showItems();
     world().remove(object().handle());
 }
 
 plat::Routine StartGame::ShowMap() {
     co_await plat::Wait{3.0};
-    if (game::Manage* m = state()) m->ShowScores();
+    if (game::Manage* m = Manage.get()) m->ShowScores();
     showItems();
     if (Map.alive()) world().remove(Map);
     world().remove(object().handle());
@@ -110,7 +105,7 @@ plat::Routine StartGame::ShowMap() {
 
 void StartGame::PlayButton() {
     buttonSound();
-    if (game::Manage* m = state()) m->Level = std::min(m->Lock, 40);
+    if (game::Manage* m = Manage.get()) m->Level = std::min(m->Lock, 40);
     startPlay();
 }
 
@@ -124,7 +119,7 @@ void StartGame::ShopButton() {
 void StartGame::LevelsButton() {
     buttonSound();
     // The level map opens on this level's page when it is first shown.
-    if (game::Manage* m = state()) m->Level = std::min(m->Lock, 40);
+    if (game::Manage* m = Manage.get()) m->Level = std::min(m->Lock, 40);
     setShown(Menu, 2, true);
     setShown(Menu, 1, false);
     setShown(Menu, 0, false);
@@ -138,7 +133,7 @@ void StartGame::ExitMenu() {
 }
 
 void StartGame::SoundButton() {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m) return;
     if (m->Sound >= 1)
         m->Sound = 0;
@@ -148,7 +143,7 @@ void StartGame::SoundButton() {
 }
 
 void StartGame::ShowSoundImage() {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m) return;
     const bool off = m->Sound != 0;
     const std::size_t picture = off ? 1 : 0;
@@ -163,7 +158,7 @@ void StartGame::ShowSoundImage() {
 }
 
 void StartGame::ShowScore() {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m) return;
     setNumber(CoinScore, m->Coin);
     setNumber(ThreeShotScore, m->NumberOfThreeArrows);
@@ -174,7 +169,7 @@ void StartGame::ShowScore() {
 
 void StartGame::buy(std::int32_t price, std::int32_t game::Manage::*counter) {
     buttonSound();
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m) return;
     if (m->Coin >= price) {
         if (m->Sound == 0)

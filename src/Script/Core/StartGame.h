@@ -25,7 +25,7 @@ class StartGame : public plat::Behaviour {
     plat::Ref<plat::Label> Coin;
 
   private:
-    plat::ObjectHandle Manage;
+    plat::Ref<game::Manage> Manage;
 
   public:
     plat::ObjectHandle Again;
@@ -63,7 +63,6 @@ class StartGame : public plat::Behaviour {
     void ShowScore();
 
   private:
-    game::Manage* state() const;
     plat::Routine ShowMap();
     void startPlay();
     void showItems();

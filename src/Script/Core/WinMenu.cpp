@@ -18,11 +18,6 @@ void buttonSound() {
 
 } // namespace
 
-game::Manage* WinMenu::state() const {
-    plat::Object* o = Manage.get();
-    return o ? o->find<game::Manage>() : nullptr;
-}
-
 void WinMenu::reload() {
     world().loadScene(world().activeScene());
 }
@@ -32,7 +27,7 @@ void WinMenu::OnCreated() {
 }
 
 void WinMenu::OnFirstFrame() {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m) return;
     if (plat::Label* l = Score.get()) l->text = "Score : " + std::to_string(m->Score);
     if (plat::Label* l = Level.get()) l->text = "Level " + std::to_string(m->Level) + " Complete";
@@ -46,7 +41,7 @@ void WinMenu::OnFirstFrame() {
 
 void WinMenu::NextLevelButton() {
     buttonSound();
-    if (game::Manage* m = state()) {
+    if (game::Manage* m = Manage.get()) {
         m->Win = false;
         m->Level = m->Level < 40 ? m->Level + 1 : 40;
         m->ResumeGame = true;
@@ -56,12 +51,12 @@ void WinMenu::NextLevelButton() {
 
 void WinMenu::HomeButton() {
     buttonSound();
-    if (game::Manage* m = state()) m->ResumeGame = false;
+    if (game::Manage* m = Manage.get()) m->ResumeGame = false;
     reload();
 }
 
 void WinMenu::AgainButton() {
-    if (game::Manage* m = state()) m->ResumeGame = true;
+    if (game::Manage* m = Manage.get()) m->ResumeGame = true;
     buttonSound();
     reload();
 }

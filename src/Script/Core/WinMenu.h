@@ -12,7 +12,7 @@ class Manage;
 // on to the next level or replay this one (both through the level map preview), or go home.
 class WinMenu : public plat::Behaviour {
   private:
-    plat::ObjectHandle Manage;
+    plat::Ref<game::Manage> Manage;
 
   public:
     plat::Ref<plat::Label> Score;
@@ -30,7 +30,6 @@ class WinMenu : public plat::Behaviour {
     void AgainButton();
 
   private:
-    game::Manage* state() const;
     void reload();
 };
 

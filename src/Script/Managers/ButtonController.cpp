@@ -27,11 +27,6 @@ void setCount(const plat::Ref<plat::Label>& label, int count) {
 
 } // namespace
 
-game::Manage* ButtonController::state() const {
-    plat::Object* o = Manage.get();
-    return o ? o->find<game::Manage>() : nullptr;
-}
-
 void ButtonController::playButton() const {
     if (AudioManager* audio = AudioManager::live()) audio->PlayButton();
 }
@@ -53,7 +48,7 @@ void ButtonController::OnFirstFrame() {
 }
 
 void ButtonController::ShowItems() {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m) return;
     setCount(ShieldText, m->NumberOfShield);
     setCount(ThreeArrowText, m->NumberOfThreeArrows);
@@ -78,7 +73,7 @@ void ButtonController::ShowItems() {
 }
 
 void ButtonController::OnFrame() {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m || m->Lose || m->Win) return; // a finished level freezes both timers
     const float dt = world().time().dt;
     if (Defensively) {
@@ -95,7 +90,7 @@ void ButtonController::OnFrame() {
 }
 
 void ButtonController::ShieldButton() {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (Defensively || !m || m->NumberOfShield < 1 || m->Lose || m->Win) return;
     DragNShoot* player = Player.get();
     if (!player) return;
@@ -114,7 +109,7 @@ void ButtonController::ShieldButton() {
 
 void ButtonController::LifeButton() {
     playButton();
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     DragNShoot* player = Player.get();
     if (!m || m->NumberOfLife < 1 || !player || m->Life >= kFullLife || m->Lose || m->Win) return;
     const plat::Vec3 at = player->object().position();
@@ -131,7 +126,7 @@ void ButtonController::LifeButton() {
 
 void ButtonController::IntenseShootingButton() {
     playButton();
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m || m->Shoting || m->NumberOfShootings < 1 || m->Lose || m->Win) return;
     IntenseShootingTimer = 0.0f;
     m->NumberOfShootings -= 1;
@@ -143,7 +138,7 @@ void ButtonController::IntenseShootingButton() {
 
 void ButtonController::ThreeShotButton() {
     playButton();
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m || m->Three || m->NumberOfThreeArrows < 1 || m->Lose || m->Win) return;
     m->NumberOfThreeArrows -= 1;
     m->SaveScore();
@@ -174,7 +169,7 @@ void ButtonController::HomeButton() {
     // Pressed over a finished level it reloads nothing, so the popup must not stay over the end
     // screen, whose buttons it would keep from the player.
     if (plat::Object* popup = gamePausePopup.get()) popup->setShown(false);
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m || m->Win || m->Lose) return;
     m->ResumeGame = false;
     world().loadScene(world().activeScene());

@@ -20,7 +20,7 @@ class ButtonController : public plat::Behaviour {
     plat::TemplateRef BlueParticle;
 
   private:
-    plat::ObjectHandle Manage;
+    plat::Ref<game::Manage> Manage;
     bool Defensively = false;
 
   public:
@@ -73,7 +73,6 @@ class ButtonController : public plat::Behaviour {
     static void exposeFields();
 
   private:
-    game::Manage* state() const;
     void playButton() const;
 };
 

@@ -111,11 +111,6 @@ const WaveCell& waveCell(std::int32_t level, std::int32_t step) {
     return kNone;
 }
 
-game::Manage* EnemyController::state() const {
-    plat::Object* o = Manage.get();
-    return o ? o->find<game::Manage>() : nullptr;
-}
-
 void EnemyController::OnCreated() {
     Manage = game::Manage::Instance;
 }
@@ -124,7 +119,7 @@ void EnemyController::OnFirstFrame() {
     Level = 0;
     plat::Object* player = world().find("Player");
     Player = player ? player->handle() : plat::ObjectHandle{};
-    if (game::Manage* m = state()) m->Win = false;
+    if (game::Manage* m = Manage.get()) m->Win = false;
     for (std::int32_t n = 1; n <= 16 && inRange(Targets, n); ++n) {
         plat::Object* t = world().find("Targer-position-" + std::to_string(n));
         Targets[static_cast<std::size_t>(n)] = t ? t->handle() : plat::ObjectHandle{};
@@ -132,7 +127,7 @@ void EnemyController::OnFirstFrame() {
 }
 
 void EnemyController::OnFrame() {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m || !Player.alive() || m->Win) return;
     if (Balloon) {
         if (Count < 20) {
@@ -152,7 +147,7 @@ void EnemyController::OnFrame() {
 }
 
 void EnemyController::newEnemy() {
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m) return;
     if (Level > 4) {
         if (!m->Lose && !m->Win && !Once) {
@@ -207,7 +202,7 @@ void EnemyController::newBalloon() {
 
 plat::Routine EnemyController::EndLevel() {
     co_await plat::Wait{8.0};
-    game::Manage* m = state();
+    game::Manage* m = Manage.get();
     if (!m || m->Lose || m->Win) co_return;
     m->SaveScore();
     m->SaveLevel();

@@ -56,7 +56,7 @@ class EnemyController : public plat::Behaviour {
   public:
     // Element n (1 to 16) is target position n; element 0 is never drawn.
     std::vector<plat::ObjectHandle> Targets;
-    plat::ObjectHandle Manage;
+    plat::Ref<game::Manage> Manage;
     plat::ObjectHandle Player;
     // The wave step: 0 to 4 while waves remain, 5 or 6 once the level's script has run out.
     std::int32_t Level = 0;
@@ -84,7 +84,6 @@ class EnemyController : public plat::Behaviour {
 
   private:
     plat::Routine EndLevel();
-    game::Manage* state() const;
     bool newOpponent(const Opponent& o);
     void newBalloon();
 };
