@@ -6,6 +6,12 @@
 
 namespace plat {
 
+// Names. The engine's own types and calls are named in plain words for what they do (World, Object,
+// Body, StartRoutine, OnFrame). A game behaviour keeps the names the game's design gives it: its class,
+// its public fields and its methods (Manage.Coin, Enemy::idelNow, Mylife), because scene data, the
+// settings keys and the runner's Class.field read them by those names. The behaviour's own helpers
+// and private state follow the engine's style.
+//
 // The base of every game behaviour. The engine calls, in this order over an object's life:
 // OnCreated once, when the object first becomes shown (at creation if it is created shown);
 // OnEnabled / OnDisabled whenever the behaviour becomes active or stops being active;

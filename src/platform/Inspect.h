@@ -43,7 +43,8 @@ class FieldTable {
     std::vector<Entry> entries_;
 };
 
-// The first live, active behaviour of a class, in creation order.
+// The first behaviour of a class on a live object, in creation order, enabled or not: a field reads
+// the same while its behaviour is switched off.
 template <class T> T* firstLive(World& world);
 
 template <class V> Value toValue(const V& v) {
