@@ -157,3 +157,38 @@ test('a phone held upright is asked to turn, and the game waits', async () => {
     await close();
   }
 });
+
+test('a second tab says the game is open in another and writes nothing', async () => {
+  const {context, close} = await launch();
+  try {
+    const {page: first, errors} = await openGame(context);
+    const fingers = await Fingers.on(first);
+    await until(first, 'center PlayButton', (v) => v !== 'none', 'no main menu');
+
+    const second = await context.newPage();
+    await second.goto(served.url);
+    await second.waitForFunction(() => window.Module && Module.longshotOpenElsewhere === true, null, {timeout: 20000});
+    const said = await second.evaluate(() => document.getElementById('status').textContent);
+    assert.match(said, /already open in another tab/);
+    await shot(second, 'second-tab');
+
+    // The first tab plays and saves on; the second started nothing and saved nothing.
+    await first.bringToFront();
+    await tapButton(first, fingers, 'ShopButton');
+    await tapButton(first, fingers, 'BuyShield');
+    await first.waitForFunction(() => window.longshotProgressSaves >= 1, null, {timeout: 10000});
+    await second.waitForTimeout(500);
+    assert.equal(await second.evaluate(() => window.longshotProgressSaves), undefined);
+    assert.equal(await second.evaluate(() => Module.calledRun === true), false, 'the second tab started the game');
+
+    // Closed, the first tab lets go, and the second starts with the progress the first saved.
+    const coins = await probe(first, 'store Coin');
+    await first.close();
+    await second.bringToFront();
+    await waitForFirstFrame(second);
+    assert.equal(await probe(second, 'store Coin'), coins);
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
