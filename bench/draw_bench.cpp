@@ -52,9 +52,12 @@ Window& window(int w, int h) {
     return *slot;
 }
 
+// What is kept from frame to frame is kept from the third frame on; each benchmark times what follows.
+constexpr int kSettleFrames = 3;
+
 // Each benchmark's time per iteration, in microseconds, by name.
 std::map<std::string, double> timesUs;
-double vertices720 = 0, triangles720 = 0;
+double vertices720 = 0, triangles720 = 0, stillTriangles720 = 0;
 
 // The heaviest moment well under way: arrows, trails and particles in the air. Built once; the
 // benchmarks only draw it, so each sees the same scene.
@@ -101,12 +104,15 @@ void BuildDrawList(benchmark::State& state) {
     world.setScreenSize(pixels);
     plat::SceneDrawer drawer;
     plat::DrawList list;
+    for (int i = 0; i < kSettleFrames; ++i)
+        drawer.build(world, pixels, atlas(), list);
     for (auto _ : state) {
         drawer.build(world, pixels, atlas(), list);
         benchmark::DoNotOptimize(list.indices.data());
     }
     vertices720 = static_cast<double>(list.vertices.size());
     triangles720 = static_cast<double>(list.triangleCount());
+    stillTriangles720 = static_cast<double>(list.stillIndices / 3);
     state.counters["vertices"] = vertices720;
     state.counters["triangles"] = triangles720;
 }
@@ -125,7 +131,12 @@ void DrawHeaviestFrame(benchmark::State& state) {
     plat::SceneDrawer drawer;
     plat::DrawList list;
     sdl::SdlDraw draw(r);
+    draw.keepStillPicture(state.range(2) != 0);
     std::string why;
+    for (int i = 0; i < kSettleFrames; ++i) {
+        drawer.build(world, pixels, atlas(), list);
+        draw.draw(list, atlas(), &why);
+    }
     for (auto _ : state) {
         drawer.build(world, pixels, atlas(), list);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -138,7 +149,12 @@ void DrawHeaviestFrame(benchmark::State& state) {
     }
     state.counters["vertices"] = static_cast<double>(list.vertices.size());
 }
-BENCHMARK(DrawHeaviestFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+// The third argument: 1 keeps the still prefix's picture, 0 draws every triangle every frame.
+BENCHMARK(DrawHeaviestFrame)
+    ->Args({1280, 720, 1})
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // What a plain SDL program draws in a frame with the same renderer: a backdrop texture over the
 // window and 500 blended 64x64 sprites scattered over it.
@@ -217,17 +233,21 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&keeper);
     benchmark::Shutdown();
     const double buildUs = timeOf("BuildDrawList/1280/720");
-    const double draw720 = timeOf("DrawHeaviestFrame/1280/720"),
-                 draw1080 = timeOf("DrawHeaviestFrame/1920/1080");
+    const double draw720 = timeOf("DrawHeaviestFrame/1280/720/1"),
+                 draw1080 = timeOf("DrawHeaviestFrame/1920/1080/1");
+    const double everyTriangle720 = timeOf("DrawHeaviestFrame/1280/720/0");
     const double sprites = timeOf("PlainSprites/1280/720");
     bench::Summary s;
     if (buildUs > 0) {
-        s.info("draw list at 1280x720",
-               bench::format("%.0f vertices, ", vertices720) + bench::format("%.0f triangles", triangles720));
+        s.info("draw list at 1280x720", bench::format("%.0f vertices, ", vertices720) +
+                                            bench::format("%.0f triangles, ", triangles720) +
+                                            bench::format("%.0f of them still", stillTriangles720));
         s.atMost("draw list built, 1280x720", "draw_build_ms", buildUs / 1000.0, "%.3f ms", 0.2);
     }
     if (draw720 > 0)
         s.atLeast("software renderer, 1280x720", "software_fps_720p", 1e6 / draw720, "%.1f fps", 60.0);
+    if (everyTriangle720 > 0)
+        s.info("software renderer, every triangle drawn", bench::format("%.1f fps", 1e6 / everyTriangle720));
     if (draw720 > 0 && sprites > 0) {
         s.info("plain SDL: backdrop and 500 sprites", bench::format("%.0f us", sprites));
         s.atMost("heaviest frame / plain SDL frame", "software_vs_sprites", draw720 / sprites, "%.2f", 1.5);

@@ -30,11 +30,18 @@ class DrawList {
   public:
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    // The first `stillIndices` indices (and the vertices they use) are the same as in every list
+    // of this stillGeneration: a back end may draw them once into a picture of its own and reuse
+    // it, instead of drawing them again each frame. They cover the whole screen opaquely.
+    std::size_t stillIndices = 0;
+    std::uint64_t stillGeneration = 0;
+    Vec2 screen{}; // the screen, in pixels, the list was built for
 
     // Keeps the capacity, so a list reused every frame stops allocating once it has grown.
     void clear() {
         vertices.clear();
         indices.clear();
+        stillIndices = 0;
     }
     bool empty() const { return indices.empty(); }
     std::size_t triangleCount() const { return indices.size() / 3; }

@@ -44,13 +44,29 @@ float progress(float age, float lifetime) {
 void SceneDrawer::build(const World& world, Vec2 screenPixels, const GlyphAtlas& atlas, DrawList& out) {
     ++builds_;
     out.clear();
+    out.screen = screenPixels;
     out.setSolidUv(atlas.whiteUv());
     const Camera* cam = world.mainCamera();
     Color bg = cam ? cam->background : kNoCameraBackground;
     out.addRect({0.0f, 0.0f}, screenPixels, toRgba8(bg.withAlpha(1.0f)));
+    std::swap(prefix_, lastPrefix_);
+    prefix_.background = toRgba8(bg.withAlpha(1.0f));
+    prefix_.screen = screenPixels;
+    prefix_.items.clear();
+    prefixOpen_ = true;
     if (cam) drawWorld(world, screenPixels, out);
+    endStillPrefix(out, out.indices.size());
     drawUi(world, screenPixels, atlas, out);
     forgetUnseen();
+}
+
+void SceneDrawer::endStillPrefix(DrawList& out, std::size_t at) {
+    if (!prefixOpen_) return;
+    prefixOpen_ = false;
+    prefix_.indices = at;
+    if (!(prefix_ == lastPrefix_)) ++prefixGeneration_;
+    out.stillIndices = prefix_.indices;
+    out.stillGeneration = prefixGeneration_;
 }
 
 SceneDrawer::StillKey SceneDrawer::stillKey(const Affine& toScreen, Color tint, const DrawList& out) const {
@@ -69,7 +85,8 @@ SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey&
     Still& still = still_[&who];
     still.lastBuild = builds_;
     const bool same = still.key == key && (!still.kept || sameContent);
-    if (same && still.kept) {
+    copied_ = same && still.kept;
+    if (copied_) {
         const auto base = out.nextIndex();
         out.vertices.insert(out.vertices.end(), still.vertices.begin(), still.vertices.end());
         const std::size_t first = out.indices.size(), count = still.indices.size();
@@ -144,11 +161,18 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
     const Affine toScreen = cameraToScreen(*world.mainCamera(), screenPixels);
     for (const Item& item : items_) {
         const Object& o = item.component->object();
+        const std::size_t before = out.indices.size();
         switch (item.kind) {
         case Kind::Shapes: {
             drawShapes(out, static_cast<const ShapeRenderer&>(*item.component),
                        objectToWorld(o).then(toScreen));
-            break;
+            if (prefixOpen_ && out.indices.size() != before) {
+                if (copied_)
+                    prefix_.items.push_back(item.component);
+                else
+                    endStillPrefix(out, before);
+            }
+            continue;
         }
         case Kind::Line: {
             const auto& r = static_cast<const LineRenderer&>(*item.component);
@@ -187,6 +211,7 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
             break;
         }
         }
+        if (out.indices.size() != before) endStillPrefix(out, before); // drawn afresh each frame
     }
 }
 

@@ -23,6 +23,10 @@ class World;
 // changes it; keeps its scratch space, so after the first frames it stops allocating.
 class SceneDrawer {
   public:
+    SceneDrawer() {
+        prefix_.items.reserve(kPrefixRoom);
+        lastPrefix_.items.reserve(kPrefixRoom);
+    }
     void build(const World& world, Vec2 screenPixels, const GlyphAtlas& atlas, DrawList& out);
 
     // Edge softness and curve quality for everything this drawer draws.
@@ -67,6 +71,18 @@ class SceneDrawer {
     Still* drawStill(const Component& who, const StillKey& key, bool sameContent, DrawList& out, Draw draw);
     void drawShapes(DrawList& out, const ShapeRenderer& r, const Affine& toScreen);
     void forgetUnseen();
+    // The list's still prefix: the background and the world's renderers from the first on, for as
+    // long as each was copied from what it kept. Its generation moves on whenever it differs from
+    // the last build's.
+    struct StillPrefix {
+        Rgba8 background;
+        Vec2 screen;
+        std::vector<const Component*> items;
+        std::size_t indices = 0;
+        bool operator==(const StillPrefix&) const = default;
+    };
+    // Ends it before the index `at`.
+    void endStillPrefix(DrawList& out, std::size_t at);
 
     void drawWorld(const World& world, Vec2 screenPixels, DrawList& out);
     void drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas& atlas, DrawList& out);
@@ -79,6 +95,11 @@ class SceneDrawer {
     Tessellator tess_;
     std::unordered_map<const Component*, Still> still_;
     std::uint64_t builds_ = 0;
+    bool copied_ = false; // drawStill's last call copied what it kept
+    bool prefixOpen_ = false;
+    StillPrefix prefix_, lastPrefix_;
+    std::uint64_t prefixGeneration_ = 0;
+    static constexpr std::size_t kPrefixRoom = 1024; // renderers, so that a prefix seldom allocates
 };
 
 // The same with a drawer kept per thread.

@@ -34,6 +34,7 @@ SdlDraw::SdlDraw(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 SdlDraw::~SdlDraw() {
+    if (still_) SDL_DestroyTexture(still_);
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
@@ -78,28 +79,67 @@ bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, st
         if (error) *error = "the draw list is too large";
         return false;
     }
-    const plat::Vertex* v = list.vertices.data();
-    constexpr int stride = static_cast<int>(sizeof(plat::Vertex));
-    const float* xy = &v->x;
-    int xyStride = stride;
+    xy_ = &list.vertices.data()->x;
+    xyStride_ = static_cast<int>(sizeof(plat::Vertex));
     if (snap_) {
         snapped_.resize(list.vertices.size() * 2);
         for (std::size_t i = 0; i < list.vertices.size(); ++i) {
             snapped_[i * 2] = std::floor(list.vertices[i].x + 0.51f);
             snapped_[i * 2 + 1] = std::floor(list.vertices[i].y + 0.51f);
         }
-        xy = snapped_.data();
-        xyStride = static_cast<int>(2 * sizeof(float));
+        xy_ = snapped_.data();
+        xyStride_ = static_cast<int>(2 * sizeof(float));
     }
-    int rc =
-        SDL_RenderGeometryRaw(renderer_, texture_, xy, xyStride, reinterpret_cast<const SDL_Color*>(&v->r),
-                              stride, &v->u, stride, static_cast<int>(list.vertices.size()),
-                              list.indices.data(), static_cast<int>(list.indices.size()), 4);
-    if (rc != 0) {
+    std::size_t first = 0;
+    if (keepStill_ && list.stillIndices > 0 && stillPicture(list)) {
+        if (SDL_RenderCopy(renderer_, still_, nullptr, nullptr) != 0) {
+            fail(error, "cannot draw the frame");
+            return false;
+        }
+        first = list.stillIndices;
+    }
+    if (!geometry(list, first, list.indices.size() - first)) {
         fail(error, "cannot draw the frame");
         return false;
     }
     return true;
+}
+
+bool SdlDraw::geometry(const plat::DrawList& list, std::size_t firstIndex, std::size_t count) {
+    if (count == 0) return true;
+    const plat::Vertex* v = list.vertices.data();
+    constexpr int stride = static_cast<int>(sizeof(plat::Vertex));
+    return SDL_RenderGeometryRaw(renderer_, texture_, xy_, xyStride_,
+                                 reinterpret_cast<const SDL_Color*>(&v->r), stride, &v->u, stride,
+                                 static_cast<int>(list.vertices.size()), list.indices.data() + firstIndex,
+                                 static_cast<int>(count), 4) == 0;
+}
+
+bool SdlDraw::stillPicture(const plat::DrawList& list) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || SDL_GetRenderTarget(renderer_)) return false;
+    // Only a list laid out for exactly this screen lines up with a picture of it.
+    if (list.screen.x != static_cast<float>(w) || list.screen.y != static_cast<float>(h)) return false;
+    if (!still_ || w != stillWidth_ || h != stillHeight_) {
+        if (still_) SDL_DestroyTexture(still_);
+        still_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        stillValid_ = false;
+        if (!still_) {
+            keepStill_ = false; // no targets here: draw everything, every frame
+            return false;
+        }
+        stillWidth_ = w;
+        stillHeight_ = h;
+        // The prefix covers the screen opaquely: the copy replaces, it does not blend.
+        SDL_SetTextureBlendMode(still_, SDL_BLENDMODE_NONE);
+    }
+    if (stillValid_ && stillGeneration_ == list.stillGeneration) return true;
+    bool ok = SDL_SetRenderTarget(renderer_, still_) == 0;
+    ok = ok && geometry(list, 0, list.stillIndices);
+    ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
+    stillValid_ = ok;
+    stillGeneration_ = list.stillGeneration;
+    return ok;
 }
 
 } // namespace sdl

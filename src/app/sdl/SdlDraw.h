@@ -14,8 +14,10 @@ class GlyphAtlas;
 
 namespace sdl {
 
-// Draws a draw list with one SDL_RenderGeometry call on the atlas texture, uploading the atlas
-// again whenever it changes. Owns the texture; the renderer must outlive it.
+// Draws a draw list with SDL_RenderGeometry on the atlas texture, uploading the atlas again whenever
+// it changes. The list's still prefix (the backdrop and whatever else has not moved) is drawn once
+// into a picture of the screen's size and copied from there while it stays the same, so a frame
+// rasterises only what changed. Owns the textures; the renderer must outlive it.
 class SdlDraw {
   public:
     explicit SdlDraw(SDL_Renderer* renderer);
@@ -26,8 +28,16 @@ class SdlDraw {
     // False with a reason when the texture cannot be made or the geometry is refused.
     bool draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, std::string* error = nullptr);
 
+    // Off: every triangle drawn every frame (to compare with). The renderer's targets were lost
+    // (SDL_RENDER_TARGETS_RESET): forget the kept picture.
+    void keepStillPicture(bool on) { keepStill_ = on; }
+    void forgetStillPicture() { stillValid_ = false; }
+
   private:
     bool upload(const plat::GlyphAtlas& atlas, std::string* error);
+    bool geometry(const plat::DrawList& list, std::size_t firstIndex, std::size_t count);
+    // The still prefix in its picture, drawn again when it changed; false when it cannot be kept.
+    bool stillPicture(const plat::DrawList& list);
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
@@ -36,6 +46,13 @@ class SdlDraw {
     std::vector<std::uint8_t> rgba_; // the atlas expanded to white with coverage as alpha
     bool snap_ = false;              // software renderer: hand it whole-pixel positions
     std::vector<float> snapped_;
+    const float* xy_ = nullptr;
+    int xyStride_ = 0;
+    bool keepStill_ = true;
+    SDL_Texture* still_ = nullptr;
+    int stillWidth_ = 0, stillHeight_ = 0;
+    bool stillValid_ = false;
+    std::uint64_t stillGeneration_ = 0;
 };
 
 } // namespace sdl
