@@ -63,11 +63,12 @@ inner() {
         >"$tmp/out" 2>"$tmp/err" &
     pid=$!
 
+    # The window is looked for once frames are recorded: SDL may make it over for its renderer.
+    wait_for 120 grep -q '^f ' "$tmp/run.replay.part" || fail "no frames were recorded"
     local wid
     wid=$(timeout 120 xdotool search --sync --onlyvisible --name '^Longshot$' | head -n 1) ||
         fail "no window named Longshot appeared"
     [ -n "$wid" ] || fail "no window named Longshot appeared"
-    wait_for 120 grep -q '^f ' "$tmp/run.replay.part" || fail "no frames were recorded"
 
     # Window points to drawable pixels, from the recorded screen size and the window's.
     local geometry win_w screen_w scale
