@@ -64,7 +64,7 @@ inner() {
     pid=$!
 
     # The window is looked for once frames are recorded: SDL may make it over for its renderer.
-    wait_for 120 grep -q '^f ' "$tmp/run.replay.part" || fail "no frames were recorded"
+    wait_for 120 grep -qs '^f ' "$tmp/run.replay.part" || fail "no frames were recorded"
     local wid
     wid=$(timeout 120 xdotool search --sync --onlyvisible --name '^Longshot$' | head -n 1) ||
         fail "no window named Longshot appeared"
