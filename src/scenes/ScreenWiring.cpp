@@ -109,6 +109,7 @@ void wireScreens(plat::World& w, const Screens& s, const PlayObjects& play) {
         items.LifeText = s.lifeText;
         items.DisplayTheNumberOfItems.assign(s.itemBadges.begin(), s.itemBadges.end());
         items.gamePausePopup = s.pausePopup;
+        items.ShieldTimeLeft = s.shieldTimeLeft;
         const plat::ObjectHandle b = s.itemBar;
         wire(s.shieldButton, b, &ButtonController::ShieldButton);
         wire(s.lifeButton, b, &ButtonController::LifeButton);

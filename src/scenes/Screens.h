@@ -8,6 +8,7 @@
 namespace plat {
 class Label;
 class Image;
+class UiRect;
 class World;
 } // namespace plat
 
@@ -69,6 +70,7 @@ struct Screens {
     std::array<plat::ObjectHandle, 4>
         itemBadges; // count badges: 0 life, 1 intense shooting, 2 three arrows, 3 shield
     plat::ObjectHandle resumeButton, pauseHomeButton;
+    plat::Ref<plat::UiRect> shieldTimeLeft; // on the shield's button while the shield runs; hidden
 
     // ---- End of a level ---------------------------------------------------------------------
     plat::Ref<plat::Label> winScore, winLevel, winCoin;

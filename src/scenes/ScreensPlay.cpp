@@ -83,6 +83,23 @@ void hud(plat::World& w, Screens& s) {
     h.setShown(false);
 }
 
+// Along the foot of the shield's button while the shield runs, shortened as its time runs out.
+// It takes a press for itself: the shield's button refuses one then anyway, and the field under
+// must not see it as the start of a drag.
+void shieldTimeLeft(plat::World& w, Screens& s, plat::Object& button) {
+    plat::Object& bar = widget(w, "ShieldTimeLeft", button.handle(),
+                               {Anchor::BottomLeft, {14, -10}, {kSlot.x - 28, 18}, {0, 1}});
+    auto& fill = bar.add<plat::Panel>();
+    fill.color = plat::rgb(0x7fe3ff);
+    fill.cornerRadius = 9;
+    fill.outline = plat::rgb(0x1b3a5a);
+    fill.outlineWidth = 2;
+    auto* rect = bar.find<plat::UiRect>();
+    rect->catchesPointer = true;
+    s.shieldTimeLeft = bar.handle();
+    bar.setShown(false);
+}
+
 void itemBar(plat::World& w, Screens& s) {
     const float width = kBarPad * 2 + kSlot.x * 5 + kSlotGap * 4;
     const float height = kSlot.y + kBarPad * 2 + 4;
@@ -104,6 +121,7 @@ void itemBar(plat::World& w, Screens& s) {
                                  Tone::Wood, slot.icon());
         *buttons[i] = b.handle();
         x += kSlot.x + kSlotGap;
+        if (buttons[i] == &s.shieldButton) shieldTimeLeft(w, s, b);
         // Mostly outside the corner, so it covers little of the button.
         const Place corner{Anchor::TopRight, {4, -2}, kBadge};
         if (!slot.count) {

@@ -33,7 +33,7 @@ enum Item { LifeItem, IntenseItem, ThreeItem, ShieldItem }; // the badge order
 struct Bar : GameWorld {
     ObjectHandle control, shield, popup, root;
     std::array<ObjectHandle, 4> buttons, texts, badges;
-    ObjectHandle rewarded;
+    ObjectHandle rewarded, timeLeft;
     bool withControl = true;
 
     explicit Bar(std::optional<AdNetworkSettings> network = std::nullopt) : GameWorld(1, network) {
@@ -104,6 +104,11 @@ struct Bar : GameWorld {
         bc.ShieldText = texts[ShieldItem];
         bc.DisplayTheNumberOfItems = {badges.begin(), badges.end()};
         bc.gamePausePopup = popup;
+        Object& left = scene.spawn("ShieldTimeLeft", buttons[ShieldItem]);
+        left.add<UiRect>().size = {100, 10};
+        left.setShown(false);
+        bc.ShieldTimeLeft = left.handle();
+        timeLeft = left.handle();
 
         // What a play-scene start does to the game state.
         game::Manage& m = manage();
@@ -350,6 +355,29 @@ TEST(ItemBar, TheTenSecondTimersStandStillWhilePausedOrOnceTheLevelIsOver) {
         EXPECT_EQ(b.counter(ShieldItem), 0);
         EXPECT_EQ(b.counter(IntenseItem), 0);
     }
+}
+
+// A shield press while one runs is refused without a sound; the bar on its button shows that one
+// runs, and for how long yet, so the refused press is not taken for a fresh shield.
+TEST(ItemBar, TheShieldsButtonShowsTheTimeItHasLeft) {
+    Bar b;
+    b.setCounts(0, 0, 0, 2);
+    b.restart();
+    auto width = [&] { return b.timeLeft->find<UiRect>()->size.x; };
+    EXPECT_FALSE(b.timeLeft->shownSelf());
+    b.press(ShieldItem);
+    EXPECT_TRUE(b.timeLeft->shownSelf());
+    EXPECT_NEAR(width(), 100.0f, 0.5f);
+    b.runFor(5.0);
+    b.press(ShieldItem); // refused: the shield is up
+    EXPECT_EQ(b.counter(ShieldItem), 1);
+    EXPECT_NEAR(width(), 50.0f, 0.5f) << "half the time left, whatever the second press";
+    b.runFor(5.0);
+    EXPECT_FALSE(b.shield->shownSelf());
+    EXPECT_FALSE(b.timeLeft->shownSelf()) << "gone with the shield";
+    b.press(ShieldItem);
+    EXPECT_TRUE(b.timeLeft->shownSelf());
+    EXPECT_NEAR(width(), 100.0f, 0.5f) << "full again for a new shield";
 }
 
 TEST(ItemBar, PauseResumeAndHome) {

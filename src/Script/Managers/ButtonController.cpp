@@ -8,6 +8,7 @@
 #include "platform/Inspect.h"
 #include "platform/Object.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -44,7 +45,16 @@ void ButtonController::OnFirstFrame() {
     IntenseShootingImage = IntenseShooting.object();
     LifeImage = Life.object();
     RewardedAdImage = rewardedAd.object();
+    if (plat::UiRect* bar = ShieldTimeLeft.get()) shieldBarWidth_ = bar->size.x;
     ShowItems();
+    showShieldTimeLeft();
+}
+
+void ButtonController::showShieldTimeLeft() {
+    plat::UiRect* bar = ShieldTimeLeft.get();
+    if (!bar) return;
+    bar->object().setShown(Defensively);
+    bar->size.x = shieldBarWidth_ * std::clamp(1.0f - Timer / kPowerUpSeconds, 0.0f, 1.0f);
 }
 
 void ButtonController::ShowItems() {
@@ -82,6 +92,7 @@ void ButtonController::OnFrame() {
             m->NoDefense();
             Defensively = false;
         }
+        showShieldTimeLeft();
     }
     if (m->Shoting) {
         IntenseShootingTimer += dt;
@@ -105,6 +116,7 @@ void ButtonController::ShieldButton() {
     m->SaveScore(); // stored at once: a game quit before the next save must not get the item back
     ShowItems();
     Defensively = true;
+    showShieldTimeLeft();
 }
 
 void ButtonController::LifeButton() {

@@ -48,6 +48,9 @@ class ButtonController : public plat::Behaviour {
     // Count badges: 0 life, 1 intense shooting, 2 three-arrow shot, 3 shield.
     std::vector<plat::ObjectHandle> DisplayTheNumberOfItems;
     plat::ObjectHandle gamePausePopup;
+    // Optional: a bar on the shield's button, shown while the shield runs and shortened with the
+    // time it has left, so a press while it runs (refused) is never taken for a fresh shield.
+    plat::Ref<plat::UiRect> ShieldTimeLeft;
 
     void OnCreated() override;
     void OnFirstFrame() override;
@@ -74,6 +77,8 @@ class ButtonController : public plat::Behaviour {
 
   private:
     void playButton() const;
+    void showShieldTimeLeft();
+    float shieldBarWidth_ = 0.0f;
 };
 
 } // namespace game
