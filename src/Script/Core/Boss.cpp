@@ -2,21 +2,12 @@
 
 #include "Script/Core/Enemy.h"
 #include "Script/Core/Manage.h"
-#include "Script/Managers/AudioManager.h"
+#include "Script/Core/OpponentShared.h"
 
 #include "platform/Inspect.h"
 #include "platform/Object.h"
-#include "platform/Saturate.h"
 
 namespace game {
-
-namespace {
-
-bool soundOn(const game::Manage* m) {
-    return m && m->Sound == 0;
-}
-
-} // namespace
 
 void Boss::OnCreated() {
     Manage = game::Manage::Instance;
@@ -84,25 +75,17 @@ plat::Routine Boss::idelNow() {
 
 void Boss::newEnemyArrow() {
     if (hit) return;
-    plat::Object* at = Shootpoint.get();
-    if (!at) return;
-    plat::ObjectHandle arrow = world().create(Arrow, at->position());
-    if (plat::Object* a = arrow.get()) a->setEulerAngles({0.0f, 0.0f, rotate});
+    looseArrow(world(), Arrow, Shootpoint, rotate);
 }
 
 void Boss::OnContactBegin(const plat::Contact& contact) {
-    plat::Object* other = contact.other.get();
-    // Once dead, later arrows of the same frame must not pay out again.
-    if (!other || other->tag() != "Arrow" || dead_) return;
+    const std::optional<float> struck = strikeHeight(contact, dead_);
+    if (!struck) return;
     HitTimer = 0.0f;
     hit = true;
     const plat::Vec3 self = object().position();
-    const float ya = other->position().y;
-    const float ye = self.y;
-    if (ya >= ye + HitPosition) {
-        game::Manage* m = Manage.get();
-        if (soundOn(m)) m->PlayHeadShot();
-        world().create(HeadShotPrefab, {self.x, ye + 0.6f, self.z});
+    if (*struck >= self.y + HitPosition) {
+        markHeadShot(world(), Manage.get(), HeadShotPrefab, self);
         Life -= Damage1;
     } else {
         Life -= Damage2;
@@ -115,32 +98,19 @@ void Boss::die() {
     dead_ = true;
     plat::World& w = world();
     const plat::Vec3 at = object().position();
-    game::Manage* m = Manage.get();
     OutPut = throwCopy(w, Coin, at, {0.0f, 6.0f});
-    if (m) {
-        m->Coin = plat::addSaturated(m->Coin, 1);
-        m->SaveScore();
-        if (soundOn(m))
-            if (AudioManager* audio = AudioManager::live()) audio->PlayCoin();
-    }
-    throwCopy(w, DeadEnemy, at, {1.0f, 3.0f});
-    if (m) {
-        m->Score = plat::addSaturated(m->Score, 100);
-        m->ShowScores();
-    }
+    payOut(w, Manage.get(), 1, DeadEnemy, at, 100);
     w.remove(object().handle());
 }
 
 void Boss::ShowBarlife() {
-    if (plat::Object* fill = Mylife.get()) fill->setLocalScale({Life / 100.0f, 1.0f, 1.0f});
-    if (plat::Object* bar = barlife.get()) bar->setShown(true);
+    showHealth(barlife, Mylife, Life);
     StartRoutine(Endshowbarlife());
 }
 
 plat::Routine Boss::Endshowbarlife() {
     co_await plat::Wait{0.75};
-    if (hit) co_return;
-    if (plat::Object* bar = barlife.get()) bar->setShown(false);
+    if (!hit) hideHealth(barlife);
 }
 
 void Boss::setEnemy(int code) {

@@ -2,20 +2,15 @@
 
 #include "Script/Core/Manage.h"
 #include "Script/Core/Move.h"
-#include "Script/Managers/AudioManager.h"
+#include "Script/Core/OpponentShared.h"
 
 #include "platform/Inspect.h"
 #include "platform/Object.h"
 #include "platform/Physics.h"
-#include "platform/Saturate.h"
 
 namespace game {
 
 namespace {
-
-bool soundOn(const game::Manage* m) {
-    return m && m->Sound == 0;
-}
 
 void show(plat::ObjectHandle h, bool shown) {
     if (plat::Object* o = h.get()) o->setShown(shown);
@@ -158,27 +153,21 @@ plat::Routine Enemy::idelNow() {
 void Enemy::newEnemyArrow() {
     if (hit) return;
     showFire(false);
-    plat::Object* at = Shootpoint.get();
-    if (!at) return;
-    plat::ObjectHandle arrow = world().create(Arrow, at->position());
-    if (plat::Object* a = arrow.get()) a->setEulerAngles({0.0f, 0.0f, rotate});
+    looseArrow(world(), Arrow, Shootpoint, rotate);
 }
 
 void Enemy::OnContactBegin(const plat::Contact& contact) {
-    plat::Object* other = contact.other.get();
-    // Once dead, later arrows of the same frame must not pay out again.
-    if (!other || other->tag() != "Arrow" || dead_) return;
+    const std::optional<float> struck = strikeHeight(contact, dead_);
+    if (!struck) return;
     HitTimer = 0.0f;
     hit = true;
     const plat::Vec3 self = object().position();
-    const float ya = other->position().y;
+    const float ya = *struck;
     const float ye = self.y;
     const bool known = EnemyLevel >= 1 && EnemyLevel <= kEnemyLevels;
     const std::size_t level = known ? static_cast<std::size_t>(EnemyLevel - 1) : 0;
     if (ya >= ye + kHeadLine) {
-        game::Manage* m = Manage.get();
-        if (soundOn(m)) m->PlayHeadShot();
-        world().create(HeadShotPrefab, {self.x, ye + 0.6f, self.z});
+        markHeadShot(world(), Manage.get(), HeadShotPrefab, self);
         HeadShot = true;
         hitNumber = 2;
         if (known) Life += kHeadDamage[level];
@@ -197,7 +186,6 @@ void Enemy::die() {
     dead_ = true;
     plat::World& w = world();
     const plat::Vec3 at = object().position();
-    game::Manage* m = Manage.get();
     int coins = 1;
     if (HeadShot) {
         throwCopy(w, Coin, at, {1.0f, 6.0f});
@@ -206,29 +194,18 @@ void Enemy::die() {
     } else {
         OutPut = throwCopy(w, Coin, at, {0.0f, 6.0f});
     }
-    if (m) {
-        m->Coin = plat::addSaturated(m->Coin, coins);
-        m->SaveScore();
-        if (soundOn(m))
-            if (AudioManager* audio = AudioManager::live()) audio->PlayCoin();
-    }
-    throwCopy(w, DeadEnemy, at, {1.0f, 3.0f});
-    if (m) {
-        m->Score = plat::addSaturated(m->Score, 25);
-        m->ShowScores();
-    }
+    payOut(w, Manage.get(), coins, DeadEnemy, at, 25);
     w.remove(object().handle());
 }
 
 void Enemy::ShowBarlife() {
-    if (plat::Object* fill = Mylife.get()) fill->setLocalScale({Life / 100.0f, 1.0f, 1.0f});
-    show(barlife, true);
+    showHealth(barlife, Mylife, Life);
     StartRoutine(Endshowbarlife());
 }
 
 plat::Routine Enemy::Endshowbarlife() {
     co_await plat::Wait{0.75};
-    if (!hit) show(barlife, false);
+    if (!hit) hideHealth(barlife);
 }
 
 void Enemy::setEnemy(int code) {
