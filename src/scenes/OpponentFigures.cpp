@@ -62,6 +62,7 @@ const FigureLook& enemyLook(int level) {
         l[3].sleeve = plat::rgb(0x524244);
         l[3].hand = plat::rgb(0x7a5644);
         l[3].gear = plat::rgb(0x3e3234);
+        l[2].arrows = ArrowLook::Fire;
         l[3].hair = plat::rgb(0x1c1715);
         l[3].accent = kEmber;
         l[3].wood = plat::rgb(0x4a2e1c);

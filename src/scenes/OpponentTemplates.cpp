@@ -23,10 +23,18 @@ namespace game {
 
 namespace {
 
-// Enemy arrows weigh about 1.15: with the shooters' force bands (doubled into one push) they fly at
-// 5 to 12 units a second, so about three in ten from the stands strike the player and the rest fall
-// short or long.
-constexpr float kEnemyArrowDensity = 15.4f;
+// How heavy each kind of opponent arrow is sets how many reach the player: the shooters' force
+// bands are fixed and doubled into one push, so a heavier arrow flies slower and more of them fall
+// short. Tuned to the novice bot's curve (README, Difficulty), and no heavier than lets the
+// strongest shot from the farthest place still reach the player: the meadow's and the forest's
+// archers share the plain arrow (about 1.4 units of mass), the desert's and the night's fire
+// arrows weigh a little more, as those archers shoot twice as often, and the bosses' sit between.
+constexpr float kEnemyArrowDensity = 18.5f;
+constexpr float kDesertFireArrowDensity = 21.0f;
+constexpr float kNightFireArrowDensity = 22.0f;
+constexpr float kBossArrowDensity = 18.0f;
+// A deflected arrow is given its speed, so its weight only keeps the look it was made with.
+constexpr float kDeflectedArrowDensity = 15.4f;
 constexpr plat::Vec2 kEnemyArrowSize{0.95f, 0.08f};
 constexpr float kEnemyArrowLifetime = 8.0f;
 // Launched at (0.5, 2) from the shield's rim, a deflected arrow is out of the bubble within half a
@@ -51,7 +59,7 @@ void timedFading(plat::Object& o, float seconds) {
     o.add<plat::FadeOut>().lifetime = seconds;
 }
 
-void enemyArrowBody(plat::Object& a, const char* tag, bool sensorOnShield = true) {
+void enemyArrowBody(plat::Object& a, const char* tag, float density, bool sensorOnShield = true) {
     a.setTag(tag);
     auto& body = a.add<plat::Body>(plat::BodyType::Dynamic);
     body.bullet = true;
@@ -59,7 +67,7 @@ void enemyArrowBody(plat::Object& a, const char* tag, bool sensorOnShield = true
     auto& capsule = a.add<plat::CapsuleCollider>();
     capsule.size = kEnemyArrowSize;
     capsule.sensor = true;
-    capsule.density = kEnemyArrowDensity;
+    capsule.density = density;
     capsule.layer = sensorOnShield ? layers::enemyArrows(a.world()) : layers::deflected(a.world());
     plat::Object& tip = a.world().spawn("BloodPoint", a.handle());
     tip.setLocalPosition({0.45f, 0, 0});
@@ -115,7 +123,7 @@ void enemyStand(plat::Object& root, int level) {
     e.barlife = parts.healthBar;
     e.Mylife = parts.healthFill;
     e.Fire = parts.fire;
-    if (parts.fire.alive()) e.Arrow = w.templateNamed("FireArrow");
+    if (parts.fire.alive()) e.Arrow = w.templateNamed(level == 4 ? "FireArrow" : "FireArrow3");
     e.DeadEnemy = w.templateNamed("DeadEnemy" + std::to_string(level));
     e.Coin = w.templateNamed("Coin");
     e.HeadShotPrefab = w.templateNamed("HeadShot");
@@ -197,7 +205,7 @@ void registerOpponentTemplates(plat::World& w) {
         });
 
     w.registerTemplate("DeflectedArrow", [](plat::Object& a) {
-        enemyArrowBody(a, "Deflected", false);
+        enemyArrowBody(a, "Deflected", kDeflectedArrowDensity, false);
         art::dressDeflectedArrow(a);
         auto& arrow = a.add<EnemyArrow>();
         arrow.SecondaryArrow = true;
@@ -210,19 +218,22 @@ void registerOpponentTemplates(plat::World& w) {
         timedFading(a, 3.0f);
     });
     w.registerTemplate("EnemyArrow", [](plat::Object& a) {
-        enemyArrowBody(a, "EnemyArrow");
+        enemyArrowBody(a, "EnemyArrow", kEnemyArrowDensity);
         art::dressEnemyArrow(a);
         enemyArrow(a, a.world());
     });
-    w.registerTemplate("FireArrow", [](plat::Object& a) {
-        enemyArrowBody(a, "EnemyArrow");
-        plat::ObjectHandle fire = art::dressFireArrow(a.world(), a);
-        auto& arrow = enemyArrow(a, a.world());
-        arrow.Fire = fire;
-        arrow.FireParticle = a.world().templateNamed("FireBurst");
-    });
+    // The desert's archers (level 3) and the night's (level 4) shoot fire, each with arrows of
+    // their own weight.
+    for (int level : {3, 4})
+        w.registerTemplate(level == 4 ? "FireArrow" : "FireArrow3", [level](plat::Object& a) {
+            enemyArrowBody(a, "EnemyArrow", level == 4 ? kNightFireArrowDensity : kDesertFireArrowDensity);
+            plat::ObjectHandle fire = art::dressFireArrow(a.world(), a);
+            auto& arrow = enemyArrow(a, a.world());
+            arrow.Fire = fire;
+            arrow.FireParticle = a.world().templateNamed("FireBurst");
+        });
     w.registerTemplate("BossArrow", [](plat::Object& a) {
-        enemyArrowBody(a, "BossArrow");
+        enemyArrowBody(a, "BossArrow", kBossArrowDensity);
         art::dressBossArrow(a);
         enemyArrow(a, a.world());
     });
