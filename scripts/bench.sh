@@ -6,7 +6,7 @@
 set -euo pipefail
 
 build=${1:?usage: scripts/bench.sh BUILD_DIR}
-programs=(frame_bench alloc_bench draw_bench startup_bench campaign_bench)
+programs=(frame_bench alloc_bench draw_bench startup_bench campaign_bench window_bench)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 figures="$build/bench/figures.tsv"
