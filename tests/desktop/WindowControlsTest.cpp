@@ -5,6 +5,7 @@
 #include "GameFixture.h"
 
 #include "bot/Autoplayer.h"
+#include "desktop/ButtonFocus.h"
 #include "desktop/Controls.h"
 #include "host/PointerTracker.h"
 #include "replay/Replay.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace plat;
@@ -27,7 +30,8 @@ struct Window : GameWorld {
     host::PointerTracker pointer;
     SDL_Joystick* pad = nullptr;
 
-    Window() {
+    explicit Window(int coins = 0) {
+        if (coins) store->set("Coin", coins);
         world->setScreenSize({1280, 720});
         window = SDL_CreateWindow("Longshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, 0);
         EXPECT_NE(window, nullptr) << SDL_GetError();
@@ -90,6 +94,33 @@ struct Window : GameWorld {
                                    static_cast<Sint16>(std::lround(at.y * 32767)));
     }
     bool shown(const char* name) { return w().find(name) != nullptr; }
+
+    // The button the d-pad's highlight is on, by name.
+    std::string highlighted() {
+        std::optional<ScreenRect> r = controls.highlight(w());
+        if (!r) return {};
+        for (const desktop::ButtonFocus::Spot& s : desktop::ButtonFocus::pressable(w()))
+            if (s.rect.min == r->min && s.rect.max == r->max) return s.button.get()->name();
+        return "?";
+    }
+    // Steps the highlight toward a button with the d-pad, as a player looking at the screen would.
+    bool highlight(const std::string& name) {
+        for (int step = 0; step < 8; ++step) {
+            if (highlighted() == name) return true;
+            Vec2 to = w().find(name)->find<UiRect>() ? screenCentre(name) : Vec2{};
+            Vec2 from = controls.highlight(w()) ? controls.highlight(w())->center() : Vec2{640, 360};
+            Vec2 d = to - from;
+            tap(std::abs(d.x) > std::abs(d.y)
+                    ? (d.x > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT)
+                    : (d.y > 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_UP));
+        }
+        return highlighted() == name;
+    }
+    Vec2 screenCentre(const std::string& name) {
+        for (const desktop::ButtonFocus::Spot& s : desktop::ButtonFocus::pressable(w()))
+            if (s.button.get()->name() == name) return s.rect.center();
+        return {640, 360};
+    }
 };
 
 // The stick position whose pull is `drag` screen pixels, the inverse of the controls' mapping; a
@@ -161,6 +192,37 @@ TEST_F(WindowControls, AGamepadWorksTheMenusAndDrawsTheBow) {
     k.run(3);
     EXPECT_FALSE(k.w().pointer().held);
     EXPECT_EQ(k.w().countWithTag("Arrow"), arrows + 1);
+}
+
+TEST_F(WindowControls, TheDpadHighlightsTheButtonThatATaps) {
+    Window k(500);
+    k.plugPad();
+    EXPECT_EQ(k.highlighted(), "") << "nothing is highlighted before the d-pad is used";
+    ASSERT_TRUE(k.highlight("ShopButton")) << "at " << k.highlighted();
+    k.tap(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(k.shown("ShopPage")) << "A taps the highlighted button, not the main one";
+
+    const int shields = k.manage().NumberOfShield;
+    EXPECT_EQ(k.highlighted(), "") << "the shop button went, and its highlight with it";
+    ASSERT_TRUE(k.highlight("BuyShield")) << "at " << k.highlighted();
+    k.tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_GT(k.manage().NumberOfShield, shields) << "a pack of shields bought";
+    EXPECT_LT(k.manage().Coin, 500);
+
+    k.tap(SDL_CONTROLLER_BUTTON_B);
+    ASSERT_TRUE(k.shown("MainPage"));
+    k.tap(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(k.shown("OnGamePasue")) << "with nothing highlighted, A is the main button again";
+
+    // In play a highlighted item is used, and A goes back to drawing the bow.
+    const int owned = k.manage().NumberOfShield;
+    ASSERT_TRUE(k.highlight("ShieldButton")) << "at " << k.highlighted();
+    k.tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(k.manage().NumberOfShield, owned - 1);
+    EXPECT_EQ(k.highlighted(), "");
+    k.padButton(SDL_CONTROLLER_BUTTON_A, true);
+    k.run(3);
+    EXPECT_TRUE(k.w().pointer().held) << "A draws again";
 }
 
 TEST_F(WindowControls, ALevelIsWonWithTheGamepadAlone) {

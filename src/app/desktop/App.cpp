@@ -356,6 +356,16 @@ class Game {
         }
     }
 
+    // The gamepad's highlight: a gold frame round the button, a few pixels out.
+    void drawHighlight(const plat::ScreenRect& r) {
+        SDL_SetRenderDrawColor(video_.renderer, 0xff, 0xd4, 0x5a, 255);
+        for (int i = 4; i < 9; ++i) {
+            const SDL_Rect frame{static_cast<int>(r.min.x) - i, static_cast<int>(r.min.y) - i,
+                                 static_cast<int>(r.size().x) + 2 * i, static_cast<int>(r.size().y) + 2 * i};
+            SDL_RenderDrawRect(video_.renderer, &frame);
+        }
+    }
+
     void present() {
         plat::Vec2 drawable = drawableSize();
         if (!replay_) world_.setScreenSize(drawable);
@@ -368,6 +378,8 @@ class Game {
             drawFailureReported_ = true;
             std::cerr << "longshot: " << why << '\n';
         }
+        if (!replay_)
+            if (std::optional<plat::ScreenRect> r = controls_.highlight(world_)) drawHighlight(*r);
         SDL_RenderPresent(video_.renderer);
     }
 

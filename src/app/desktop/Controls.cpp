@@ -33,18 +33,26 @@ std::vector<game::ScreenAction> Controls::takeActions() {
     return std::exchange(actions_, {});
 }
 
+std::optional<plat::ScreenRect> Controls::highlight(const plat::World& world) const {
+    if (std::optional<ButtonFocus::Spot> f = focus_.focused(world)) return f->rect;
+    return std::nullopt;
+}
+
 bool Controls::handle(const SDL_Event& e, const plat::World& world, PointerTracker& pointer) {
     switch (e.type) {
     case SDL_KEYDOWN: {
         if (e.key.repeat) return false;
         const SDL_Keycode key = e.key.keysym.sym;
-        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0; // Alt+Enter is the window's
         if (key == SDLK_ESCAPE || key == SDLK_AC_BACK)
             actions_.push_back(game::ScreenAction::Back);
-        else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !alt) // Alt+Enter is the window's
-            actions_.push_back(game::ScreenAction::Main);
-        else if (key == SDLK_SPACE)
-            actions_.push_back(game::ScreenAction::Main);
+        else if (((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !alt) || key == SDLK_SPACE)
+            pressHighlightedOrMain(world, pointer);
+        else if (key == SDLK_UP || key == SDLK_DOWN || key == SDLK_LEFT || key == SDLK_RIGHT)
+            focus_.move(world, key == SDLK_UP     ? plat::Vec2{0, -1}
+                               : key == SDLK_DOWN ? plat::Vec2{0, 1}
+                               : key == SDLK_LEFT ? plat::Vec2{-1, 0}
+                                                  : plat::Vec2{1, 0});
         else if (key == SDLK_m && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
             actions_.push_back(game::ScreenAction::Sound);
         else
@@ -85,8 +93,8 @@ bool Controls::button(SDL_GameControllerButton b, bool down, const plat::World& 
         if (!down) {
             aDraws_ = false;
             endDrawUnlessHeld(pointer);
-        } else if (game::hasMainButton(world)) {
-            actions_.push_back(game::ScreenAction::Main);
+        } else if (focus_.focused(world) || game::hasMainButton(world)) {
+            pressHighlightedOrMain(world, pointer);
         } else if (game::playOnTop(world)) {
             aDraws_ = true;
             startDraw(world, pointer);
@@ -99,6 +107,18 @@ bool Controls::button(SDL_GameControllerButton b, bool down, const plat::World& 
         return true;
     case SDL_CONTROLLER_BUTTON_Y:
         if (down) actions_.push_back(game::ScreenAction::Sound);
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        if (down) {
+            const plat::Vec2 dir = b == SDL_CONTROLLER_BUTTON_DPAD_UP     ? plat::Vec2{0, -1}
+                                   : b == SDL_CONTROLLER_BUTTON_DPAD_DOWN ? plat::Vec2{0, 1}
+                                   : b == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? plat::Vec2{-1, 0}
+                                                                          : plat::Vec2{1, 0};
+            focus_.move(world, dir);
+        }
         return true;
     default:
         return false;
@@ -133,6 +153,19 @@ void Controls::axis(SDL_GameControllerAxis a, float value, const plat::World& wo
         return;
     }
     if (drawing_) pointer.fingerMove(kPadFinger, anchor_ + pull());
+}
+
+void Controls::pressHighlightedOrMain(const plat::World& world, PointerTracker& pointer) {
+    std::optional<ButtonFocus::Spot> f = focus_.focused(world);
+    if (!f || drawing_) {
+        actions_.push_back(game::ScreenAction::Main);
+        return;
+    }
+    // A tap on the highlighted button, press and release each in its own frame. In play the
+    // highlight goes with it, so that A draws the bow again.
+    pointer.fingerDown(kPadFinger, f->rect.center());
+    pointer.fingerUp(kPadFinger, f->rect.center());
+    if (game::playOnTop(world)) focus_.clear();
 }
 
 // Presses on the field left of the middle, where no button lies during play and a long pull to

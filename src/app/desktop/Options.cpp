@@ -31,8 +31,9 @@ bool parseWindowSize(std::string_view text, int& w, int& h) {
 const char* usageText() {
     return "usage: longshot [options]\n"
            "Longshot, an archery game, in a window. Mouse or touch: press, drag and let go to shoot.\n"
-           "Keys: Esc back or pause, Enter or Space the screen's main button, M sound, F11 or\n"
-           "Alt+Enter full screen. A gamepad aims with a stick and shoots with A or the right trigger.\n"
+           "Keys: Esc back or pause, Enter or Space the screen's main button (or the button the\n"
+           "arrow keys highlight), M sound, F11 or Alt+Enter full screen. A gamepad aims with a\n"
+           "stick and shoots with A or the right trigger; its d-pad highlights a button for A.\n"
            "\n"
            "  --help               show this and quit\n"
            "                         longshot --help\n"
