@@ -35,10 +35,12 @@ build: deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-# Only the game and the headless runner, optimised: no tests, no benchmarks.
+# Only what plays, optimised: the game where there is a display, else the headless runner for the
+# demo; no tests, no benchmarks.
 play: play-deps
 	@cmake --preset play >/dev/null
-	@cmake --build --preset play -j $(JOBS)
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then target=longshot; else target=longshot-sim; fi; \
+	    cmake --build --preset play -j $(JOBS) --target $$target
 	@scripts/play.sh build/play
 
 # The Debian package of the optimised build, checked as the tests check it.
