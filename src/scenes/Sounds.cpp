@@ -1,5 +1,7 @@
 #include "scenes/Sounds.h"
 
+#include "Script/Managers/AudioManager.h"
+
 #include "scenes/Synth.h"
 
 #include <algorithm>
@@ -566,15 +568,9 @@ plat::ClipRef backgroundMusic() {
 
 } // namespace
 
-GameSounds synthesiseSounds() {
-    // The music is most of the work of start-up; it is made beside the effects where the platform
-    // has threads. Each piece draws from noise of its own, so the samples are the same either way.
-#if defined(__EMSCRIPTEN__)
-    constexpr auto kMusicPolicy = std::launch::deferred;
-#else
-    constexpr auto kMusicPolicy = std::launch::async;
-#endif
-    std::future<plat::ClipRef> music = std::async(kMusicPolicy, backgroundMusic);
+namespace {
+
+GameSounds synthesiseEffects() {
     GameSounds s;
     s.Button_Audio = buttonTick();
     s.Buy_Audio = buyJingle();
@@ -591,6 +587,21 @@ GameSounds synthesiseSounds() {
     s.Hit_Audio_3 = bodyHit(kHitStyles[2], "Hit_Audio_3");
     s.Hit_Audio_4 = bodyHit(kHitStyles[3], "Hit_Audio_4");
     s.Hit_Audios = {s.Hit_Audio_1, s.Hit_Audio_2, s.Hit_Audio_3, s.Hit_Audio_4};
+    return s;
+}
+
+} // namespace
+
+GameSounds synthesiseSounds() {
+    // The music is most of the work of start-up; it is made beside the effects where the platform
+    // has threads. Each piece draws from noise of its own, so the samples are the same either way.
+#if defined(__EMSCRIPTEN__)
+    constexpr auto kMusicPolicy = std::launch::deferred;
+#else
+    constexpr auto kMusicPolicy = std::launch::async;
+#endif
+    std::future<plat::ClipRef> music = std::async(kMusicPolicy, backgroundMusic);
+    GameSounds s = synthesiseEffects();
     s.Background_Music = music.get();
     return s;
 }
@@ -602,6 +613,15 @@ std::shared_future<GameSounds>& pendingSounds() {
     return pending;
 }
 
+bool musicDeferred = false;
+
+GameSounds& cachedSounds() {
+    static GameSounds sounds = pendingSounds().valid() ? pendingSounds().get()
+                               : musicDeferred         ? synthesiseEffects()
+                                                       : synthesiseSounds();
+    return sounds;
+}
+
 } // namespace
 
 void beginSoundSynthesis() {
@@ -611,8 +631,19 @@ void beginSoundSynthesis() {
 }
 
 const GameSounds& gameSounds() {
-    static const GameSounds sounds = pendingSounds().valid() ? pendingSounds().get() : synthesiseSounds();
-    return sounds;
+    return cachedSounds();
+}
+
+void deferMusic() {
+    musicDeferred = true;
+}
+
+bool makeDeferredMusic() {
+    GameSounds& sounds = cachedSounds();
+    if (sounds.Background_Music) return false;
+    sounds.Background_Music = backgroundMusic();
+    if (AudioManager* audio = AudioManager::live()) audio->musicArrived(sounds.Background_Music);
+    return true;
 }
 
 } // namespace game

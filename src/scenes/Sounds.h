@@ -31,4 +31,11 @@ void beginSoundSynthesis();
 // A fresh synthesis, bypassing the cache.
 GameSounds synthesiseSounds();
 
+// For a front end without threads, whose first frame should not wait for the music (most of the
+// synthesis): gameSounds() then leaves Background_Music empty until makeDeferredMusic() makes it,
+// gives it to the live AudioManager and starts it if the game had asked for music meanwhile. Call
+// deferMusic() before anything asks for a sound; makeDeferredMusic() is true when it made the music.
+void deferMusic();
+bool makeDeferredMusic();
+
 } // namespace game

@@ -35,6 +35,7 @@ void AudioManager::PlayRandomHit() {
 }
 
 void AudioManager::PlayMusic() {
+    musicWanted_ = true;
     if (!Background_Music) return;
     plat::AudioChannel* music = musicSource.get();
     if (!music) return;
@@ -44,11 +45,18 @@ void AudioManager::PlayMusic() {
 }
 
 void AudioManager::StopMusic() {
+    musicWanted_ = false;
     if (plat::AudioChannel* music = musicSource.get()) music->stop();
 }
 
 void AudioManager::PauseMusic() {
+    musicWanted_ = false;
     if (plat::AudioChannel* music = musicSource.get()) music->pause();
+}
+
+void AudioManager::musicArrived(const plat::ClipRef& clip) {
+    Background_Music = clip;
+    if (musicWanted_) PlayMusic();
 }
 
 } // namespace game

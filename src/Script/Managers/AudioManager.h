@@ -65,9 +65,13 @@ class AudioManager : public plat::Behaviour {
     void PlayMusic();
     void StopMusic();
     void PauseMusic();
+    // Music made after the scene began (a front end that makes it after its first frame): it
+    // starts if the game asked for music before it was there.
+    void musicArrived(const plat::ClipRef& clip);
 
   private:
     bool duplicate_ = false;
+    bool musicWanted_ = false;
 };
 
 } // namespace game

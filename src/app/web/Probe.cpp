@@ -5,6 +5,7 @@
 #include "platform/Inspect.h"
 #include "platform/Object.h"
 #include "platform/Ui.h"
+#include "scenes/Sounds.h"
 
 #include <emscripten.h>
 
@@ -24,6 +25,7 @@ std::string answer(WebGame& game, std::string_view query) {
     if (query == "time") return std::to_string(world.time().gameTime);
     if (query == "frame") return std::to_string(world.time().frame);
     if (query == "frame costs") return game.frameCosts().take();
+    if (query == "music made") return game::gameSounds().Background_Music ? "yes" : "no";
     if (query.starts_with("store ")) {
         auto v = plat::SettingsStore::readFromDisk(game.store().file(), arg("store "));
         return v ? std::to_string(*v) : "none";
@@ -58,7 +60,7 @@ void setProbeTarget(WebGame* game) {
 
 // Answers the page's tests about the running game: "scene", "time" (game seconds), "frame",
 // "store KEY", "count tag TAG", "center NAME" (a shown widget's centre in CSS pixels) and
-// "field Class.field"; "frame costs" hands over the timed frames (ms) since it was last asked.
+// "field Class.field"; "frame costs" hands over the timed frames (ms) since it was last asked; "music made" (yes or no).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* longshot_probe(const char* query) {
     static std::string out;
     out = web::target && query ? web::answer(*web::target, query) : "none";

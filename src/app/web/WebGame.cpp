@@ -3,6 +3,7 @@
 #include "host/Seed.h"
 
 #include "scenes/Game.h"
+#include "scenes/Sounds.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -61,6 +62,7 @@ bool WebGame::start(std::string* error) {
     if (!draw_.init(error)) return false;
 
     fitCanvas();
+    game::deferMusic();
     plat::World& world = host_.world();
     world.reseed(host_.seed());
     world.setScreenSize(drawable());
@@ -104,6 +106,12 @@ void WebGame::fingerUp(host::PointerTracker::FingerId id, double cssX, double cs
 }
 
 void WebGame::frame() {
+    // The music, once the first frame is on the screen; its time is not the game's.
+    if (drawn_ && !musicMade_) {
+        musicMade_ = true;
+        game::makeDeferredMusic();
+        lastMs_ = emscripten_get_now();
+    }
     double now = emscripten_get_now();
     double elapsed = (now - lastMs_) / 1000.0;
     lastMs_ = now;
