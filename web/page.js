@@ -42,6 +42,32 @@ window.longshotFailed = longshotFailed;
   document.addEventListener('touchend', askForFullScreen, true);
   document.addEventListener('click', askForFullScreen, true);
 
+  // The phone's back gesture or button works the game's own back (pause play, close a popup, go
+  // back a screen). The page keeps one entry of its own in the history for the gesture to take;
+  // on the main menu, with nowhere to go back to, the gesture leaves the game as it would any page.
+  var guarded = false;
+  function guardBack() {
+    if (guarded) return;
+    guarded = true;
+    history.pushState({longshot: 'back'}, '');
+  }
+  window.addEventListener('popstate', function () {
+    if (!guarded) return;
+    guarded = false;
+    var handled = false;
+    try {
+      handled = Module._longshot_back ? Module._longshot_back() !== 0 : false;
+    } catch (e) {
+      handled = false;
+    }
+    if (handled) guardBack();
+    else history.back();
+  });
+  // Browsers may skip a history entry made without a gesture, so the first touch makes it.
+  document.addEventListener('touchend', guardBack, true);
+  document.addEventListener('click', guardBack, true);
+  document.addEventListener('keydown', guardBack, true);
+
   // The context menu a long press opens would cover the game.
   document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 

@@ -34,6 +34,9 @@ class AudioOutput {
     virtual void resumeMusic() = 0;
     // The whole app was sent to the background or brought back (music pauses, effects stop).
     virtual void suspend(bool /*suspended*/) {}
+    // A short vibration where the device has one (a phone). It goes with a sound, so a game with
+    // its sound off asks for none.
+    virtual void pulse(float /*seconds*/) {}
 };
 
 class SilentAudio : public AudioOutput {
@@ -50,6 +53,7 @@ class RecordingAudio : public AudioOutput {
   public:
     void playEffect(const ClipRef& clip, float volume) override;
     void playMusic(const ClipRef& clip, bool loop, float volume) override;
+    void pulse(float) override { ++pulses_; }
     void stopMusic() override { music_ = MusicState::Stopped; }
     void pauseMusic() override {
         if (music_ == MusicState::Playing) music_ = MusicState::Paused;
@@ -64,6 +68,7 @@ class RecordingAudio : public AudioOutput {
     const std::string& musicClip() const { return musicClip_; }
     bool musicLoops() const { return musicLoop_; }
     int musicStarts() const { return musicStarts_; }
+    int pulses() const { return pulses_; }
 
   private:
     std::vector<std::string> effects_;
@@ -71,6 +76,7 @@ class RecordingAudio : public AudioOutput {
     std::string musicClip_;
     bool musicLoop_ = false;
     int musicStarts_ = 0;
+    int pulses_ = 0;
 };
 
 // A playback channel on an object: the music channel (assign, loop, start, stop, pause) or an

@@ -142,13 +142,14 @@ TEST(EnemyArrow, StopsOnThePlayerWithBloodOnTheGroundWithoutAndOnlyByThoseMarks)
         bool stops;
         int blood;
         const char* clip;
+        int pulses; // the phone's vibration, with the sound only
     } cases[] = {
-        {"Archer", "Player", true, 1, "Hit_Audio_1"},
-        {"Ground", "Ground", true, 0, "Rock_Audio"},
-        {"Ground", "", true, 0, "Rock_Audio"}, // the ground goes by its name
-        {"Floor", "Ground", false, 0, nullptr},
-        {"Player", "", false, 0, nullptr}, // the player goes by its tag
-        {"Crate", "Enemy", false, 0, nullptr},
+        {"Archer", "Player", true, 1, "Hit_Audio_1", 1},
+        {"Ground", "Ground", true, 0, "Rock_Audio", 0},
+        {"Ground", "", true, 0, "Rock_Audio", 0}, // the ground goes by its name
+        {"Floor", "Ground", false, 0, nullptr, 0},
+        {"Player", "", false, 0, nullptr, 0}, // the player goes by its tag
+        {"Crate", "Enemy", false, 0, nullptr, 0},
     };
     for (const Case& c : cases) {
         for (int sound : {0, 1}) {
@@ -166,6 +167,7 @@ TEST(EnemyArrow, StopsOnThePlayerWithBloodOnTheGroundWithoutAndOnlyByThoseMarks)
             if (c.clip) {
                 EXPECT_EQ(r.played(c.clip), sound == 0);
             }
+            EXPECT_EQ(r.audio.pulses(), sound == 0 ? c.pulses : 0);
             if (!c.stops) continue;
             Vec3 at = h->position();
             Vec3 tip = h->findChild("BloodPoint")->position();

@@ -347,6 +347,7 @@ TEST(EnemyArcher, DeathPaysCoinsAndScoreSavesAndLeavesAFallingBody) {
         a.runFor(0.6);
         EXPECT_EQ(a.played("HeadShot_Audio"), head && c.sound == 0)
             << c.what << ": played after the archer is gone";
+        EXPECT_EQ(a.audio.pulses(), head && c.sound == 0 ? 1 : 0) << c.what << ": felt with the sound";
     }
 }
 

@@ -38,8 +38,9 @@ test('a phone plays by touch and keeps its progress across a reload and offline'
       const c = document.getElementById('canvas');
       return {w: c.width, h: c.height, scrollable: document.scrollingElement.scrollHeight > innerHeight};
     });
-    // Sharp: one canvas pixel per device pixel.
-    assert.deepEqual(canvas, {w: PHONE.viewport.width * 3, h: PHONE.viewport.height * 3, scrollable: false});
+    // Two canvas pixels to a CSS pixel on this phone of ratio 3: as sharp at arm's length, and
+    // under half the pixels to fill each frame.
+    assert.deepEqual(canvas, {w: PHONE.viewport.width * 2, h: PHONE.viewport.height * 2, scrollable: false});
 
     const fingers = await Fingers.on(page);
     await until(page, 'scene', (v) => v === 'Play', 'the start scene never moved on to play');

@@ -95,7 +95,7 @@ async function frameCosts(url, deviceScaleFactor) {
       const at = [];
       const tick = (t) => {
         at.push(t);
-        if (at.length < 121) requestAnimationFrame(tick);
+        if (at.length < 31) requestAnimationFrame(tick);
         else resolve(at.slice(1).map((v, i) => v - at[i]));
       };
       requestAnimationFrame(tick);

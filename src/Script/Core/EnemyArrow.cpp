@@ -64,7 +64,7 @@ void EnemyArrow::OnTriggerEntry(const plat::TriggerEntry& entry) {
     // A stopped arrow makes no more contacts; one on its way out at the shield neither.
     if (!other || hasHit || object().removalRequested()) return;
     if (other->tag() == "Player") {
-        if (AudioManager* a = sounds()) a->PlayHit1();
+        if (AudioManager* a = sounds()) a->PlayPlayerHit();
         stop();
         world().create(BloodParticle, effectPoint());
     }

@@ -28,6 +28,10 @@ void AudioManager::Play(const plat::ClipRef& clip) {
     if (plat::AudioChannel* sfx = sfxSource.get()) sfx->fireOnce(clip);
 }
 
+void AudioManager::pulse(float seconds) {
+    if (!duplicate_) world().audio().pulse(seconds);
+}
+
 void AudioManager::PlayRandomHit() {
     const int n = static_cast<int>(Hit_Audios.size());
     if (n == 0) return;

@@ -53,7 +53,15 @@ class AudioManager : public plat::Behaviour {
     void PlayShield() { Play(Shield_Audio); }
     void PlayShield2() { Play(Shield_Audio2); }
     void PlayLife() { Play(Life_Audio); }
-    void PlayHeadShot() { Play(HeadShot_Audio); }
+    // A head shot and the player's own hurt are felt as well as heard, where the device can.
+    void PlayHeadShot() {
+        Play(HeadShot_Audio);
+        pulse(kHeadShotPulse);
+    }
+    void PlayPlayerHit() {
+        Play(Hit_Audio_1);
+        pulse(kPlayerHitPulse);
+    }
     void PlayCoin() { Play(Coin_Audio); }
     void PlayRock() { Play(Rock_Audio); }
     void PlayArrow() { Play(Arrow_Audio); }
@@ -70,6 +78,10 @@ class AudioManager : public plat::Behaviour {
     void musicArrived(const plat::ClipRef& clip);
 
   private:
+    static constexpr float kHeadShotPulse = 0.03f;
+    static constexpr float kPlayerHitPulse = 0.06f;
+    void pulse(float seconds);
+
     bool duplicate_ = false;
     bool musicWanted_ = false;
 };

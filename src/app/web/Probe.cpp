@@ -32,13 +32,13 @@ std::string answer(WebGame& game, std::string_view query) {
     }
     if (query.starts_with("count tag ")) return std::to_string(world.countWithTag(arg("count tag ")));
     if (query.starts_with("center ")) {
-        // In CSS pixels, where a page's touches land.
+        // In CSS pixels from the page's corner, where a page's touches land.
         plat::Object* o = world.find(arg("center "));
         auto* rect = o ? o->find<plat::UiRect>() : nullptr;
         if (!rect) return "none";
         plat::Vec2 c = rect->rect(world.screenSize()).center();
         double r = game.pixelRatio();
-        return std::to_string(c.x / r) + " " + std::to_string(c.y / r);
+        return std::to_string(game.canvasLeft() + c.x / r) + " " + std::to_string(game.canvasTop() + c.y / r);
     }
     if (query.starts_with("field ")) {
         std::string_view name = arg("field ");
@@ -59,8 +59,9 @@ void setProbeTarget(WebGame* game) {
 } // namespace web
 
 // Answers the page's tests about the running game: "scene", "time" (game seconds), "frame",
-// "store KEY", "count tag TAG", "center NAME" (a shown widget's centre in CSS pixels) and
-// "field Class.field"; "frame costs" hands over the timed frames (ms) since it was last asked; "music made" (yes or no).
+// "store KEY", "count tag TAG", "center NAME" (a shown widget's centre in the page's CSS pixels) and
+// "field Class.field"; "frame costs" hands over the timed frames (ms) since it was last asked; "music made"
+// (yes or no).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* longshot_probe(const char* query) {
     static std::string out;
     out = web::target && query ? web::answer(*web::target, query) : "none";

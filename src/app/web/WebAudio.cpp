@@ -12,6 +12,7 @@ void longshot_audio_music_stop();
 void longshot_audio_music_pause();
 void longshot_audio_music_resume();
 void longshot_audio_suspend(int suspended);
+void longshot_vibrate(int ms);
 }
 
 namespace web {
@@ -64,6 +65,11 @@ void WebAudio::resumeMusic() {
 void WebAudio::suspend(bool suspended) {
     // The page suspends the whole context, so paused music stays where the game left it.
     longshot_audio_suspend(suspended ? 1 : 0);
+}
+
+void WebAudio::pulse(float seconds) {
+    if (std::isfinite(seconds) && seconds > 0.0f)
+        longshot_vibrate(static_cast<int>(std::lround(seconds * 1000.0f)));
 }
 
 } // namespace web

@@ -18,6 +18,7 @@ class WebAudio final : public plat::AudioOutput {
     void pauseMusic() override;
     void resumeMusic() override;
     void suspend(bool suspended) override;
+    void pulse(float seconds) override;
 
   private:
     // The page's number for the clip; 0 when it has no sound to give.

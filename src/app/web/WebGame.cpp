@@ -15,6 +15,8 @@ extern "C" {
 // In web_library.js.
 void longshot_storage_sync();
 int longshot_portrait_hint();
+double longshot_canvas_left();
+double longshot_canvas_top();
 void longshot_first_frame();
 }
 
@@ -25,6 +27,7 @@ namespace {
 // Advertising callbacks come this many frames after a request (about the desktop's half second);
 // the browser has no threads for the network to answer on.
 constexpr int kAdLatencyFrames = 30;
+constexpr double kMaxPixelRatio = 2.0;
 
 plat::AdNetworkSettings adSettings() {
     plat::AdNetworkSettings s;
@@ -78,7 +81,9 @@ bool WebGame::start(std::string* error) {
 void WebGame::fitCanvas() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    double ratio = emscripten_get_device_pixel_ratio();
+    // At most two canvas pixels to a CSS pixel: a phone of ratio 3 held at arm's length shows no
+    // difference, and each frame fills under half the pixels (the README's figures).
+    double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
     if (!(ratio > 0.0)) ratio = 1.0;
     int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
@@ -88,21 +93,24 @@ void WebGame::fitCanvas() {
         height_ = h;
     }
     pixelRatio_ = cssWidth > 0.0 ? w / cssWidth : ratio;
+    // Inside a phone's safe area the canvas is off the page's corner, where touches are measured.
+    canvasLeft_ = longshot_canvas_left();
+    canvasTop_ = longshot_canvas_top();
 }
 
 void WebGame::fingerDown(host::PointerTracker::FingerId id, double cssX, double cssY) {
-    screen_.fingers().fingerDown(
-        id, {static_cast<float>(cssX * pixelRatio_), static_cast<float>(cssY * pixelRatio_)});
+    screen_.fingers().fingerDown(id, {static_cast<float>((cssX - canvasLeft_) * pixelRatio_),
+                                      static_cast<float>((cssY - canvasTop_) * pixelRatio_)});
 }
 
 void WebGame::fingerMove(host::PointerTracker::FingerId id, double cssX, double cssY) {
-    screen_.fingers().fingerMove(
-        id, {static_cast<float>(cssX * pixelRatio_), static_cast<float>(cssY * pixelRatio_)});
+    screen_.fingers().fingerMove(id, {static_cast<float>((cssX - canvasLeft_) * pixelRatio_),
+                                      static_cast<float>((cssY - canvasTop_) * pixelRatio_)});
 }
 
 void WebGame::fingerUp(host::PointerTracker::FingerId id, double cssX, double cssY) {
-    screen_.fingers().fingerUp(
-        id, {static_cast<float>(cssX * pixelRatio_), static_cast<float>(cssY * pixelRatio_)});
+    screen_.fingers().fingerUp(id, {static_cast<float>((cssX - canvasLeft_) * pixelRatio_),
+                                    static_cast<float>((cssY - canvasTop_) * pixelRatio_)});
 }
 
 void WebGame::frame() {

@@ -34,7 +34,7 @@ class WebGame {
     // One animation frame of the page.
     void frame();
 
-    // Input arrives in CSS pixels; the game works in canvas pixels.
+    // Input arrives in CSS pixels from the page's corner; the game works in canvas pixels.
     void fingerDown(host::PointerTracker::FingerId id, double cssX, double cssY);
     void fingerMove(host::PointerTracker::FingerId id, double cssX, double cssY);
     void fingerUp(host::PointerTracker::FingerId id, double cssX, double cssY);
@@ -45,6 +45,8 @@ class WebGame {
     plat::World& world() { return host_.world(); }
     const plat::SettingsStore& store() { return host_.store(); }
     double pixelRatio() const { return pixelRatio_; }
+    double canvasLeft() const { return canvasLeft_; }
+    double canvasTop() const { return canvasTop_; }
     FrameCosts& frameCosts() { return costs_; }
 
   private:
@@ -60,8 +62,9 @@ class WebGame {
     GlDraw draw_;
     FrameCosts costs_;
 
-    int width_ = 1, height_ = 1; // the canvas's pixels
-    double pixelRatio_ = 1.0;    // canvas pixels per CSS pixel
+    int width_ = 1, height_ = 1;                // the canvas's pixels
+    double pixelRatio_ = 1.0;                   // canvas pixels per CSS pixel
+    double canvasLeft_ = 0.0, canvasTop_ = 0.0; // the canvas's corner on the page, CSS pixels
     double lastMs_ = 0.0;
     bool hidden_ = false;
     bool drawn_ = false;

@@ -1,6 +1,7 @@
 // longshot in a browser page: the same game as the desktop's, drawn with WebGL 2.
 
 #include "web/PageEvents.h"
+#include "web/PhoneApp.h"
 #include "web/Probe.h"
 #include "web/WebGame.h"
 
@@ -14,7 +15,9 @@ extern "C" void longshot_failed(const char* why); // in web_library.js
 namespace {
 
 void frame(void* game) {
-    static_cast<web::WebGame*>(game)->frame();
+    auto& web = *static_cast<web::WebGame*>(game);
+    web.frame();
+    web::updatePhoneApp(web);
 }
 
 } // namespace
@@ -30,6 +33,7 @@ int main() {
     }
     web::listenToPage(*game);
     web::setProbeTarget(game);
+    web::setPhoneAppTarget(game);
     emscripten_set_main_loop_arg(frame, game, 0, false);
     return 0;
 }

@@ -179,6 +179,69 @@ mergeInto(LibraryManager.library, {
     return longshotPortrait.matches ? 1 : 0;
   },
 
+  // The screen stays on while a level is played, and may sleep in the menus. The browser lets go
+  // of the lock whenever the page is hidden; it is asked for again when the page comes back.
+  $longshotAwake: {
+    wanted: false,
+    lock: null,
+    asking: false,
+    take: function () {
+      var a = longshotAwake;
+      if (!a.wanted || a.lock || a.asking || document.hidden || !navigator.wakeLock) return;
+      a.asking = true;
+      navigator.wakeLock.request('screen').then(function (lock) {
+        a.asking = false;
+        if (!a.wanted) {
+          lock.release().catch(function () {});
+          return;
+        }
+        a.lock = lock;
+        lock.addEventListener('release', function () {
+          if (a.lock === lock) a.lock = null;
+        });
+      }, function () {
+        a.asking = false; // refused (a battery saver, say): the screen sleeps as it would
+      });
+    },
+  },
+  longshot_keep_awake__deps: ['$longshotAwake'],
+  longshot_keep_awake: function (awake) {
+    var a = longshotAwake;
+    if (!a.listening) {
+      a.listening = true;
+      document.addEventListener('visibilitychange', function () { a.take(); });
+    }
+    a.wanted = !!awake;
+    window.longshotKeepsAwake = a.wanted; // for the page's tests
+    if (a.wanted) {
+      a.take();
+    } else if (a.lock) {
+      var lock = a.lock;
+      a.lock = null;
+      lock.release().catch(function () {});
+    }
+  },
+
+  // A short vibration, where the phone has one and the page is in view.
+  longshot_vibrate: function (ms) {
+    if (document.hidden || !navigator.vibrate) return;
+    try {
+      navigator.vibrate(ms);
+    } catch (e) {
+      // not here
+    }
+  },
+
+  // Where the canvas sits on the page (inside a phone's safe area), in CSS pixels.
+  longshot_canvas_left: function () {
+    var c = document.getElementById('canvas');
+    return c ? c.getBoundingClientRect().left : 0;
+  },
+  longshot_canvas_top: function () {
+    var c = document.getElementById('canvas');
+    return c ? c.getBoundingClientRect().top : 0;
+  },
+
   // For the page and its measurements: the moment the game first drew.
   longshot_first_frame: function () {
     if (window.longshotFirstFrameMs !== undefined) return;

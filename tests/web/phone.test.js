@@ -1,0 +1,210 @@
+// The page as a phone's app: out of the notch in either landscape orientation, the back gesture
+// working the game's own back, the screen kept on only while a level is played, a vibration when
+// the player is hit, the sound let out by the first tap under the strictest autoplay rule, the
+// first frame before the music, and no name but the site's ever looked up.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const {test, before, after} = require('node:test');
+const {SITE, PHONE, startServer, launch, watchErrors, probe, until, waitForFirstFrame, Fingers, tapButton} =
+  require('./browser.js');
+
+const SHOTS = process.env.LONGSHOT_WEB_SHOTS || path.join(SITE, '..', 'screenshots');
+let served;
+
+before(async () => {
+  fs.mkdirSync(SHOTS, {recursive: true});
+  served = await startServer();
+});
+after(() => served.server.close());
+
+async function openGame(context, {from} = {}) {
+  const page = context.pages()[0] || await context.newPage();
+  const errors = watchErrors(page);
+  if (from) await page.goto(from);
+  await page.goto(served.url);
+  await waitForFirstFrame(page);
+  await until(page, 'center PlayButton', (v) => v !== 'none', 'no main menu');
+  return {page, errors};
+}
+
+function centre(at) {
+  const [x, y] = at.split(' ').map(Number);
+  return {x, y};
+}
+
+test('nothing of the game sits under a notch, in either landscape orientation', async () => {
+  const notch = 48, bar = 21;
+  for (const side of ['left', 'right']) {
+    const {context, close} = await launch();
+    try {
+      const page = context.pages()[0];
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {[side]: notch, bottom: bar}});
+      const {errors} = await openGame(context);
+      const box = await page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return {left: r.left, right: r.right, top: r.top, bottom: r.bottom};
+      });
+      const {width, height} = PHONE.viewport;
+      assert.deepEqual(box, {
+        left: side === 'left' ? notch : 0,
+        right: side === 'right' ? width - notch : width,
+        top: 0,
+        bottom: height - bar,
+      }, side);
+      // The canvas is the safe area: what the game shows is inside it, and a finger finds it there.
+      for (const name of ['PlayButton', 'ShopButton', 'CoinText']) {
+        const at = await probe(page, 'center ' + name);
+        if (at === 'none') continue;
+        const {x, y} = centre(at);
+        assert.ok(x > box.left && x < box.right && y > box.top && y < box.bottom, `${name} at ${at} (${side})`);
+      }
+      await page.screenshot({path: path.join(SHOTS, `notch-${side}.png`)});
+      const fingers = await Fingers.on(page);
+      await tapButton(page, fingers, 'PlayButton');
+      await until(page, 'center OnGamePasue', (v) => v !== 'none', `the play button missed its finger (${side})`);
+      await page.waitForTimeout(800);
+      await page.screenshot({path: path.join(SHOTS, `notch-${side}-play.png`)});
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  }
+});
+
+// The real wake lock, with each lock it hands out kept where the test can see whether it is held.
+function watchWakeLocks(page) {
+  return page.addInitScript(() => {
+    window.testLocks = [];
+    if (!navigator.wakeLock) return;
+    const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+    navigator.wakeLock.request = async (type) => {
+      const lock = await request(type);
+      window.testLocks.push(lock);
+      return lock;
+    };
+  });
+}
+const screenHeld = (page) => page.evaluate(() => window.testLocks.some((l) => !l.released));
+
+test('the back gesture pauses and resumes play, and the screen stays on only while playing', async () => {
+  const {context, close} = await launch();
+  try {
+    const page = context.pages()[0];
+    await watchWakeLocks(page);
+    const {errors} = await openGame(context);
+    assert.equal(await page.evaluate(() => !!navigator.wakeLock), true, 'no Screen Wake Lock here');
+    const fingers = await Fingers.on(page);
+    assert.equal(await screenHeld(page), false, 'the menu keeps the screen on');
+
+    await tapButton(page, fingers, 'PlayButton');
+    await until(page, 'center OnGamePasue', (v) => v !== 'none', 'play never started');
+    await page.waitForFunction(() => window.testLocks.some((l) => !l.released), null, {timeout: 5000});
+
+    await page.goBack();
+    await until(page, 'center OnGameResume', (v) => v !== 'none', 'back did not pause play');
+    assert.equal(new URL(page.url()).origin, new URL(served.url).origin, 'back left the game');
+    await page.waitForFunction(() => !window.testLocks.some((l) => !l.released), null, {timeout: 5000});
+
+    await page.goBack();
+    await until(page, 'center OnGameResume', (v) => v === 'none', 'back did not close the pause popup');
+    assert.notEqual(await probe(page, 'center OnGamePasue'), 'none', 'play is not on top again');
+    await page.waitForFunction(() => window.testLocks.some((l) => !l.released), null, {timeout: 5000});
+    assert.equal(new URL(page.url()).origin, new URL(served.url).origin);
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('on the main menu the back gesture leaves the game, as from any page', async () => {
+  const {context, close} = await launch();
+  try {
+    const {page} = await openGame(context, {from: 'about:blank'});
+    await (await Fingers.on(page)).tap(20, 200); // the page's history entry comes with a gesture
+    await page.waitForTimeout(100);
+    await page.goBack();
+    await page.waitForFunction(() => location.href === 'about:blank', null, {timeout: 5000});
+  } finally {
+    await close();
+  }
+});
+
+test('the phone vibrates when the player is hit', async () => {
+  const {context, close} = await launch();
+  try {
+    const page = context.pages()[0];
+    await page.addInitScript(() => {
+      window.testVibrations = [];
+      navigator.vibrate = (ms) => {
+        window.testVibrations.push(ms);
+        return true;
+      };
+    });
+    const {errors} = await openGame(context);
+    const fingers = await Fingers.on(page);
+    await tapButton(page, fingers, 'PlayButton');
+    // The opponent shoots at a player who does nothing.
+    await page.waitForFunction(() => window.testVibrations.length > 0, null, {timeout: 40000});
+    const ms = await page.evaluate(() => window.testVibrations[0]);
+    assert.ok(ms > 0 && ms <= 100, `a vibration of ${ms} ms`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+// Headless Chromium lets every audio context run whatever --autoplay-policy says, so the page is
+// given contexts that keep to the strict rule as a phone's browser does: made suspended, and let
+// out only by resume() inside a gesture.
+function strictAutoplay(page) {
+  return page.addInitScript(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...options) {
+        super(...options);
+        super.suspend();
+      }
+      resume() {
+        return navigator.userActivation.isActive ? super.resume() : Promise.resolve();
+      }
+    };
+  });
+}
+
+test('under the strictest autoplay rule the first tap lets the sound out; the first frame waits for no music', async () => {
+  const {context, close} = await launch({args: ['--autoplay-policy=user-gesture-required']});
+  try {
+    const page = context.pages()[0];
+    await strictAutoplay(page);
+    await page.addInitScript(() => {
+      window.addEventListener('longshot-first-frame', () => {
+        window.testMusicAtFirstFrame = Module.ccall('longshot_probe', 'string', ['string'], ['music made']);
+      });
+    });
+    const {errors} = await openGame(context);
+    assert.equal(await page.evaluate(() => window.testMusicAtFirstFrame), 'no');
+    await until(page, 'music made', (v) => v === 'yes', 'the music was never made');
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => Module.longshotAudio.state), 'suspended', 'sound before any gesture');
+    await (await Fingers.on(page)).tap(20, 200);
+    await page.waitForFunction(() => Module.longshotAudio.state === 'running', null, {timeout: 5000});
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('the browser looks up no name but the site\'s', async () => {
+  const {context, close} = await launch();
+  try {
+    await openGame(context);
+    const outside = await context.newPage();
+    await assert.rejects(outside.goto('http://example.org/', {timeout: 5000}), /ERR_NAME_NOT_RESOLVED/);
+  } finally {
+    await close();
+  }
+});
