@@ -1,7 +1,7 @@
 // The page as a phone's app: out of the notch in either landscape orientation, the back gesture
-// working the game's own back, the screen kept on only while a level is played, a vibration when
-// the player is hit, the sound let out by the first tap under the strictest autoplay rule, the
-// first frame before the music, and no name but the site's ever looked up.
+// working the game's own back, the screen kept on only while a level is played, the sound let out
+// by the first tap under the strictest autoplay rule, the first frame before the music, and no name
+// but the site's ever looked up. (When the phone vibrates is the game's own: tests/game.)
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -128,30 +128,6 @@ test('on the main menu the back gesture leaves the game, as from any page', asyn
     await page.waitForTimeout(100);
     await page.goBack();
     await page.waitForFunction(() => location.href === 'about:blank', null, {timeout: 5000});
-  } finally {
-    await close();
-  }
-});
-
-test('the phone vibrates when the player is hit', async () => {
-  const {context, close} = await launch();
-  try {
-    const page = context.pages()[0];
-    await page.addInitScript(() => {
-      window.testVibrations = [];
-      navigator.vibrate = (ms) => {
-        window.testVibrations.push(ms);
-        return true;
-      };
-    });
-    const {errors} = await openGame(context);
-    const fingers = await Fingers.on(page);
-    await tapButton(page, fingers, 'PlayButton');
-    // The opponent shoots at a player who does nothing.
-    await page.waitForFunction(() => window.testVibrations.length > 0, null, {timeout: 40000});
-    const ms = await page.evaluate(() => window.testVibrations[0]);
-    assert.ok(ms > 0 && ms <= 100, `a vibration of ${ms} ms`);
-    assert.deepEqual(errors, []);
   } finally {
     await close();
   }
