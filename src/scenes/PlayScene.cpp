@@ -1,3 +1,4 @@
+#include "scenes/FirstPlayHint.h"
 #include "scenes/Scenes.h"
 
 #include "scenes/Art.h"
@@ -203,6 +204,7 @@ void buildPlayScene(plat::World& w) {
     drag.ThreeShotSprite = threeShotSprite(w, player).handle();
 
     plat::Object& guard = shield(w, player);
+    addFirstPlayHint(w, player.handle());
     plat::Object& rain = w.spawn("IntenseShootingPosition");
     rain.setPosition({-6.0f, 3.2f, 0.0f});
 
