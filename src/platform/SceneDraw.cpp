@@ -89,12 +89,12 @@ SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey&
     if (copied_) {
         const auto base = out.nextIndex();
         out.vertices.insert(out.vertices.end(), still.vertices.begin(), still.vertices.end());
+        // Copied whole, then moved along to where the vertices now start: no zeroing of the room first.
         const std::size_t first = out.indices.size(), count = still.indices.size();
-        out.indices.resize(first + count);
+        out.indices.insert(out.indices.end(), still.indices.begin(), still.indices.end());
         std::uint32_t* to = out.indices.data() + first;
-        const std::uint32_t* from = still.indices.data();
         for (std::size_t i = 0; i < count; ++i)
-            to[i] = from[i] + base;
+            to[i] += base;
         return nullptr;
     }
     const std::size_t firstVertex = out.vertices.size(), firstIndex = out.indices.size();
