@@ -11,7 +11,7 @@ fi
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 if [ ! -f build/web/CMakeCache.txt ]; then
-    emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    emcmake cmake --preset web >/dev/null
 fi
-cmake --build build/web -j "${JOBS:-$(nproc)}"
+cmake --build --preset web -j "${JOBS:-$(nproc)}"
 echo "The site is in build/web/site (make serve shows it)"
