@@ -177,6 +177,9 @@ class Game {
         case SDL_QUIT:
             running_ = false;
             break;
+        case SDL_RENDER_TARGETS_RESET: // the kept still picture's texture lost what it held
+            draw_.forgetStillPicture();
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             background_ = true;
             break;
