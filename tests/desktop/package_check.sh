@@ -38,9 +38,11 @@ grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$
     fail "the metadata does not launch the desktop entry $(basename "$desktop")"
 grep -q '<caption>' "$metainfo" || fail "the screenshots have no captions"
 grep -q '<release version=' "$metainfo" || fail "the metadata names no release"
+# A PNG's width and height, big-endian, follow its signature and the header chunk's name.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
 for size in 16 24 32 48 64 128 256 512; do
     icon=$share/icons/hicolor/${size}x${size}/apps/longshot.png
-    file "$icon" | grep -q "PNG image data, $size x $size" || fail "no ${size}x${size} icon"
+    [ -f "$icon" ] && [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "no ${size}x${size} icon"
 done
 for page in longshot longshot-sim; do
     zcat "$share/man/man6/$page.6.gz" | grep -q "^\.SH OPTIONS" || fail "no manual page for $page"
