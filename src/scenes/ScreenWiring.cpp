@@ -1,6 +1,8 @@
 #include "scenes/ScreenWiring.h"
 
+#include "scenes/EndSting.h"
 #include "scenes/HealthMeter.h"
+#include "scenes/Sounds.h"
 
 #include "Script/Core/Again.h"
 #include "Script/Core/LevelButton.h"
@@ -133,6 +135,7 @@ void wireScreens(plat::World& w, const Screens& s, const PlayObjects& play) {
 
     // The end screens.
     if (plat::Object* won = s.winMenu.get()) {
+        won->add<EndSting>().Clip = gameSounds().WinSting;
         auto& menu = won->add<WinMenu>();
         menu.Score = s.winScore;
         menu.Level = s.winLevel;
@@ -149,6 +152,7 @@ void wireScreens(plat::World& w, const Screens& s, const PlayObjects& play) {
         again.Score = s.againScore;
         again.Level = s.againLevel;
         again.Coin = s.againCoin;
+        lost->add<EndSting>().Clip = gameSounds().LoseSting;
         auto& reason = lost->add<LossReason>();
         reason.Meter = s.healthMeter;
         reason.Text = s.againReason;

@@ -331,6 +331,30 @@ plat::ClipRef buyJingle() {
     return finishEffect("Buy_Audio", std::move(s), 0.08);
 }
 
+// A rising major fanfare that lands on a held chord: the level is won.
+plat::ClipRef winSting() {
+    constexpr double len = 1.3;
+    Signal s = blank(len);
+    constexpr std::array<int, 4> run{72, 76, 79, 84}; // C5 E5 G5 C6
+    for (std::size_t n = 0; n < run.size(); ++n)
+        strike(s, 0.11 * static_cast<double>(n), midiToHz(run[n]), bell(0.25), 0.003, 0.75f);
+    const double land = 0.11 * 4.0;
+    for (int note : {84, 88, 91})
+        strike(s, land, midiToHz(note), bell(0.6), 0.003, note == 84 ? 0.9f : 0.45f);
+    return finishEffect("WinSting", std::move(s), 0.15);
+}
+
+// Three notes falling by semitones to a low one that fades: the level is lost.
+plat::ClipRef loseSting() {
+    constexpr double len = 1.4;
+    Signal s = blank(len);
+    constexpr std::array<int, 4> fall{67, 66, 65, 60}; // G4 F#4 F4 C4
+    for (std::size_t n = 0; n < fall.size(); ++n)
+        strike(s, 0.22 * static_cast<double>(n), midiToHz(fall[n]), bell(n == 3 ? 0.7 : 0.22), 0.004,
+               n == 3 ? 0.9f : 0.7f);
+    return finishEffect("LoseSting", std::move(s), 0.2);
+}
+
 plat::ClipRef headShotSting() {
     constexpr double len = 0.6;
     Noise noise(0x4EAD0006u);
@@ -587,6 +611,8 @@ GameSounds synthesiseEffects() {
     s.Hit_Audio_3 = bodyHit(kHitStyles[2], "Hit_Audio_3");
     s.Hit_Audio_4 = bodyHit(kHitStyles[3], "Hit_Audio_4");
     s.Hit_Audios = {s.Hit_Audio_1, s.Hit_Audio_2, s.Hit_Audio_3, s.Hit_Audio_4};
+    s.WinSting = winSting();
+    s.LoseSting = loseSting();
     return s;
 }
 

@@ -11,6 +11,8 @@ struct GameSounds {
         Life_Audio, HeadShot_Audio, Coin_Audio, Rock_Audio, Arrow_Audio, Hit_Audio_1, Hit_Audio_2,
         Hit_Audio_3, Hit_Audio_4;
     std::vector<plat::ClipRef> Hit_Audios; // the pool of hit sounds: Hit_Audio_1..4
+    // Heard as the level-complete and game-over screens come up.
+    plat::ClipRef WinSting, LoseSting;
 };
 
 // The background tune's shape, so anything that cuts or syncs to it knows where the bars fall.
