@@ -1,5 +1,6 @@
 #include "scenes/FirstPlayHint.h"
 #include "scenes/Scenes.h"
+#include "scenes/ScreenShake.h"
 
 #include "scenes/Art.h"
 #include "scenes/Layers.h"
@@ -136,6 +137,7 @@ plat::Object& levelScript(plat::World& w, plat::ObjectHandle& targets) {
 void buildPlayScene(plat::World& w) {
     plat::Object& cam = w.spawn("Main Camera");
     cam.add<plat::Camera>().background = look::kSky;
+    cam.add<ScreenShake>();
 
     art::buildScenery(w);
     // A fallen body thrown back off the left of the screen would leave the player only a sliver

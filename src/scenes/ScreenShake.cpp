@@ -1,0 +1,51 @@
+#include "scenes/ScreenShake.h"
+
+#include "Script/Core/Manage.h"
+
+#include "platform/Object.h"
+#include "platform/World.h"
+
+#include <cmath>
+
+namespace game {
+
+plat::Vec2 ScreenShake::offsetAt(float t, float amplitude, float seconds) {
+    if (t < 0 || t >= seconds || seconds <= 0) return {};
+    const float fade = 1.0f - t / seconds;
+    // A direction that spins and wobbles, so it shakes rather than swings; fading as it goes.
+    const float turn = t * 71.0f + 2.0f * std::sin(t * 53.0f);
+    return plat::Vec2{std::sin(turn), std::cos(turn)} * (amplitude * fade * fade);
+}
+
+void ScreenShake::OnFirstFrame() {
+    rest_ = object().position().xy();
+    const Manage* m = Manage::live();
+    life_ = m ? m->Life : 100.0f;
+    markers_ = world().countNamed("HeadShot");
+}
+
+void ScreenShake::start(float amplitude, float seconds) {
+    // A bigger shake is never cut short by a smaller one.
+    if (t_ < seconds_ && amplitude < amplitude_) return;
+    t_ = 0;
+    amplitude_ = amplitude;
+    seconds_ = seconds;
+}
+
+void ScreenShake::OnFrame() {
+    const Manage* m = Manage::live();
+    if (m) {
+        if (m->Life < life_) start(kHitAmplitude, kHitSeconds);
+        life_ = m->Life;
+    }
+    const int markers = world().countNamed("HeadShot");
+    if (markers > markers_ && !(m && m->Drag)) start(kHeadShotAmplitude, kHeadShotSeconds);
+    markers_ = markers;
+    // At rest it is left alone, so a still picture can stay as it was drawn.
+    if (t_ >= seconds_) return;
+    t_ += world().time().dt;
+    const plat::Vec2 at = rest_ + offsetAt(t_, amplitude_, seconds_);
+    object().setPosition({at.x, at.y, object().position().z});
+}
+
+} // namespace game

@@ -1,0 +1,66 @@
+// Covers ScreenShake: the camera shakes when the player is hit, and settles back exactly.
+#include "GameFixture.h"
+
+#include "scenes/ScreenShake.h"
+
+#include "Script/Core/DragNShoot.h"
+#include "platform/Object.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+plat::Vec2 cameraAt(GameWorld& g) {
+    return g.w().find("Main Camera")->position().xy();
+}
+
+} // namespace
+
+TEST(ScreenShake, AHitShakesTheCameraWhichThenRestsWhereItWas) {
+    GameWorld g;
+    g.enterPlay();
+    const plat::Vec2 rest = cameraAt(g);
+    plat::Object& control = *g.w().find("BowController");
+    plat::Object& probe = g.w().spawn("Probe");
+    probe.setTag("EnemyArrow");
+    probe.setPosition({-7.2f, control.position().y, 0});
+    control.find<game::DragNShoot>()->OnTriggerEntry({probe.handle()});
+    float farthest = 0;
+    for (int i = 0; i < 18; ++i) {
+        g.frames(1);
+        farthest = std::max(farthest, (cameraAt(g) - rest).length());
+    }
+    EXPECT_GT(farthest, 0.05f);
+    EXPECT_LE(farthest, game::ScreenShake::kHitAmplitude + 1e-5f);
+    g.frames(30);
+    EXPECT_EQ(cameraAt(g), rest);
+    // The game's own time ran on meanwhile.
+    EXPECT_EQ(g.w().timeScale(), 1.0f);
+}
+
+TEST(ScreenShake, TheOffsetFadesToNothingByTheEnd) {
+    using game::ScreenShake;
+    EXPECT_NEAR(ScreenShake::offsetAt(0.0f, 0.2f, 0.4f).length(), 0.2f, 1e-5f);
+    EXPECT_LT(ScreenShake::offsetAt(0.3f, 0.2f, 0.4f).length(), 0.2f * 0.0625f + 1e-5f);
+    EXPECT_EQ(ScreenShake::offsetAt(0.4f, 0.2f, 0.4f), plat::Vec2{});
+    EXPECT_EQ(ScreenShake::offsetAt(1.0f, 0.2f, 0.0f), plat::Vec2{});
+}
+
+TEST(ScreenShake, AHeadShotKicksTheCameraUnlessADragIsUnderWay) {
+    for (bool dragging : {false, true}) {
+        GameWorld g;
+        g.enterPlay();
+        const plat::Vec2 rest = cameraAt(g);
+        g.manage().Drag = dragging;
+        g.w().spawn("HeadShot");
+        float farthest = 0;
+        for (int i = 0; i < 8; ++i) {
+            g.frames(1);
+            farthest = std::max(farthest, (cameraAt(g) - rest).length());
+        }
+        if (dragging)
+            EXPECT_EQ(farthest, 0.0f);
+        else
+            EXPECT_GT(farthest, 0.02f);
+    }
+}
