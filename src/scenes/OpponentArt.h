@@ -123,9 +123,13 @@ inline constexpr float kCoinRadius = 0.2f;
 void dressBalloon(plat::World& w, plat::Object& balloon, int colour);
 // A gold coin that spins.
 void dressCoin(plat::World& w, plat::Object& coin);
-// "HEAD SHOT!" on a burst star: pops up, rises and shrinks away within a second.
-void dressHeadShotMarker(plat::World& w, plat::Object& marker);
+// "HEAD SHOT!" on a burst star: pops up, rises and fades away within a second, its lowest point
+// always more than `clearance` above the marker's origin. A marker is made 0.6 over the opponent's
+// origin; these clearances keep the badge over the health bar of every archer and every boss.
+void dressHeadShotMarker(plat::World& w, plat::Object& marker, float clearance);
 inline constexpr float kHeadShotMarkerSeconds = 1.0f;
+inline constexpr float kArcherHeadShotClearance = 0.55f;
+inline constexpr float kBossHeadShotClearance = 1.3f;
 
 // ---- Effects -------------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 
 #include "scenes/ClipKit.h"
 
+#include "platform/FadeOut.h"
 #include "platform/Object.h"
 #include "platform/World.h"
 
@@ -62,19 +63,25 @@ void dressCoin(World& w, Object& coin) {
     coin.add<plat::Animator>().idle = spin;
 }
 
-void dressHeadShotMarker(World& w, Object& marker) {
-    Object& pop = part(w, "Pop", marker, {0.0f, 0.0f});
-    pop.setLocalScale({0.75f, 0.75f, 1.0f});
+void dressHeadShotMarker(World& w, Object& marker, float clearance) {
+    // The badge's lowest point at its fullest pop, over its middle.
+    constexpr float kScale = 0.55f, kPop = 1.2f, kHalfHeight = 0.62f * kScale * kPop;
+    Object& pop = part(w, "Pop", marker, {0.0f, clearance + kHalfHeight});
+    pop.setLocalScale({kScale, kScale, 1.0f});
     auto& r = shapes(pop, kSortMarker);
     r.add(Shape::polygon(star({0, 0}, {1.4f, 0.62f}, {1.08f, 0.42f}, 12), plat::rgb(0xc8321f)));
     r.add(Shape::polygon(star({0, 0}, {1.28f, 0.52f}, {0.98f, 0.36f}, 12), plat::rgb(0xf2a12e)));
-    letters(r, "HEAD SHOT!", {0.0f, 0.0f}, 0.26f, plat::rgb(0xfff3c4), plat::rgb(0x3a1a0a));
-    static const plat::ClipPtr popping = clip(
-        "HeadShotPop", kHeadShotMarkerSeconds, false,
-        {{"Pop",
-          {key(0, {}, 0, kGone), key(0.12f, {0, 0.05f}, 4.0f, {1.25f, 1.25f}), key(0.22f, {0, 0.08f}, -2.0f),
-           key(0.75f, {0, 0.35f}), key(kHeadShotMarkerSeconds, {0, 0.45f}, 0, kGone)}}});
+    letters(r, "HEAD SHOT!", {0.0f, 0.0f}, 0.28f, plat::rgb(0xfff3c4), plat::rgb(0x3a1a0a));
+    // Pops, then keeps rising (faster than a climbing stand carries the bar up) while it fades.
+    static const plat::ClipPtr popping =
+        clip("HeadShotPop", kHeadShotMarkerSeconds, false,
+             {{"Pop",
+               {key(0, {}, 0, kGone), key(0.1f, {0, 0.1f}, 4.0f, {kPop, kPop}), key(0.2f, {0, 0.2f}, -2.0f),
+                key(kHeadShotMarkerSeconds, {0, 1.1f}, 0, {0.8f, 0.8f})}}});
     marker.add<plat::Animator>().idle = popping;
+    auto& fade = marker.add<plat::FadeOut>();
+    fade.lifetime = kHeadShotMarkerSeconds;
+    fade.seconds = 0.4f;
 }
 
 } // namespace game::art

@@ -18,6 +18,7 @@
 #include "platform/World.h"
 
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -152,7 +153,7 @@ void bossStand(plat::Object& root, int kind) {
     b.barlife = parts.healthBar;
     b.Mylife = parts.healthFill;
     b.Coin = w.templateNamed("Coin");
-    b.HeadShotPrefab = w.templateNamed("HeadShot");
+    b.HeadShotPrefab = w.templateNamed("BossHeadShot");
     b.EnemyForceX = -5.5f;
     b.EnemyForceY = 2.0f;
     root.find<Move>()->Enemy = boss.handle();
@@ -189,10 +190,13 @@ void registerOpponentTemplates(plat::World& w) {
         box.restitution = 0.35f;
         timed(o, 1.5f);
     });
-    w.registerTemplate("HeadShot", [](plat::Object& o) {
-        art::dressHeadShotMarker(o.world(), o);
-        timed(o, art::kHeadShotMarkerSeconds);
-    });
+    // A boss stands taller, with a taller bar, than any archer.
+    for (auto [name, clearance] : {std::pair{"HeadShot", art::kArcherHeadShotClearance},
+                                   std::pair{"BossHeadShot", art::kBossHeadShotClearance}})
+        w.registerTemplate(name, [clearance](plat::Object& o) {
+            art::dressHeadShotMarker(o.world(), o, clearance);
+            timed(o, art::kHeadShotMarkerSeconds);
+        });
     for (int level = 1; level <= art::kEnemyLevels; ++level)
         w.registerTemplate("DeadEnemy" + std::to_string(level), [level](plat::Object& o) {
             art::dressFallenEnemy(o.world(), o, level);

@@ -211,6 +211,38 @@ TEST(OpponentArt, FiguresMatchTheHitZonesAndTheirOwnMeasures) {
     }
 }
 
+// The badge is made 0.6 over the opponent's origin and lives a second, while the opponent plays its
+// hit and its stand may climb (a unit a second): it must never lie over the figure or its bar.
+TEST(OpponentArt, TheHeadShotBadgeKeepsAboveTheFigureAndItsBar) {
+    constexpr float kClimb = 1.0f;
+    for (std::size_t i = 0; i < figures().size(); ++i) {
+        for (bool climbing : {false, true}) {
+            SCOPED_TRACE(std::string(figures()[i].what) + " #" + std::to_string(i) +
+                         (climbing ? " climbing" : " standing"));
+            World w;
+            Object& root = w.spawn("Opponent");
+            root.setPosition({2, -1, 0});
+            art::OpponentParts p = figures()[i].dress(w, root);
+            p.healthBar->setShown(true);
+            root.find<Animator>()->setParameter("Enemy", figures()[i].archer ? 4 : 2);
+            Object& marker = w.spawn("HeadShot");
+            marker.setPosition({2, -1 + 0.6f, 0});
+            art::dressHeadShotMarker(
+                w, marker, figures()[i].archer ? art::kArcherHeadShotClearance : art::kBossHeadShotClearance);
+            const Object& pop = named(marker, "Pop");
+            for (int f = 0; f < 60; ++f) {
+                w.frame(kStep);
+                if (climbing) root.setPosition(root.position() + Vec3{0, kClimb * kStep, 0});
+                if (pop.find<ShapeRenderer>()->tint.a < 0.2f) break; // all but gone
+                const Span badge = drawingOf(marker);
+                const float under =
+                    std::max(drawingOf(named(root, "Figure")).maxY, drawingOf(*p.healthBar.get()).maxY);
+                EXPECT_GT(badge.minY, under + 0.05f) << "frame " << f;
+            }
+        }
+    }
+}
+
 TEST(OpponentArt, CodesPlayTheirClipsAndTheRaisedBowReplacesTheRestingArms) {
     World w;
     Object& enemy = w.spawn("Enemy");
@@ -349,7 +381,7 @@ TEST(OpponentArt, SmallPiecesAnimateTheirOwnParts) {
     World w;
     std::vector<std::function<void(Object&)>> dressings{
         [&](Object& o) { art::dressCoin(w, o); },
-        [&](Object& o) { art::dressHeadShotMarker(w, o); },
+        [&](Object& o) { art::dressHeadShotMarker(w, o, art::kArcherHeadShotClearance); },
         [&](Object& o) { art::dressFlame(w, o, 0.4f); },
         [&](Object& o) { EXPECT_EQ(art::dressFireArrow(w, o)->parent(), o.handle()); },
     };
