@@ -7,6 +7,17 @@
 
 namespace plat {
 
+namespace {
+
+std::size_t shapesIn(const Object& o) {
+    std::size_t n = o.find<ShapeRenderer>() ? 1 : 0;
+    for (ObjectHandle child : o.children())
+        if (const Object* c = child.get()) n += shapesIn(*c);
+    return n;
+}
+
+} // namespace
+
 void FadeOut::gather(const Object& o) {
     if (const auto* r = o.find<ShapeRenderer>()) faded_.emplace_back(o.handle(), r->tint.a);
     for (ObjectHandle child : o.children())
@@ -14,6 +25,13 @@ void FadeOut::gather(const Object& o) {
 }
 
 void FadeOut::advance(float dt) {
+    // Room for every shape is taken in the object's first frame, which sets it up on the heap
+    // anyway: the fade itself begins in a frame that makes nothing, for a volley's worth at once,
+    // and such steady frames must not touch the heap.
+    if (!sized_) {
+        sized_ = true;
+        faded_.reserve(shapesIn(object()));
+    }
     age_ += dt;
     const float left = lifetime - age_;
     if (left >= seconds) return;

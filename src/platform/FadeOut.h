@@ -22,6 +22,7 @@ class FadeOut : public Component {
   private:
     void gather(const class Object& o);
     float age_ = 0.0f;
+    bool sized_ = false;
     bool started_ = false;
     // Each faded renderer's object and the opacity it had when the fade began.
     std::vector<std::pair<ObjectHandle, float>> faded_;

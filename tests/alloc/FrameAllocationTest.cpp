@@ -3,6 +3,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Object.h"
+#include "platform/Physics.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -22,17 +23,26 @@ long allocationsDuring(plat::World& w, plat::PointerSample pointer, int frames) 
     });
 }
 
+// The game in its play scene, everything set up, the start menu still up: nothing shoots yet.
+struct PlayScene {
+    plat::RecordingAudio audio;
+    plat::SettingsStore store{std::filesystem::path{}}; // in memory
+    plat::World w{plat::Services{&store, &audio, nullptr, nullptr}, 3};
+
+    PlayScene() {
+        w.setScreenSize({1280, 720});
+        game::install(w);
+        if (!w.loadSceneNow(game::kStartScene)) return;
+        for (int i = 0; i < 240; ++i)
+            w.frame(1.0f / 60.0f);
+    }
+};
+
 } // namespace
 
 TEST(FrameAllocation, IdleAndAimingFramesOfThePlaySceneAllocateNothing) {
-    plat::RecordingAudio audio;
-    plat::SettingsStore store{std::filesystem::path{}}; // in memory
-    plat::World w(plat::Services{&store, &audio, nullptr, nullptr}, 3);
-    w.setScreenSize({1280, 720});
-    game::install(w);
-    ASSERT_TRUE(w.loadSceneNow(game::kStartScene));
-    for (int i = 0; i < 240; ++i)
-        w.frame(1.0f / 60.0f); // into Play, everything set up
+    PlayScene scene;
+    plat::World& w = scene.w;
     ASSERT_EQ(w.activeScene(), "Play");
     w.find("PlayButton")->find<plat::Button>()->click(); // past the start menu
     // The first opponent appears and grows in on its stand; it shoots only after four seconds.
@@ -52,4 +62,27 @@ TEST(FrameAllocation, IdleAndAimingFramesOfThePlaySceneAllocateNothing) {
 
     // The counter itself works: a release makes an arrow, which does allocate.
     EXPECT_GT(allocationsDuring(w, {false, from}, 1), 0);
+}
+
+// Leftovers on the field fade before their timed removal, a volley's worth at once and in frames that
+// make nothing; the start of a fade is such a frame, so it must not touch the heap either.
+TEST(FrameAllocation, LeftoversFadingAwayAllocateNothingUntilTheyGo) {
+    PlayScene scene;
+    plat::World& w = scene.w;
+    ASSERT_EQ(w.activeScene(), "Play");
+    for (const char* name : {"Arrow", "DeadEnemy1"}) {
+        SCOPED_TRACE(name);
+        plat::ObjectHandle thing = w.create(w.templateNamed(name), {0, 20, 0}); // high, touching nothing
+        ASSERT_TRUE(thing.alive());
+        if (auto* b = thing->find<plat::Body>()) b->gravityScale = 0.0f;
+        allocationsDuring(w, {false, {640, 300}}, 2); // made, then its first frame
+        long fading = 0;
+        for (int frame = 0; frame < 60 * 10; ++frame) {
+            const long n = allocationsDuring(w, {false, {640, 300}}, 1);
+            if (!thing.alive()) break; // the removal frame is not a steady one
+            fading += n;
+        }
+        EXPECT_FALSE(thing.alive()) << "removed on its timer";
+        EXPECT_EQ(fading, 0) << "frames up to its removal, its fade among them";
+    }
 }
