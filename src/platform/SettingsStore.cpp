@@ -556,12 +556,20 @@ bool SettingsStore::keepDamagedCopy(const fs::path& path, std::string& why) {
 bool SettingsStore::writeFile(const fs::path& path, const std::string& contents, std::string& why) {
     fs::path dir = path.parent_path();
     std::error_code ec;
-    if (!dir.empty()) {
-        fs::create_directories(dir, ec);
+    // Only the store's own folder is made. A link may lead anywhere on the disk; making the folders
+    // its target names would write where nobody asked for a file.
+    const fs::path ownDir = file_.parent_path();
+    if (!ownDir.empty()) {
+        fs::create_directories(ownDir, ec);
         if (ec) {
-            why = "cannot create folder " + dir.string() + ": " + ec.message();
+            why = "cannot create folder " + ownDir.string() + ": " + ec.message();
             return false;
         }
+    }
+    if (!dir.empty() && !fs::exists(dir, ec)) {
+        why = "cannot write " + path.string() + ", which " + file_.string() +
+              " links to: " + (ec ? ec.message() : "folder " + dir.string() + " does not exist");
+        return false;
     }
 
     // A name of this process's own, so two programs saving into one folder never write the same

@@ -30,7 +30,8 @@ class Log;
 // used. Keys this version never asks for are kept for the versions that do, as long as the file
 // stays within that size; the keys asked for or set in this run come first. When the file is a
 // symbolic link, the store writes through it to the link's target, beside which the temporary file
-// and the damaged copies go.
+// and the damaged copies go. The store makes its own folder only: a link into a folder that does not
+// exist is a failed save.
 class SettingsStore {
   public:
     static constexpr const char* kFileName = "settings.txt";

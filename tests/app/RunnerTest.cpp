@@ -91,4 +91,16 @@ TEST(Runner, ARunWhoseProgressCouldNotBeSavedSaysSoAndEndsWithStatus3) {
     SimResult nothingToSave = runSim("frames 1\n", flags);
     EXPECT_EQ(nothingToSave.status, 0) << nothingToSave.err;
     std::filesystem::remove(blocker);
+
+    // A settings file linked into a folder that does not exist: the folder is not made for it.
+    const std::filesystem::path data = blocker.string() + "-data";
+    const std::filesystem::path gone = blocker.string() + "-gone";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_symlink(gone / "settings.txt", data / "settings.txt");
+    SimResult linked = runSim("store Coin 15\nframes 1\n", "--data-dir " + data.string());
+    EXPECT_EQ(linked.status, 3) << linked.err;
+    EXPECT_NE(linked.err.find("progress could not be saved: cannot write"), std::string::npos) << linked.err;
+    EXPECT_FALSE(std::filesystem::exists(gone));
+    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(gone);
 }

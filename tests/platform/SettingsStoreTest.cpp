@@ -445,6 +445,27 @@ TEST_F(SettingsStoreTest, ALinkedFileIsSavedThroughToItsTargetAndTheLinkStays) {
     EXPECT_EQ(plat::SettingsStore::readFromDisk(file, "Level"), 1);
 }
 
+TEST_F(SettingsStoreTest, ALinkIntoAMissingFolderIsAFailedSaveAndNoFolderIsMade) {
+    // The link's own folder is made (the store's); the folders its target names never are.
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    const fs::path gone = dir / "gone";
+    for (const fs::path& target : {gone / "deeper" / "real.txt", fs::path("..") / "gone" / "real.txt"}) {
+        SCOPED_TRACE(target.string());
+        fs::remove(data / plat::SettingsStore::kFileName);
+        fs::create_symlink(target, data / plat::SettingsStore::kFileName);
+        plat::SettingsStore store(data / plat::SettingsStore::kFileName, &log);
+        store.set("Coin", 15);
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.flush()) << "tried again, still refused";
+        EXPECT_FALSE(fs::exists(gone));
+        EXPECT_NE(store.saveFailure().find("does not exist"), std::string::npos) << store.saveFailure();
+        EXPECT_EQ(errors().size(), 1u);
+        EXPECT_EQ(store.get("Coin", 0), 15);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(data / plat::SettingsStore::kFileName)));
+    }
+}
+
 TEST_F(SettingsStoreTest, AnUncreatableFolderFailsWithoutThrowing) {
     writeText(dir / "plain-file", "");
     plat::SettingsStore store(dir / "plain-file" / plat::SettingsStore::kFileName, &log);
