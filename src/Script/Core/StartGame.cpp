@@ -32,6 +32,12 @@ void buttonSound() {
     if (AudioManager* audio = AudioManager::live()) audio->PlayButton();
 }
 
+// The backdrop of a level's band of ten; none below level 0.
+int backdropOf(std::int32_t level) {
+    if (level < 0) return -1;
+    return level <= 10 ? 0 : level <= 20 ? 1 : level <= 30 ? 2 : 3;
+}
+
 } // namespace
 
 void StartGame::OnCreated() {
@@ -42,11 +48,8 @@ void StartGame::OnFirstFrame() {
     game::Manage* m = Manage.get();
     if (m) {
         // The backdrop goes by the level as it came in, before the cap below.
-        const std::int32_t level = m->Level;
-        if (level >= 0) {
-            const std::size_t band = level <= 10 ? 0 : level <= 20 ? 1 : level <= 30 ? 2 : 3;
-            setShown(Background, band, true);
-        }
+        backdrop_ = backdropOf(m->Level);
+        if (backdrop_ >= 0) setShown(Background, static_cast<std::size_t>(backdrop_), true);
         if (m->Level >= 40) m->Level = 40;
 
         m->Win = false;
@@ -105,7 +108,17 @@ plat::Routine StartGame::ShowMap() {
 
 void StartGame::PlayButton() {
     buttonSound();
-    if (game::Manage* m = Manage.get()) m->Level = std::min(m->Lock, 40);
+    if (game::Manage* m = Manage.get()) {
+        m->Level = std::min(m->Lock, 40);
+        // The menu came in with the level last played, maybe a replayed one of another band: the
+        // level now played brings its own backdrop.
+        const int band = backdropOf(m->Level);
+        if (band != backdrop_) {
+            if (backdrop_ >= 0) setShown(Background, static_cast<std::size_t>(backdrop_), false);
+            if (band >= 0) setShown(Background, static_cast<std::size_t>(band), true);
+            backdrop_ = band;
+        }
+    }
     startPlay();
 }
 

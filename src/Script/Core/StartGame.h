@@ -69,6 +69,8 @@ class StartGame : public plat::Behaviour {
     // Shows entry `shown` of the menu pages and hides the other two.
     void showPage(std::size_t shown);
     void buy(std::int32_t price, std::int32_t game::Manage::*counter);
+
+    int backdrop_ = -1; // the entry of Background the start-up showed, -1 for none
 };
 
 } // namespace game
