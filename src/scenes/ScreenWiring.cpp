@@ -3,6 +3,7 @@
 #include "scenes/EndSting.h"
 #include "scenes/HealthMeter.h"
 #include "scenes/Sounds.h"
+#include "scenes/Stars.h"
 
 #include "Script/Core/Again.h"
 #include "Script/Core/LevelButton.h"
@@ -85,6 +86,12 @@ void wireScreens(plat::World& w, const Screens& s, const PlayObjects& play) {
         wire(s.leftButton, s.map, &Map::LeftButton);
         wire(s.exitButton, s.map, &Map::ExitButton);
     }
+    if (plat::Object* mapObject = s.map.get()) {
+        auto& stars = mapObject->add<MapStars>();
+        stars.PageNumber = s.pageNumber;
+        for (std::size_t i = 0; i < s.levels.size(); ++i)
+            stars.Rows[i] = s.levels[i].stars;
+    }
     for (const Screens::Level& level : s.levels) {
         plat::Object* button = level.button.get();
         if (!button) continue;
@@ -136,6 +143,7 @@ void wireScreens(plat::World& w, const Screens& s, const PlayObjects& play) {
     // The end screens.
     if (plat::Object* won = s.winMenu.get()) {
         won->add<EndSting>().Clip = gameSounds().WinSting;
+        won->add<WinStars>().Stars = s.winStars;
         auto& menu = won->add<WinMenu>();
         menu.Score = s.winScore;
         menu.Level = s.winLevel;

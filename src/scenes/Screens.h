@@ -49,11 +49,13 @@ struct Screens {
     plat::ObjectHandle moveBackground;
     std::array<plat::ObjectHandle, 4> pageTargets;
     plat::ObjectHandle leftButton, rightButton, exitButton;
+    plat::Ref<plat::Label> pageNumber; // "1/4" ...
     struct Level {
         int number = 0;
-        plat::ObjectHandle button;   // "Level-<number>"
-        plat::ObjectHandle lock;     // padlock over the button; shown
-        plat::ObjectHandle redArrow; // current-level marker above it; hidden
+        plat::ObjectHandle button;               // "Level-<number>"
+        plat::ObjectHandle lock;                 // padlock over the button; shown
+        plat::ObjectHandle redArrow;             // current-level marker above it; hidden
+        std::array<plat::ObjectHandle, 3> stars; // the best won, under it; their row hidden
     };
     std::array<Level, 40> levels;
 
@@ -75,6 +77,7 @@ struct Screens {
     // ---- End of a level ---------------------------------------------------------------------
     plat::Ref<plat::Label> winScore, winLevel, winCoin;
     plat::ObjectHandle nextLevelButton, winHomeButton, winAgainButton;
+    std::array<plat::ObjectHandle, 3> winStars; // left, middle, right
     plat::ObjectHandle finalpost; // shown in the next button's place after the last level; hidden
     plat::Ref<plat::Label> againScore, againLevel, againCoin;
     plat::Ref<plat::Label> againReason; // what ended the level

@@ -28,10 +28,12 @@ void winMenu(plat::World& w, Screens& s) {
 
     plat::Object& card =
         board(w, "WinCard", screen.handle(), {Anchor::Center, {0, 94}, {980, 760}}, Board::Wood);
+    std::size_t star = 0;
     for (auto [name, x, y, side] : {std::tuple{"WinStarLeft", -200.0f, 196.0f, 150.0f},
-                                    {"WinStarRight", 200.0f, 196.0f, 150.0f},
-                                    {"WinStarMiddle", 0.0f, 176.0f, 196.0f}})
-        image(w, name, card.handle(), {Anchor::Top, {x, y}, {side, side}}, pictures::star());
+                                    {"WinStarMiddle", 0.0f, 176.0f, 196.0f},
+                                    {"WinStarRight", 200.0f, 196.0f, 150.0f}})
+        s.winStars[star++] =
+            image(w, name, card.handle(), {Anchor::Top, {x, y}, {side, side}}, pictures::star()).handle();
     s.winLevel = ribbon(w, "WinRibbon", card.handle(), {Anchor::Top, {0, 30}, {900, 150}},
                         plat::rgb(0x3f8a3a), plat::rgb(0x2d6a2a), "WinLevelText", "", 64)
                      .handle();

@@ -67,11 +67,12 @@ plat::PictureRef lockFace() {
     static const plat::PictureRef face = [] {
         const Vec2 size = kLevelButton;
         pictures::Sketch s(size);
-        // Covers the number: a locked level shows only its padlock.
+        // Darkens the number rather than hiding it, so a locked level still says which it is; the
+        // padlock sits in the corner.
         float bottom = faceMiddle(size) * 2.0f + 4.0f;
-        s.box({7, 7}, {size.x - 7, bottom}, 22, plat::rgb(0x3a2616));
+        s.box({7, 7}, {size.x - 7, bottom}, 22, plat::rgb(0x3a2616, 0.72f));
         s.box({7, 7}, {size.x - 7, 7 + (bottom - 7) * 0.4f}, 22, plat::rgb(0xffffff, 0.06f));
-        s.icon(*pictures::padlock(), {size.x * 0.5f, faceMiddle(size)}, size.y * 0.6f);
+        s.icon(*pictures::padlock(), {size.x * 0.76f, bottom - size.y * 0.2f}, size.y * 0.36f);
         return s.done("Lock");
     }();
     return face;
@@ -87,7 +88,16 @@ void levelButton(plat::World& w, Screens& s, plat::ObjectHandle board, int numbe
     plat::Object& marker = image(w, "RedArrow-" + n, b.handle(), {Anchor::Top, {0, 6}, {86, 100}, {0.5f, 1}},
                                  pictures::currentLevelArrow());
     marker.setShown(false);
-    s.levels[static_cast<std::size_t>(number - 1)] = {number, b.handle(), lock.handle(), marker.handle()};
+    Screens::Level& level = s.levels[static_cast<std::size_t>(number - 1)];
+    level = {number, b.handle(), lock.handle(), marker.handle(), {}};
+    // The best stars won, in the gap below the button.
+    plat::Object& row = widget(w, "Stars-" + n, b.handle(), {Anchor::Bottom, {0, 4}, {150, 46}, {0.5f, 0}});
+    for (int i = 0; i < 3; ++i)
+        level.stars[static_cast<std::size_t>(i)] =
+            image(w, "Star-" + n + "-" + std::to_string(i + 1), row.handle(),
+                  {Anchor::Left, {static_cast<float>(i) * 52.0f, 0}, {46, 46}, {0, 0.5f}}, pictures::star())
+                .handle();
+    row.setShown(false);
 }
 
 void page(plat::World& w, Screens& s, plat::ObjectHandle strip, int index) {
@@ -137,6 +147,10 @@ void buildMap(plat::World& w, Screens& s) {
         button(w, "RightButton", map.handle(), {Anchor::Right, {-40, 44}, kCornerButton, {1, 0.5f}},
                Tone::Wood, pictures::pageRight())
             .handle();
+    // Which page is shown, of how many.
+    s.pageNumber = label(w, "PageNumber", map.handle(), {Anchor::Bottom, {0, -84}, {220, 64}, {0.5f, 1}},
+                         "1/4", 48, ink::kCream)
+                       .handle();
     s.exitButton = button(w, "ExitButton", map.handle(), {Anchor::TopLeft, {40, 40}, kCornerButton, {0, 0}},
                           Tone::Red, pictures::back())
                        .handle();
