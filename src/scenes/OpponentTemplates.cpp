@@ -193,8 +193,9 @@ void registerOpponentTemplates(plat::World& w) {
     // A boss stands taller, with a taller bar, than any archer.
     for (auto [name, clearance] : {std::pair{"HeadShot", art::kArcherHeadShotClearance},
                                    std::pair{"BossHeadShot", art::kBossHeadShotClearance}})
-        w.registerTemplate(name, [clearance](plat::Object& o) {
-            art::dressHeadShotMarker(o.world(), o, clearance);
+        // A copy, not the binding itself: clang (the browser build's) will not capture a binding.
+        w.registerTemplate(name, [lift = clearance](plat::Object& o) {
+            art::dressHeadShotMarker(o.world(), o, lift);
             timed(o, art::kHeadShotMarkerSeconds);
         });
     for (int level = 1; level <= art::kEnemyLevels; ++level)
