@@ -17,11 +17,16 @@ plat::Vec2 ScreenShake::offsetAt(float t, float amplitude, float seconds) {
     return plat::Vec2{std::sin(turn), std::cos(turn)} * (amplitude * fade * fade);
 }
 
+int ScreenShake::headShots() const {
+    // Each head shot leaves its marker for a moment, an archer's or a boss's.
+    return world().countNamed("HeadShot") + world().countNamed("BossHeadShot");
+}
+
 void ScreenShake::OnFirstFrame() {
     rest_ = object().position().xy();
     const Manage* m = Manage::live();
     life_ = m ? m->Life : 100.0f;
-    markers_ = world().countNamed("HeadShot");
+    markers_ = headShots();
 }
 
 void ScreenShake::start(float amplitude, float seconds) {
@@ -38,7 +43,7 @@ void ScreenShake::OnFrame() {
         if (m->Life < life_) start(kHitAmplitude, kHitSeconds);
         life_ = m->Life;
     }
-    const int markers = world().countNamed("HeadShot");
+    const int markers = headShots();
     if (markers > markers_ && !(m && m->Drag)) start(kHeadShotAmplitude, kHeadShotSeconds);
     markers_ = markers;
     // At rest it is left alone, so a still picture can stay as it was drawn.

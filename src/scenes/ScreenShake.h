@@ -23,6 +23,7 @@ class ScreenShake : public plat::Behaviour {
 
   private:
     void start(float amplitude, float seconds);
+    int headShots() const;
     plat::Vec2 rest_;
     float life_ = 0;
     int markers_ = 0;
