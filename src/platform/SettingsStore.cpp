@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -567,8 +568,10 @@ bool SettingsStore::writeFile(const fs::path& path, const std::string& contents,
         }
     }
     if (!dir.empty() && !fs::exists(dir, ec)) {
-        why = "cannot write " + path.string() + ", which " + file_.string() +
-              " links to: " + (ec ? ec.message() : "folder " + dir.string() + " does not exist");
+        // The system's own words last, as for every other failed write: they are what a player is told.
+        if (!ec) ec = std::make_error_code(std::errc::no_such_file_or_directory);
+        why = "cannot write through the link " + file_.string() + " into the missing folder " + dir.string() +
+              ": " + ec.message();
         return false;
     }
 

@@ -8,7 +8,9 @@
 
 namespace game {
 
-// A strip at the top of the screen, over every screen and the play, hidden until a save fails.
+// A small card in the bottom right corner, over every screen and the play, hidden until a save
+// fails. There it is clear of every screen's title and buttons, the HUD, the item bar and the
+// banner, on a screen as narrow as 16:9 or as wide as a phone's.
 void buildSaveNotice(plat::World& w) {
     plat::Object& layer = w.spawn("SaveNoticeLayer");
     auto& lr = layer.add<plat::UiRect>();
@@ -17,10 +19,10 @@ void buildSaveNotice(plat::World& w) {
 
     plat::Object& box = w.spawn("SaveNotice", layer.handle());
     auto& br = box.add<plat::UiRect>();
-    br.anchor = plat::Anchor::Top;
-    br.pivot = {0.5f, 0.0f};
-    br.offset = {0, 20};
-    br.size = {1200, 76};
+    br.anchor = plat::Anchor::BottomRight;
+    br.pivot = {1.0f, 1.0f};
+    br.offset = {-16, -3};
+    br.size = {560, 122};
     auto& panel = box.add<plat::Panel>();
     panel.color = plat::rgb(0x5a1e1e, 0.92f);
     panel.cornerRadius = 18.0f;
@@ -31,7 +33,7 @@ void buildSaveNotice(plat::World& w) {
     plat::Object& text = w.spawn("SaveNoticeText", box.handle());
     text.add<plat::UiRect>().stretch = true;
     auto& label = text.add<plat::Label>();
-    label.fontSize = 36;
+    label.fontSize = 30;
     label.color = plat::rgb(0xfff4dc);
 
     SaveNotice& notice = layer.add<SaveNotice>();

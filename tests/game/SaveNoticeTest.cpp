@@ -25,7 +25,7 @@ TEST(SaveNotice, AFailedSaveIsToldOnceOverEveryScreenWithItsReasonForAFewSeconds
     g.frames(2);
     ASSERT_TRUE(notice->shown());
     EXPECT_EQ(g.w().findAny("SaveNoticeText")->find<plat::Label>()->text,
-              "Progress could not be saved: File exists");
+              "Progress could not be saved:\nFile exists\nThe game will keep trying.");
 
     g.frames(200); // into the play scene: the notice stays over it
     EXPECT_EQ(g.w().activeScene(), "Play");

@@ -459,7 +459,7 @@ TEST_F(SettingsStoreTest, ALinkIntoAMissingFolderIsAFailedSaveAndNoFolderIsMade)
         EXPECT_FALSE(store.flush());
         EXPECT_FALSE(store.flush()) << "tried again, still refused";
         EXPECT_FALSE(fs::exists(gone));
-        EXPECT_NE(store.saveFailure().find("does not exist"), std::string::npos) << store.saveFailure();
+        EXPECT_NE(store.saveFailure().find("missing folder"), std::string::npos) << store.saveFailure();
         EXPECT_EQ(errors().size(), 1u);
         EXPECT_EQ(store.get("Coin", 0), 15);
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(data / plat::SettingsStore::kFileName)));

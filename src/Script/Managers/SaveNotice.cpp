@@ -19,7 +19,7 @@ std::string SaveNotice::wordsFor(const std::string& reason) {
     // the last part ("No space left on device").
     const std::size_t colon = reason.rfind(": ");
     const std::string why = colon == std::string::npos ? reason : reason.substr(colon + 2);
-    return "Progress could not be saved: " + why;
+    return "Progress could not be saved:\n" + why + "\nThe game will keep trying.";
 }
 
 void SaveNotice::OnFrame() {
