@@ -2,6 +2,8 @@
 
 #include "scenes/EndSting.h"
 #include "scenes/HealthMeter.h"
+#include "scenes/ScreensKit.h"
+#include "scenes/ShopFeedback.h"
 #include "scenes/Sounds.h"
 #include "scenes/Stars.h"
 
@@ -72,6 +74,32 @@ void wireScreens(plat::World& w, const Screens& s, const PlayObjects& play) {
     wire(s.buyLife, m, &StartGame::BuyLife);
     wire(s.buyIntenseShooting, m, &StartGame::BuyIntenseShooting);
     wire(s.byThreeShot, m, &StartGame::ByThreeShot);
+    // After the shop's own handlers, so the answer sees what they did.
+    if (plat::Object* shop = s.shopPage.get()) {
+        auto& answer = shop->add<ShopFeedback>();
+        answer.Denied = gameSounds().Denied;
+        const std::array<std::pair<plat::ObjectHandle, plat::Ref<plat::Label>>, 4> items{
+            {{s.buyShield, s.shieldScore},
+             {s.buyLife, s.lifeScore},
+             {s.buyIntenseShooting, s.intenseShootingScore},
+             {s.byThreeShot, s.threeShotScore}}};
+        plat::Object& notice =
+            screens::label(w, "NotEnoughCoins", s.shopPage, {plat::Anchor::Top, {0, 200}, {700, 64}},
+                           "Not enough coins", 48, plat::rgb(0xffd9d0));
+        notice.setShown(false);
+        answer.Notice = notice.handle();
+        const plat::ObjectHandle owner = s.shopPage;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            plat::Label* count = items[i].second.get();
+            answer.Items[i] = {items[i].first, count ? count->object().parent() : plat::ObjectHandle{}};
+            if (plat::Object* b = items[i].first.get())
+                if (auto* button = b->find<plat::Button>())
+                    button->addHandler([owner, i] {
+                        plat::Object* o = owner.get();
+                        if (auto* f = o ? o->find<ShopFeedback>() : nullptr) f->answered(static_cast<int>(i));
+                    });
+        }
+    }
 
     // The level map and its forty buttons.
     if (plat::Object* mapObject = s.map.get()) {

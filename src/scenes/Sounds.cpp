@@ -355,6 +355,15 @@ plat::ClipRef loseSting() {
     return finishEffect("LoseSting", std::move(s), 0.2);
 }
 
+// Two short low notes, the second lower: no.
+plat::ClipRef deniedBuzz() {
+    constexpr double len = 0.4;
+    Signal s = blank(len);
+    strike(s, 0.0, midiToHz(52), bell(0.09), 0.002, 0.8f);
+    strike(s, 0.12, midiToHz(47), bell(0.16), 0.002, 0.8f);
+    return finishEffect("Denied", std::move(s), 0.05);
+}
+
 plat::ClipRef headShotSting() {
     constexpr double len = 0.6;
     Noise noise(0x4EAD0006u);
@@ -613,6 +622,7 @@ GameSounds synthesiseEffects() {
     s.Hit_Audios = {s.Hit_Audio_1, s.Hit_Audio_2, s.Hit_Audio_3, s.Hit_Audio_4};
     s.WinSting = winSting();
     s.LoseSting = loseSting();
+    s.Denied = deniedBuzz();
     return s;
 }
 

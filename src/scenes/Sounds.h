@@ -13,6 +13,8 @@ struct GameSounds {
     std::vector<plat::ClipRef> Hit_Audios; // the pool of hit sounds: Hit_Audio_1..4
     // Heard as the level-complete and game-over screens come up.
     plat::ClipRef WinSting, LoseSting;
+    // A buy refused for want of coins.
+    plat::ClipRef Denied;
 };
 
 // The background tune's shape, so anything that cuts or syncs to it knows where the bars fall.
