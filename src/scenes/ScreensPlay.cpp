@@ -18,7 +18,7 @@ namespace {
 // The bar lies on the ground strip (the bottom 170 or so reference pixels on every screen), left
 // of the banner that takes the bottom 50 at the centre.
 constexpr Vec2 kSlot{124, 124};
-constexpr float kSlotGap = 14, kBarPad = 13;
+constexpr float kSlotGap = 14, kBarPad = 11;
 constexpr Vec2 kBadge{60, 60};
 
 struct Slot {
@@ -104,7 +104,7 @@ void itemBar(plat::World& w, Screens& s) {
     const float width = kBarPad * 2 + kSlot.x * 5 + kSlotGap * 4;
     const float height = kSlot.y + kBarPad * 2 + 4;
     plat::Object& bar =
-        board(w, "ItemBar", {}, {Anchor::BottomLeft, {20, -8}, {width, height}, {0, 1}}, Board::Plaque);
+        board(w, "ItemBar", {}, {Anchor::BottomLeft, {20, -2}, {width, height}, {0, 1}}, Board::Plaque);
     bar.find<plat::UiRect>()->sortOrder = layer::kPlay;
     s.itemBar = bar.handle();
 
@@ -122,8 +122,9 @@ void itemBar(plat::World& w, Screens& s) {
         *buttons[i] = b.handle();
         x += kSlot.x + kSlotGap;
         if (buttons[i] == &s.shieldButton) shieldTimeLeft(w, s, b);
-        // Mostly outside the corner, so it covers little of the button.
-        const Place corner{Anchor::TopRight, {4, -2}, kBadge};
+        // Over the corner, covering little of the button's picture, and low enough that it and the
+        // bar's low edge leave air under the archer's boots, who stands over the bar on every screen.
+        const Place corner{Anchor::TopRight, {4, 15}, kBadge};
         if (!slot.count) {
             plat::Object& offer =
                 image(w, "RewardedAdBadge", b.handle(), corner, badgeFace(kBadge, plat::rgb(0xe0a020)));

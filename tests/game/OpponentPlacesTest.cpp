@@ -1,5 +1,6 @@
 // Covers where the play scene puts its opponents (scenes/PlayScene.cpp, the sixteen target places)
 // against the HUD over the field, on every screen shape from 4:3 to 21:9.
+#include "FieldLayout.h"
 #include "GameFixture.h"
 
 #include "platform/Camera.h"
@@ -15,48 +16,10 @@
 #include <vector>
 
 using namespace plat;
+using layout::Reach;
+using layout::Rect;
 
 namespace {
-
-// How far an opponent's drawing reaches from its stand's position, in world units.
-struct Reach {
-    Vec2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
-    void add(Vec2 p, float r = 0.0f) {
-        min = {std::min(min.x, p.x - r), std::min(min.y, p.y - r)};
-        max = {std::max(max.x, p.x + r), std::max(max.y, p.y + r)};
-    }
-    void add(const Reach& o) {
-        add(o.min);
-        add(o.max);
-    }
-};
-
-// Every shape under `o`, hidden ones too: the health bar and the raised bow come and go.
-void addShapes(const Object& o, Vec2 origin, Reach& reach) {
-    if (const auto* r = o.find<ShapeRenderer>()) {
-        const float k = std::fabs(o.worldScale().x);
-        for (const Shape& sh : r->shapes)
-            switch (sh.kind) {
-            case Shape::Kind::Polygon:
-                for (Vec2 p : sh.points)
-                    reach.add(o.toWorld(p) - origin);
-                break;
-            case Shape::Kind::Circle:
-                reach.add(o.toWorld(sh.center) - origin, sh.radius * k);
-                break;
-            case Shape::Kind::Capsule:
-                reach.add(o.toWorld(sh.a) - origin, sh.radius * k);
-                reach.add(o.toWorld(sh.b) - origin, sh.radius * k);
-                break;
-            case Shape::Kind::RoundedBox:
-                for (Vec2 c : {Vec2{-0.5f, -0.5f}, Vec2{0.5f, -0.5f}, Vec2{0.5f, 0.5f}, Vec2{-0.5f, 0.5f}})
-                    reach.add(o.toWorld(sh.center + Vec2{c.x * sh.size.x, c.y * sh.size.y}) - origin);
-                break;
-            }
-    }
-    for (ObjectHandle c : o.children())
-        if (const Object* child = c.get()) addShapes(*child, origin, reach);
-}
 
 void setRotationOfNamed(Object& o, const char* name, float degrees) {
     if (o.name() == name) o.setEulerAngles({0, 0, degrees});
@@ -73,26 +36,11 @@ Reach reachOf(World& w, const std::string& templateName) {
     for (float aim : {300.0f, 315.0f, 330.0f, 345.0f, 360.0f}) {
         for (const char* pivot : {"BowRotate", "Aim"})
             setRotationOfNamed(*stand.get(), pivot, aim);
-        addShapes(*stand.get(), stand->position().xy(), reach);
+        layout::addShapes(*stand.get(), stand->position().xy(), reach);
     }
     w.remove(stand);
     runFrames(w, 1);
     return reach;
-}
-
-struct Rect {
-    Vec2 min, max;
-    bool meets(const Rect& o) const {
-        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
-    }
-};
-
-// Widgets that show something: a picture, a panel or words.
-bool draws(const Object& o) {
-    if (const auto* i = o.find<Image>(); i && i->enabled() && (i->picture || i->color.a > 0)) return true;
-    if (const auto* p = o.find<Panel>(); p && p->enabled()) return true;
-    if (const auto* l = o.find<Label>(); l && l->enabled() && !l->text.empty()) return true;
-    return false;
 }
 
 std::string describe(Vec2 v) {
@@ -147,7 +95,7 @@ TEST(OpponentPlaces, NoOpponentAtAnyPlaceOrHeightMeetsTheHud) {
              {{screen.x * 0.5f - 160 * scale, screen.y - 50 * scale},
               {screen.x * 0.5f + 160 * scale, screen.y}}}};
         forEachWidget(f.w(), screen, [&](Object& o, const ScreenRect& r) {
-            if (draws(o)) hud.push_back({o.name(), {r.min, r.max}});
+            if (layout::draws(o)) hud.push_back({o.name(), {r.min, r.max}});
         });
         ASSERT_GT(hud.size(), 10u);
         for (const Opponent& opponent : opponents)
