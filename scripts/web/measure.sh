@@ -7,5 +7,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/web/build.sh >/dev/null
-[ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+[ -d tests/web/node_modules/playwright-core ] && [ -d tests/web/node_modules/sirv ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 exec node tests/web/measure.js "${1:-5}"

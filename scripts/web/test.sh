@@ -20,7 +20,7 @@ if [ -z "${LONGSHOT_CHROMIUM:-}" ] && ! command -v chromium >/dev/null 2>&1 &&
 fi
 
 scripts/web/build.sh
-[ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+[ -d tests/web/node_modules/playwright-core ] && [ -d tests/web/node_modules/sirv ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 cd tests/web
 echo "Browser tests (screenshots in build/web/screenshots)"
 exec node --test
