@@ -2,6 +2,7 @@
 
 #include "scenes/EndSting.h"
 #include "scenes/HealthMeter.h"
+#include "scenes/LockWiggle.h"
 #include "scenes/ScreensKit.h"
 #include "scenes/ShopFeedback.h"
 #include "scenes/Sounds.h"
@@ -115,6 +116,10 @@ void wireScreens(plat::World& w, const Screens& s, const PlayObjects& play) {
         wire(s.exitButton, s.map, &Map::ExitButton);
     }
     if (plat::Object* mapObject = s.map.get()) {
+        auto& wiggle = mapObject->add<LockWiggle>();
+        wiggle.Denied = gameSounds().Denied;
+        for (std::size_t i = 0; i < s.levels.size(); ++i)
+            wiggle.Locks[i] = s.levels[i].lock;
         auto& stars = mapObject->add<MapStars>();
         stars.PageNumber = s.pageNumber;
         for (std::size_t i = 0; i < s.levels.size(); ++i)
@@ -128,6 +133,12 @@ void wireScreens(plat::World& w, const Screens& s, const PlayObjects& play) {
         lb.Lock = level.lock;
         lb.RedArrow = level.redArrow;
         wire(level.button, level.button, &LevelButton::SelectLevel);
+        // The padlock covers the button, so it takes the tap itself.
+        if (plat::Object* lock = level.lock.get())
+            lock->add<plat::Button>().addHandler([map = s.map, number = level.number] {
+                plat::Object* o = map.get();
+                if (auto* wiggle = o ? o->find<LockWiggle>() : nullptr) wiggle->tapped(number);
+            });
     }
 
     // The item bar, with pause.
