@@ -26,9 +26,10 @@ class SoakWatch {
     bool failed() const { return failed_; }
     void report(std::ostream& err) const;
 
-    // A sanitizer's allocator keeps growing its pools over the first few levels before it settles;
-    // the memory check starts after that.
-    static constexpr int kWarmUpOpenings = 8;
+    // A sanitizer's allocator keeps growing its pools over the first levels before it settles, and
+    // the first boss (level 10) and the levels after it bring their art and sounds in for the first
+    // time; the memory check starts after those.
+    static constexpr int kWarmUpOpenings = 16;
 
   private:
     struct Baseline {
