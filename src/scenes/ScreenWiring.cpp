@@ -3,6 +3,7 @@
 #include "scenes/EndSting.h"
 #include "scenes/HealthMeter.h"
 #include "scenes/LockWiggle.h"
+#include "scenes/Pictures.h"
 #include "scenes/ScreensKit.h"
 #include "scenes/ShopFeedback.h"
 #include "scenes/Sounds.h"
@@ -89,10 +90,22 @@ void wireScreens(plat::World& w, const Screens& s, const PlayObjects& play) {
                            "Not enough coins", 48, plat::rgb(0xffd9d0));
         notice.setShown(false);
         answer.Notice = notice.handle();
+        answer.Purse = s.coinIcon;
+        // The purse is on the start menu, above the shop page, so the coins fly on a layer of their
+        // own over both.
+        plat::Object& flight = screens::cover(w, "CoinFlight", s.startMenu, 10);
+        for (std::size_t k = 0; k < answer.Coins.size(); ++k) {
+            plat::Object& coin =
+                screens::image(w, "FlyingCoin", flight.handle(),
+                               {plat::Anchor::TopLeft, {}, ShopFeedback::kCoinSize}, pictures::coin());
+            coin.setShown(false);
+            answer.Coins[k] = coin.handle();
+        }
         const plat::ObjectHandle owner = s.shopPage;
         for (std::size_t i = 0; i < items.size(); ++i) {
             plat::Label* count = items[i].second.get();
-            answer.Items[i] = {items[i].first, count ? count->object().parent() : plat::ObjectHandle{}};
+            answer.Items[i] = {items[i].first, count ? count->object().parent() : plat::ObjectHandle{},
+                               items[i].second};
             if (plat::Object* b = items[i].first.get())
                 if (auto* button = b->find<plat::Button>())
                     button->addHandler([owner, i] {

@@ -36,6 +36,7 @@ struct Screens {
     plat::Ref<plat::Image> soundImage;            // the sound button's face
     std::array<plat::PictureRef, 2> soundSprites; // faces for it: 0 sound on, 1 sound off
     plat::Ref<plat::Label> coinScore;             // the coin balance, on the main and shop pages
+    plat::ObjectHandle coinIcon;                  // the coin beside it
 
     // ---- Shop page --------------------------------------------------------------------------
     plat::Ref<plat::Label> shieldScore, lifeScore, intenseShootingScore, threeShotScore;

@@ -40,8 +40,9 @@ const ShopItem kShopItems[] = {
 void coinBalance(plat::World& w, Screens& s, plat::ObjectHandle parent) {
     plat::Object& pill =
         board(w, "CoinBalance", parent, {Anchor::TopRight, {-36, 48}, {310, 116}, {1, 0}}, Board::Plaque);
-    image(w, "CoinBalanceIcon", pill.handle(), {Anchor::Left, {14, -3}, {80, 80}, {0, 0.5f}},
-          pictures::coin());
+    s.coinIcon = image(w, "CoinBalanceIcon", pill.handle(), {Anchor::Left, {14, -3}, {80, 80}, {0, 0.5f}},
+                       pictures::coin())
+                     .handle();
     s.coinScore = label(w, "CoinScore", pill.handle(), {Anchor::Left, {104, -3}, {194, 90}, {0, 0.5f}}, "0",
                         54, ink::kGold, plat::TextAlign::Left)
                       .handle();
