@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace game::pictures {
 
@@ -386,6 +387,36 @@ plat::PictureRef video() {
                  Shape::box({-0.1f, 0.14f}, {0.36f, 0.06f}, plat::rgb(0xffffff, 0.35f), 0.03f),
                  Shape::polygon({{-0.08f, 0.17f}, {-0.08f, -0.09f}, {0.14f, 0.04f}}, kCream)});
     return p;
+}
+
+const std::vector<plat::PictureRef>& countdownRing() {
+    // A step every quarter second of a ten-second item: smooth enough, and each step is drawn
+    // afresh only when it comes.
+    constexpr int kSteps = 41;
+    constexpr float kOuter = 0.49f, kInner = 0.405f, kMiddle = (kOuter + kInner) / 2;
+    static const std::vector<plat::PictureRef> rings = [] {
+        std::vector<plat::PictureRef> out;
+        for (int k = 0; k < kSteps; ++k) {
+            auto p = std::make_shared<plat::Picture>();
+            p->name = "CountdownRing" + std::to_string(k);
+            // Drawn in halves: a band's outline must not close on itself.
+            const Color track = plat::rgb(0x1b2a3a, 0.8f), lit = plat::rgb(0x7fe3ff);
+            p->shapes.push_back(band({0, 0}, kOuter + 0.01f, kInner - 0.01f, -90.0f, 90.0f, track));
+            p->shapes.push_back(band({0, 0}, kOuter + 0.01f, kInner - 0.01f, 90.0f, 270.0f, track));
+            const float sweep = 360.0f * static_cast<float>(k) / static_cast<float>(kSteps - 1);
+            if (sweep > 0) {
+                const float end = 90.0f - sweep, half = std::min(sweep, 180.0f);
+                p->shapes.push_back(band({0, 0}, kOuter, kInner, 90.0f - half, 90.0f, lit));
+                if (sweep > half) p->shapes.push_back(band({0, 0}, kOuter, kInner, end, 90.0f - half, lit));
+                const float cap = (kOuter - kInner) / 2;
+                p->shapes.push_back(Shape::circle(polar({0, 0}, kMiddle, 90.0f), cap, lit));
+                p->shapes.push_back(Shape::circle(polar({0, 0}, kMiddle, end), cap, lit));
+            }
+            out.push_back(std::move(p));
+        }
+        return out;
+    }();
+    return rings;
 }
 
 plat::PictureRef shopItemIcon(std::string_view name) {

@@ -34,6 +34,9 @@ plat::PictureRef star();
 plat::PictureRef bag();   // the shop
 plat::PictureRef flag();  // the levels
 plat::PictureRef video(); // a rewarded advertisement
+// A ring around an item bar button, in steps from empty (the first) to full (the last): its bright
+// arc runs clockwise from the top over the share of the item's time still left.
+const std::vector<plat::PictureRef>& countdownRing();
 
 // The icon of a shop item by the name its house advertisement gives it; null for any other name.
 plat::PictureRef shopItemIcon(std::string_view name);

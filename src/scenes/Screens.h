@@ -73,7 +73,8 @@ struct Screens {
     std::array<plat::ObjectHandle, 4>
         itemBadges; // count badges: 0 life, 1 intense shooting, 2 three arrows, 3 shield
     plat::ObjectHandle resumeButton, pauseHomeButton;
-    plat::Ref<plat::UiRect> shieldTimeLeft; // on the shield's button while the shield runs; hidden
+    // Countdown rings over the buttons of the timed items while they run; hidden.
+    plat::Ref<plat::Image> shieldTimeLeft, intenseShootingTimeLeft;
 
     // ---- End of a level ---------------------------------------------------------------------
     plat::Ref<plat::Label> winScore, winLevel, winCoin;

@@ -83,21 +83,15 @@ void hud(plat::World& w, Screens& s) {
     h.setShown(false);
 }
 
-// Along the foot of the shield's button while the shield runs, shortened as its time runs out.
-// It takes a press for itself: the shield's button refuses one then anyway, and the field under
-// must not see it as the start of a drag.
-void shieldTimeLeft(plat::World& w, Screens& s, plat::Object& button) {
-    plat::Object& bar = widget(w, "ShieldTimeLeft", button.handle(),
-                               {Anchor::BottomLeft, {14, -10}, {kSlot.x - 28, 18}, {0, 1}});
-    auto& fill = bar.add<plat::Panel>();
-    fill.color = plat::rgb(0x7fe3ff);
-    fill.cornerRadius = 9;
-    fill.outline = plat::rgb(0x1b3a5a);
-    fill.outlineWidth = 2;
-    auto* rect = bar.find<plat::UiRect>();
-    rect->catchesPointer = true;
-    s.shieldTimeLeft = bar.handle();
-    bar.setShown(false);
+// Round the button of a timed item while it runs, emptying as its time runs out. It takes a press
+// for itself: the button refuses one then anyway, and the field under must not see it as the start
+// of a drag.
+plat::Ref<plat::Image> countdownRing(plat::World& w, plat::Object& button) {
+    plat::Object& ring = image(w, button.name() + "TimeLeft", button.handle(),
+                               {Anchor::Center, {0, 0}, kSlot}, pictures::countdownRing().back());
+    ring.find<plat::UiRect>()->catchesPointer = true;
+    ring.setShown(false);
+    return ring.handle();
 }
 
 void itemBar(plat::World& w, Screens& s) {
@@ -121,7 +115,8 @@ void itemBar(plat::World& w, Screens& s) {
                                  Tone::Wood, slot.icon());
         *buttons[i] = b.handle();
         x += kSlot.x + kSlotGap;
-        if (buttons[i] == &s.shieldButton) shieldTimeLeft(w, s, b);
+        if (buttons[i] == &s.shieldButton) s.shieldTimeLeft = countdownRing(w, b);
+        if (buttons[i] == &s.intenseShootingButton) s.intenseShootingTimeLeft = countdownRing(w, b);
         // Over the corner, covering little of the button's picture, and low enough that it and the
         // bar's low edge leave air under the archer's boots, who stands over the bar on every screen.
         const Place corner{Anchor::TopRight, {4, 15}, kBadge};

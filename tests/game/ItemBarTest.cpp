@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ enum Item { LifeItem, IntenseItem, ThreeItem, ShieldItem }; // the badge order
 struct Bar : GameWorld {
     ObjectHandle control, shield, popup, root;
     std::array<ObjectHandle, 4> buttons, texts, badges;
-    ObjectHandle rewarded, timeLeft;
+    ObjectHandle rewarded;
+    std::array<ObjectHandle, 4> timeLeft; // the shield's and intense shooting's
     bool withControl = true;
 
     explicit Bar(std::optional<AdNetworkSettings> network = std::nullopt) : GameWorld(1, network) {
@@ -104,11 +106,17 @@ struct Bar : GameWorld {
         bc.ShieldText = texts[ShieldItem];
         bc.DisplayTheNumberOfItems = {badges.begin(), badges.end()};
         bc.gamePausePopup = popup;
-        Object& left = scene.spawn("ShieldTimeLeft", buttons[ShieldItem]);
-        left.add<UiRect>().size = {100, 10};
-        left.setShown(false);
-        bc.ShieldTimeLeft = left.handle();
-        timeLeft = left.handle();
+        // Countdown steps named for the share of the time they show left, in tenths.
+        for (int k = 0; k <= 10; ++k)
+            bc.CountdownSteps.push_back(std::make_shared<Picture>(Picture{std::to_string(k), {}}));
+        for (Item i : {ShieldItem, IntenseItem}) {
+            Object& left = scene.spawn("TimeLeft", buttons[i]);
+            left.add<UiRect>();
+            left.add<Image>();
+            left.setShown(false);
+            (i == ShieldItem ? bc.ShieldTimeLeft : bc.IntenseShootingTimeLeft) = left.handle();
+            timeLeft[i] = left.handle();
+        }
 
         // What a play-scene start does to the game state.
         game::Manage& m = manage();
@@ -357,27 +365,34 @@ TEST(ItemBar, TheTenSecondTimersStandStillWhilePausedOrOnceTheLevelIsOver) {
     }
 }
 
-// A shield press while one runs is refused without a sound; the bar on its button shows that one
-// runs, and for how long yet, so the refused press is not taken for a fresh shield.
-TEST(ItemBar, TheShieldsButtonShowsTheTimeItHasLeft) {
-    Bar b;
-    b.setCounts(0, 0, 0, 2);
-    b.restart();
-    auto width = [&] { return b.timeLeft->find<UiRect>()->size.x; };
-    EXPECT_FALSE(b.timeLeft->shownSelf());
-    b.press(ShieldItem);
-    EXPECT_TRUE(b.timeLeft->shownSelf());
-    EXPECT_NEAR(width(), 100.0f, 0.5f);
-    b.runFor(5.0);
-    b.press(ShieldItem); // refused: the shield is up
-    EXPECT_EQ(b.counter(ShieldItem), 1);
-    EXPECT_NEAR(width(), 50.0f, 0.5f) << "half the time left, whatever the second press";
-    b.runFor(5.0);
-    EXPECT_FALSE(b.shield->shownSelf());
-    EXPECT_FALSE(b.timeLeft->shownSelf()) << "gone with the shield";
-    b.press(ShieldItem);
-    EXPECT_TRUE(b.timeLeft->shownSelf());
-    EXPECT_NEAR(width(), 100.0f, 0.5f) << "full again for a new shield";
+// A press on a timed item while it runs is refused; the ring on its button shows that it runs, and
+// for how long yet, so the refused press is not taken for a fresh one.
+TEST(ItemBar, TheTimedItemsButtonsShowTheTimeTheyHaveLeft) {
+    for (Item item : {ShieldItem, IntenseItem}) {
+        SCOPED_TRACE(item);
+        Bar b;
+        b.setCounts(0, 2, 0, 2);
+        b.restart();
+        Object& ring = *b.timeLeft[item].get();
+        auto step = [&] { return ring.find<Image>()->picture->name; };
+        EXPECT_FALSE(ring.shownSelf());
+        b.press(item);
+        EXPECT_TRUE(ring.shownSelf());
+        EXPECT_EQ(step(), "10");
+        b.runFor(0.5);
+        EXPECT_EQ(step(), "10") << "rounded up: full until a whole step has gone";
+        b.runFor(4.5);
+        b.press(item); // refused: it runs
+        EXPECT_EQ(b.counter(item), 1);
+        EXPECT_EQ(step(), "5") << "half the time left, whatever the second press";
+        EXPECT_FALSE(b.timeLeft[item == ShieldItem ? IntenseItem : ShieldItem]->shownSelf());
+        b.runFor(5.0);
+        EXPECT_FALSE(item == ShieldItem ? b.shield->shownSelf() : b.manage().Shoting);
+        EXPECT_FALSE(ring.shownSelf()) << "gone with the item";
+        b.press(item);
+        EXPECT_TRUE(ring.shownSelf());
+        EXPECT_EQ(step(), "10") << "full again for a fresh one";
+    }
 }
 
 TEST(ItemBar, PauseResumeAndHome) {

@@ -9,6 +9,7 @@
 #include "platform/Object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 
@@ -45,16 +46,28 @@ void ButtonController::OnFirstFrame() {
     IntenseShootingImage = IntenseShooting.object();
     LifeImage = Life.object();
     RewardedAdImage = rewardedAd.object();
-    if (plat::UiRect* bar = ShieldTimeLeft.get()) shieldBarWidth_ = bar->size.x;
     ShowItems();
-    showShieldTimeLeft();
+    showTimeLeft();
 }
 
-void ButtonController::showShieldTimeLeft() {
-    plat::UiRect* bar = ShieldTimeLeft.get();
-    if (!bar) return;
-    bar->object().setShown(Defensively);
-    bar->size.x = shieldBarWidth_ * std::clamp(1.0f - Timer / kPowerUpSeconds, 0.0f, 1.0f);
+void ButtonController::showTimeLeft() {
+    const game::Manage* m = Manage.get();
+    const struct {
+        const plat::Ref<plat::Image>& ring;
+        bool running;
+        float timer;
+    } items[] = {{ShieldTimeLeft, Defensively, Timer},
+                 {IntenseShootingTimeLeft, m && m->Shoting, IntenseShootingTimer}};
+    for (const auto& item : items) {
+        plat::Image* ring = item.ring.get();
+        if (!ring) continue;
+        ring->object().setShown(item.running && !CountdownSteps.empty());
+        if (!item.running || CountdownSteps.empty()) continue;
+        // Rounded up, so the ring is full at the start and empties only as the time runs out.
+        const float left = std::clamp(1.0f - item.timer / kPowerUpSeconds, 0.0f, 1.0f);
+        const auto last = static_cast<float>(CountdownSteps.size() - 1);
+        ring->picture = CountdownSteps[static_cast<std::size_t>(std::ceil(left * last))];
+    }
 }
 
 void ButtonController::ShowItems() {
@@ -92,12 +105,12 @@ void ButtonController::OnFrame() {
             m->NoDefense();
             Defensively = false;
         }
-        showShieldTimeLeft();
     }
     if (m->Shoting) {
         IntenseShootingTimer += dt;
         if (IntenseShootingTimer >= kPowerUpSeconds) m->Shoting = false;
     }
+    showTimeLeft();
 }
 
 void ButtonController::ShieldButton() {
@@ -116,7 +129,7 @@ void ButtonController::ShieldButton() {
     m->SaveScore(); // stored at once: a game quit before the next save must not get the item back
     ShowItems();
     Defensively = true;
-    showShieldTimeLeft();
+    showTimeLeft();
 }
 
 void ButtonController::LifeButton() {
@@ -146,6 +159,7 @@ void ButtonController::IntenseShootingButton() {
     m->SaveScore();
     ShowItems();
     m->Shoting = true;
+    showTimeLeft();
 }
 
 void ButtonController::ThreeShotButton() {

@@ -48,9 +48,13 @@ class ButtonController : public plat::Behaviour {
     // Count badges: 0 life, 1 intense shooting, 2 three-arrow shot, 3 shield.
     std::vector<plat::ObjectHandle> DisplayTheNumberOfItems;
     plat::ObjectHandle gamePausePopup;
-    // Optional: a bar on the shield's button, shown while the shield runs and shortened with the
-    // time it has left, so a press while it runs (refused) is never taken for a fresh shield.
-    plat::Ref<plat::UiRect> ShieldTimeLeft;
+    // Optional: a countdown on the button of each timed item (the shield, intense shooting), shown
+    // while the item runs and pictured with the share of its time left, so a press while it runs
+    // (refused) is never taken for a fresh one. Its pictures: CountdownSteps, from none left (the
+    // first) to all (the last).
+    plat::Ref<plat::Image> ShieldTimeLeft;
+    plat::Ref<plat::Image> IntenseShootingTimeLeft;
+    std::vector<plat::PictureRef> CountdownSteps;
 
     void OnCreated() override;
     void OnFirstFrame() override;
@@ -77,8 +81,7 @@ class ButtonController : public plat::Behaviour {
 
   private:
     void playButton() const;
-    void showShieldTimeLeft();
-    float shieldBarWidth_ = 0.0f;
+    void showTimeLeft();
 };
 
 } // namespace game
