@@ -389,6 +389,36 @@ plat::PictureRef video() {
     return p;
 }
 
+namespace {
+
+// Shapes made `scale` times as large and moved by `by`.
+void placed(std::vector<Shape>& out, const std::vector<Shape>& shapes, Vec2 by, float scale) {
+    for (Shape s : shapes) {
+        for (Vec2& v : s.points)
+            v = v * scale + by;
+        s.center = s.center * scale + by;
+        s.a = s.a * scale + by;
+        s.b = s.b * scale + by;
+        s.size = s.size * scale;
+        s.radius *= scale;
+        out.push_back(std::move(s));
+    }
+}
+
+} // namespace
+
+plat::PictureRef videoForCoins() {
+    static const plat::PictureRef p = [] {
+        auto out = std::make_shared<plat::Picture>();
+        out->name = "VideoForCoins";
+        placed(out->shapes, video()->shapes, {-0.07f, 0.08f}, 0.86f);
+        // Over the foot of the screen, where it reads as what the video pays.
+        placed(out->shapes, coin()->shapes, {0.25f, -0.25f}, 0.58f);
+        return out;
+    }();
+    return p;
+}
+
 const std::vector<plat::PictureRef>& countdownRing() {
     // A step every quarter second of a ten-second item: smooth enough, and each step is drawn
     // afresh only when it comes.

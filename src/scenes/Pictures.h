@@ -31,9 +31,10 @@ plat::PictureRef close();
 plat::PictureRef pageLeft();
 plat::PictureRef pageRight();
 plat::PictureRef star();
-plat::PictureRef bag();   // the shop
-plat::PictureRef flag();  // the levels
-plat::PictureRef video(); // a rewarded advertisement
+plat::PictureRef bag();           // the shop
+plat::PictureRef flag();          // the levels
+plat::PictureRef video();         // a rewarded advertisement
+plat::PictureRef videoForCoins(); // the same with a coin at its foot: watch it for coins
 // A ring around an item bar button, in steps from empty (the first) to full (the last): its bright
 // arc runs clockwise from the top over the share of the item's time still left.
 const std::vector<plat::PictureRef>& countdownRing();

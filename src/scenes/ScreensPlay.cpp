@@ -32,7 +32,7 @@ const Slot kSlots[] = {
     {"LifeButton", pictures::heart, "LifeText"},
     {"IntenseShootingButton", pictures::arrowRain, "IntenseShootingText"},
     {"ThreeShotButton", pictures::threeArrows, "ThreeArrowText"},
-    {"RewardedAdButton", pictures::video, nullptr},
+    {"RewardedAdButton", pictures::videoForCoins, nullptr},
 };
 
 // The player's health at all times: a heart and a bar beside the level.
