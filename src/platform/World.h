@@ -132,6 +132,18 @@ class World {
     Vec2 screenToWorld(Vec2 screen) const;
     Vec2 worldToScreen(Vec2 world) const;
 
+    // Drawing only: asks a front end with a screen to keep presenting the picture it drew last for
+    // this many seconds of real time (a hit-stop), while the frames run on exactly as ever. The
+    // longest request since the front end last took them holds; nothing in the game reads them.
+    void holdPicture(float realSeconds) {
+        if (realSeconds > pictureHold_) pictureHold_ = realSeconds;
+    }
+    float takePictureHold() {
+        const float held = pictureHold_;
+        pictureHold_ = 0.0f;
+        return held;
+    }
+
     PhysicsWorld& physics() { return *physics_; }
     UiSystem& ui() { return *ui_; }
     const UiSystem& ui() const { return *ui_; }
@@ -187,6 +199,7 @@ class World {
     PointerState pointer_;
     Vec2 screenSize_{1280.0f, 720.0f};
     mutable ObjectHandle cameraCache_;
+    float pictureHold_ = 0.0f;
 
     std::uint64_t objectsMade_ = 0;
     std::vector<Slot> slots_;

@@ -29,10 +29,10 @@ void ScreenShake::OnFirstFrame() {
     markers_ = headShots();
 }
 
-void ScreenShake::start(float amplitude, float seconds) {
+void ScreenShake::start(float amplitude, float seconds, float after) {
     // A bigger shake is never cut short by a smaller one.
     if (t_ < seconds_ && amplitude < amplitude_) return;
-    t_ = 0;
+    t_ = -after;
     amplitude_ = amplitude;
     seconds_ = seconds;
 }
@@ -44,7 +44,10 @@ void ScreenShake::OnFrame() {
         life_ = m->Life;
     }
     const int markers = headShots();
-    if (markers > markers_ && !(m && m->Drag)) start(kHeadShotAmplitude, kHeadShotSeconds);
+    if (markers > markers_ && !(m && m->Drag)) {
+        world().holdPicture(kHeadShotHoldSeconds);
+        start(kHeadShotAmplitude, kHeadShotSeconds, kHeadShotHoldSeconds);
+    }
     markers_ = markers;
     // At rest it is left alone, so a still picture can stay as it was drawn.
     if (t_ >= seconds_) return;

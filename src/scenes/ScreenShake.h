@@ -5,15 +5,17 @@
 
 namespace game {
 
-// Shakes the camera when the player is hit, and gives it a smaller kick on a head shot. Only the
-// picture moves: the game's time runs on untouched, and the kick waits out a drag in progress so a
-// shot being aimed never moves under the finger. No draws from the game's chance.
+// Shakes the camera when the player is hit; on a head shot it asks the front end to hold the
+// picture for a moment (a hit-stop), then gives the camera a smaller kick. Only the picture stops
+// and moves: the game's time runs on untouched, and neither comes during a drag in progress, so a
+// shot being aimed never stops or moves under the finger. No draws from the game's chance.
 class ScreenShake : public plat::Behaviour {
   public:
     static constexpr float kHitAmplitude = 0.18f; // world units
     static constexpr float kHitSeconds = 0.35f;
     static constexpr float kHeadShotAmplitude = 0.07f;
     static constexpr float kHeadShotSeconds = 0.15f;
+    static constexpr float kHeadShotHoldSeconds = 0.08f; // real time; the kick comes after it
 
     void OnFirstFrame() override;
     void OnFrame() override;
@@ -22,7 +24,7 @@ class ScreenShake : public plat::Behaviour {
     static plat::Vec2 offsetAt(float t, float amplitude, float seconds);
 
   private:
-    void start(float amplitude, float seconds);
+    void start(float amplitude, float seconds, float after = 0);
     int headShots() const;
     plat::Vec2 rest_;
     float life_ = 0;

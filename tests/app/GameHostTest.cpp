@@ -1,5 +1,5 @@
-// Covers GameHost and PlayerScreen: the rule that a full-screen advertisement suspends the game, and
-// the player's pointer going to the advertisement meanwhile.
+// Covers GameHost and PlayerScreen: the rule that a full-screen advertisement suspends the game, the
+// player's pointer going to the advertisement meanwhile, and the picture held on a head shot.
 #include "host/GameHost.h"
 #include "host/AdOverlay.h"
 #include "host/PlayerScreen.h"
@@ -8,12 +8,17 @@
 #include "scenes/Game.h"
 
 #include "platform/Audio.h"
+#include "platform/Object.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -52,7 +57,44 @@ struct Hosted {
             world().frame(kFrame);
     }
     plat::World& world() { return host->world(); }
+    // Past the title, into play.
+    void enterPlay() {
+        for (int i = 0; i < 181; ++i)
+            world().frame(kFrame);
+        if (plat::Object* play = world().find("PlayButton")) play->find<plat::Button>()->click();
+        world().frame(kFrame);
+    }
 };
+
+// What the frames have made of the game: its time, its chance and every object's place.
+std::string gameState(plat::World& w) {
+    std::ostringstream out;
+    out.precision(9);
+    plat::Random chance = w.random(), looks = w.effectsRandom();
+    out << w.time().gameTime << ' ' << chance.next() << ' ' << looks.next() << ' ' << w.objectsMade() << '\n';
+    w.forEachObject([&](plat::Object& o) {
+        const plat::Vec3 at = o.position();
+        out << o.name() << ' ' << at.x << ' ' << at.y << ' ' << o.rotation() << ' ' << o.shown() << '\n';
+    });
+    return out.str();
+}
+
+// The first line where two states differ, for a short failure message; empty when they agree.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    std::istringstream x(a), y(b);
+    std::string p, q;
+    while (true) {
+        const bool more = static_cast<bool>(std::getline(x, p)),
+                   others = static_cast<bool>(std::getline(y, q));
+        if (!more && !others) return {};
+        if (!more || !others || p != q) return p + " | " + q;
+    }
+}
+
+bool samePicture(const plat::DrawList& a, const plat::DrawList& b) {
+    return a.indices == b.indices && a.vertices.size() == b.vertices.size() &&
+           std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(plat::Vertex)) == 0;
+}
 
 } // namespace
 
@@ -118,4 +160,36 @@ TEST(GameHost, PuttingTheGameAwayPausesSoundLetsGoOfThePressAndComesBackWithOneF
     EXPECT_FALSE(h.audio.paused);
     EXPECT_EQ(screen.frameTime(30.0), 1.0f / 60.0f) << "the time away is not played";
     EXPECT_EQ(screen.frameTime(0.02), 0.02f);
+}
+
+// On a head shot the picture stays as it was drawn for a moment of real time, while the game runs on
+// exactly as it does with no screen at all, frame by frame. (One game at a time: the game state is
+// the program's own.)
+TEST(GameHost, AHeadShotHoldsThePictureWhileTheGameRunsOnUnchanged) {
+    constexpr int kHit = 10, kFrames = 24;
+    std::vector<plat::DrawList> pictures;
+    auto play = [&](bool drawn) {
+        std::vector<std::string> states;
+        Hosted h;
+        std::optional<host::PlayerScreen> screen;
+        if (drawn) screen.emplace(*h.host, plat::GlyphAtlas());
+        h.enterPlay();
+        for (int i = 0; i < kFrames; ++i) {
+            if (i == kHit) h.world().spawn("HeadShot");
+            if (screen) screen->frameTime(kFrame);
+            h.world().frame(kFrame);
+            if (screen) pictures.push_back(screen->draw(kScreen));
+            states.push_back(gameState(h.world()));
+        }
+        return states;
+    };
+    const std::vector<std::string> shown = play(true), unshown = play(false);
+    for (int i = 0; i < kFrames; ++i)
+        ASSERT_EQ(firstDifference(shown[i], unshown[i]), "") << "frame " << i;
+    // Held from the frame after the hit for 0.08 s: four frames at 60 a second.
+    for (int i = kHit + 1; i < kFrames; ++i) {
+        EXPECT_EQ(samePicture(pictures[i], pictures[kHit]), i <= kHit + 4) << "frame " << i;
+        EXPECT_NE(shown[i], shown[i - 1]) << "the game ran on at frame " << i;
+    }
+    EXPECT_FALSE(samePicture(pictures[kHit], pictures[kHit - 1])) << "the hit itself is drawn";
 }

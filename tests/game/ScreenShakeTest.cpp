@@ -46,15 +46,20 @@ TEST(ScreenShake, TheOffsetFadesToNothingByTheEnd) {
     EXPECT_EQ(ScreenShake::offsetAt(1.0f, 0.2f, 0.0f), plat::Vec2{});
 }
 
-TEST(ScreenShake, AHeadShotKicksTheCameraUnlessADragIsUnderWay) {
+TEST(ScreenShake, AHeadShotHoldsThePictureThenKicksTheCameraUnlessADragIsUnderWay) {
     for (bool dragging : {false, true}) {
         GameWorld g;
         g.enterPlay();
         const plat::Vec2 rest = cameraAt(g);
         g.manage().Drag = dragging;
+        g.w().takePictureHold();
         g.w().spawn("HeadShot");
+        g.frames(1);
+        EXPECT_EQ(g.w().takePictureHold(), dragging ? 0.0f : game::ScreenShake::kHeadShotHoldSeconds)
+            << "the picture is held first";
+        EXPECT_EQ(cameraAt(g), rest);
         float farthest = 0;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 12; ++i) {
             g.frames(1);
             farthest = std::max(farthest, (cameraAt(g) - rest).length());
         }

@@ -51,6 +51,7 @@ float PlayerScreen::frameTime(double elapsedSeconds) {
                    ? kResumeDt
                    : static_cast<float>(std::clamp(elapsedSeconds, 0.0, double{plat::FrameTime::kMaxRealDt}));
     resumed_ = false;
+    holdLeft_ = std::max(0.0f, holdLeft_ - static_cast<float>(elapsedSeconds));
     return dt;
 }
 
@@ -71,6 +72,12 @@ std::optional<plat::PointerSample> PlayerScreen::pointerForFrame(float dt, plat:
 
 const plat::DrawList& PlayerScreen::draw(plat::Vec2 screen) {
     plat::World& world = host_.world();
+    // The frame that asked is drawn; the hold starts after it, so what stays is the hit itself.
+    const bool hold =
+        holdLeft_ > 0 && screen == drawnFor_ && !list_.empty() && !host_.ads().fullScreenShowing();
+    holdLeft_ = std::max(hold ? holdLeft_ : 0.0f, world.takePictureHold());
+    if (hold) return list_;
+    drawnFor_ = screen;
     const plat::Vec2 game = world.screenSize();
     drawer_.build(world, game, atlas_, list_);
     if (game != screen) letterbox(list_, game, screen);

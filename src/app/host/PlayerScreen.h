@@ -43,7 +43,9 @@ class PlayerScreen {
     std::optional<plat::PointerSample> pointerForFrame(float dt, plat::Vec2 screen, const AdHand& onAd = {});
 
     // The world at its own screen size, fitted into `screen` (centred, as large as it fits) when that
-    // differs, and the advertisements over it.
+    // differs, and the advertisements over it. While the game asks for its picture to be held (a
+    // hit-stop), the last list again, unchanged, so a back end's still picture keeps serving it;
+    // a new screen size or a full-screen advertisement ends the hold.
     const plat::DrawList& draw(plat::Vec2 screen);
 
   private:
@@ -55,6 +57,8 @@ class PlayerScreen {
     PointerTracker fingers_;
     bool putAway_ = false;
     bool resumed_ = false;
+    float holdLeft_ = 0.0f; // real seconds the picture drawn last is still to be shown
+    plat::Vec2 drawnFor_{};
 };
 
 } // namespace host
