@@ -105,6 +105,9 @@ ObjectHandle UiSystem::hit(Vec2 screen) const {
         if (!r.contains(screen)) return;
         if (o.find<Button>() || o.find<Panel>() || o.find<Image>()) top = o.handle();
     });
+    // What is drawn on a button is part of it: a press on a badge over its corner is the button's.
+    for (Object* o = top.get(); o; o = o->parent().get())
+        if (o->find<Button>()) return o->handle();
     return top;
 }
 

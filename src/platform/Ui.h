@@ -108,7 +108,8 @@ class UiSystem {
     void setSelected(ObjectHandle h) { selected_ = h; }
     // Reference pixels to screen pixels.
     float scale(Vec2 screenPixels) const;
-    // The shown widget under a screen point that takes input, top-most first; none if nothing is.
+    // The shown widget under a screen point that takes input, top-most first (a picture or panel
+    // drawn on a button gives the button); none if nothing is.
     ObjectHandle hit(Vec2 screen) const;
     // Whether a shown widget (panel, image or button) covers the point and so takes the press.
     bool blocksPointer(Vec2 screen) const { return static_cast<bool>(hit(screen)); }

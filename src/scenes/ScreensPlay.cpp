@@ -83,13 +83,11 @@ void hud(plat::World& w, Screens& s) {
     h.setShown(false);
 }
 
-// Round the button of a timed item while it runs, emptying as its time runs out. It takes a press
-// for itself: the button refuses one then anyway, and the field under must not see it as the start
-// of a drag.
+// Round the button of a timed item while it runs, emptying as its time runs out. A press on it is
+// the button's, which refuses it while the item runs.
 plat::Ref<plat::Image> countdownRing(plat::World& w, plat::Object& button) {
     plat::Object& ring = image(w, button.name() + "TimeLeft", button.handle(),
                                {Anchor::Center, {0, 0}, kSlot}, pictures::countdownRing().back());
-    ring.find<plat::UiRect>()->catchesPointer = true;
     ring.setShown(false);
     return ring.handle();
 }

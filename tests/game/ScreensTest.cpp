@@ -265,7 +265,7 @@ bool offPage(const plat::Object& o, const game::Screens& s, int page) {
     return !under(o, settled->handle());
 }
 
-TEST(Screens, EveryScreenFitsAndEveryButtonTakesItsOwnPresses) {
+TEST(Screens, EveryScreenFitsAndEveryButtonTakesItsOwnPressesBadgesAndAll) {
     for (const Screen& screen : kScreens) {
         for (const State& state : states()) {
             SCOPED_TRACE(std::string(screen.name) + ", " + state.name + " " + std::to_string(state.mapPage));
@@ -294,12 +294,20 @@ TEST(Screens, EveryScreenFitsAndEveryButtonTakesItsOwnPresses) {
                     EXPECT_FALSE(overlaps(shownButtons[i]->find<plat::UiRect>()->rect(screen.pixels),
                                           shownButtons[j]->find<plat::UiRect>()->rect(screen.pixels)))
                         << shownButtons[i]->name() << " overlaps " << shownButtons[j]->name();
+            // Its middle and near its corners, where a count badge may sit over it.
             for (plat::Object* b : shownButtons) {
-                plat::ObjectHandle top = sw.w.ui().hit(b->find<plat::UiRect>()->rect(screen.pixels).center());
-                // A locked level's padlock takes its presses, and is meant to.
-                bool lock = top && top->parent() == b->handle() && top->name().rfind("Lock-", 0) == 0;
-                EXPECT_TRUE(top == b->handle() || lock)
-                    << b->name() << " is covered by " << (top ? top->name() : std::string("nothing"));
+                const plat::ScreenRect r = b->find<plat::UiRect>()->rect(screen.pixels);
+                const plat::Vec2 in = r.size() * 0.15f;
+                for (plat::Vec2 at :
+                     {r.center(), r.min + in, r.max - in, plat::Vec2{r.min.x + in.x, r.max.y - in.y},
+                      plat::Vec2{r.max.x - in.x, r.min.y + in.y}}) {
+                    plat::ObjectHandle top = sw.w.ui().hit(at);
+                    // A locked level's padlock takes its presses, and is meant to.
+                    bool lock = top && top->parent() == b->handle() && top->name().rfind("Lock-", 0) == 0;
+                    EXPECT_TRUE(top == b->handle() || lock)
+                        << b->name() << " is covered by " << (top ? top->name() : std::string("nothing"))
+                        << " at " << at.x << ", " << at.y;
+                }
             }
         }
     }
