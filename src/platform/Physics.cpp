@@ -34,6 +34,25 @@ Collider* colliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
 }
 
+// Radians: far below what a pixel shows of an arrow's length, far above the rounding between the
+// heading a step ends with and the one worked out again from its velocity.
+constexpr float kFlightTurnTolerance = 1e-4f;
+
+// Sets the spin that turns a body, over the coming step, to face along the velocity it will end the
+// step with: the step's own velocity update (gravity, then damping) worked out ahead, in Box2D's
+// order of operations, for a body that no contact touches.
+void aimAlongFlight(b2Body& b, b2Vec2 gravity, float h) {
+    const float mass = b.GetMass();
+    const float inverseMass = mass > 0.0f ? 1.0f / mass : 0.0f;
+    b2Vec2 v = b.GetLinearVelocity();
+    v += h * inverseMass * (b.GetGravityScale() * mass * gravity);
+    v *= 1.0f / (1.0f + h * b.GetLinearDamping());
+    if (v.x == 0.0f && v.y == 0.0f) return; // no heading to face
+    const float turn = std::remainder(std::atan2(v.y, v.x) - b.GetAngle(), 2.0f * kPi);
+    // The step damps the spin before it turns the body by it.
+    b.SetAngularVelocity(turn / h * (1.0f + h * b.GetAngularDamping()));
+}
+
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
     return (static_cast<std::uint64_t>(a) << 32) | b;
@@ -161,8 +180,16 @@ void Body::applySettings() {
 
 void Body::poseChanged() {
     if (syncing_ || !body_) return;
-    box2d(body_)->SetTransform(toB2(object().position().xy()), object().rotation() * kDegToRad);
-    box2d(body_)->SetAwake(true);
+    b2Body* b = box2d(body_);
+    const b2Vec2 p = toB2(object().position().xy());
+    const float angle = object().rotation() * kDegToRad;
+    // Placing a body moves its shapes in the broad phase again. One that the step turned along its
+    // flight is already where its object was turned to follow that flight, to within rounding.
+    if (turnsAlongFlight && b->GetType() == b2_dynamicBody && p == b->GetPosition() &&
+        std::abs(std::remainder(angle - b->GetAngle(), 2.0f * kPi)) <= kFlightTurnTolerance)
+        return;
+    b->SetTransform(p, angle);
+    b->SetAwake(true);
 }
 
 void Body::writeObjectPose() {
@@ -437,7 +464,7 @@ void PhysicsWorld::advance(float dt) {
     accumulator_ += dt;
     while (accumulator_ >= kStep * 0.999f && steps_ < kMaxStepsPerFrame) {
         accumulator_ -= kStep;
-        syncFollowers();
+        prepareStep();
         native_->world.Step(kStep, 8, 3);
         ++steps_;
         syncDynamics();
@@ -447,13 +474,17 @@ void PhysicsWorld::advance(float dt) {
     accumulator_ = std::max(accumulator_, 0.0f);
 }
 
-void PhysicsWorld::syncFollowers() {
+void PhysicsWorld::prepareStep() {
     // Kinematic and static bodies follow their objects' world poses, so a kinematic child moves with
-    // its parent.
+    // its parent. Dynamic bodies that face their flight are given the spin that turns them so.
+    const b2Vec2 gravity = native_->world.GetGravity();
     for (b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext()) {
-        if (b->GetType() == b2_dynamicBody) continue;
         auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer);
         if (!body) continue;
+        if (b->GetType() == b2_dynamicBody) {
+            if (body->turnsAlongFlight && b->IsAwake()) aimAlongFlight(*b, gravity, kStep);
+            continue;
+        }
         const Object& o = body->object();
         const float angle = o.rotation() * kDegToRad;
         b2Transform want;

@@ -49,6 +49,10 @@ class Body : public Component {
     bool bullet = false;
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
+    // Each step turns a dynamic body to face along the velocity it ends the step with, as an arrow
+    // in flight does. Its object can then be turned the same way after the step at no cost: the
+    // body is already there, and is not placed again.
+    bool turnsAlongFlight = false;
 
   protected:
     void activeChanged(bool nowActive) override;
@@ -178,7 +182,7 @@ class PhysicsWorld {
         int fixtures;
     };
 
-    void syncFollowers();
+    void prepareStep();
     void syncDynamics();
     void dispatch();
     void began(NativeFixture* fa, NativeFixture* fb, Vec2 point, Vec2 normal);

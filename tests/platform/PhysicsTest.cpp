@@ -185,3 +185,58 @@ TEST(Physics, BulletsDoNotTunnelThroughThinWalls) {
     EXPECT_EQ(count(log, "Arrow:contact:Wall"), 1);
     EXPECT_LT(arrow.position().x, 10.0f);
 }
+
+namespace {
+// What an arrow does every frame: turns its object to point where its body flies.
+class PointsAlongFlight : public Behaviour {
+  public:
+    void OnFrame() override {
+        const Vec2 v = object().find<Body>()->velocity();
+        object().setRotation(std::atan2(v.y, v.x) * kRadToDeg);
+    }
+};
+
+Object& launched(World& w, bool turnedByTheStep, bool pointedEachFrame) {
+    Object& o = w.spawn("Arrow");
+    auto& body = o.add<Body>(BodyType::Dynamic);
+    body.bullet = true;
+    body.angularDamping = 0.0f;
+    body.turnsAlongFlight = turnedByTheStep;
+    body.setVelocity({9, 7});
+    o.add<CapsuleCollider>().size = {0.95f, 0.08f};
+    if (pointedEachFrame) o.add<PointsAlongFlight>();
+    return o;
+}
+
+float headingOf(const Object& o) {
+    const Vec2 v = o.find<Body>()->velocity();
+    return std::atan2(v.y, v.x) * kRadToDeg;
+}
+} // namespace
+
+// The step turns such a body, so that the object's own turn moves nothing: the flight is the one the
+// object's turn alone gave, every step of it, at one step a frame, several, or none in some frames.
+TEST(Physics, ABodyTurnedAlongItsFlightByTheStepFliesAsOneTurnedByItsObject) {
+    for (float dt : {1.0f / 60.0f, 1.0f / 20.0f, 1.0f / 100.0f}) {
+        SCOPED_TRACE(dt);
+        World first, second, third;
+        Object& byObject = launched(first, false, true);
+        Object& byStep = launched(second, true, true);
+        Object& byStepAlone = launched(third, true, false);
+        const int frames = static_cast<int>(1.5f / dt); // up and well on its way down
+        for (int i = 0; i < frames; ++i) {
+            for (World* w : {&first, &second, &third})
+                w->frame(dt);
+            ASSERT_EQ(byStep.position(), byObject.position()) << "frame " << i;
+            ASSERT_EQ(byStep.find<Body>()->velocity(), byObject.find<Body>()->velocity()) << "frame " << i;
+            ASSERT_NEAR(byStep.rotation(), headingOf(byStep), 1e-3f) << "frame " << i;
+            // Left to the step alone, it faces where it flies once a step is over.
+            if (third.physics().stepsTaken() > 0) {
+                ASSERT_NEAR(std::remainder(byStepAlone.rotation() - headingOf(byStepAlone), 360.0f), 0.0f,
+                            1e-3f)
+                    << "frame " << i;
+            }
+        }
+        EXPECT_LT(headingOf(byStep), -30.0f) << "it has turned well down by the end";
+    }
+}

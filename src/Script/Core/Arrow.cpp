@@ -27,6 +27,7 @@ void stick(plat::Behaviour& arrow, plat::Body* body, const plat::Contact& contac
     self.setParent(contact.other);
     if (auto* trail = self.find<plat::TrailRenderer>()) trail->emitting = false;
     if (body) {
+        body->turnsAlongFlight = false;
         body->setVelocity({0.0f, 0.0f});
         body->setAngularVelocity(0.0f);
         body->setKinematic(true);
@@ -41,8 +42,10 @@ void bleed(plat::World& world, plat::TemplateRef blood, plat::ObjectHandle blood
     world.create(blood, {p.x, p.y, arrow.position().z});
 }
 
-void turnAlongFlight(plat::Object& o, const plat::Body* body) {
+void turnAlongFlight(plat::Object& o, plat::Body* body) {
     if (!body) return;
+    // The physics step turns the body the same way, so that turning the object moves nothing more.
+    body->turnsAlongFlight = true;
     plat::Vec2 v = body->velocity();
     o.setRotation(std::atan2(v.y, v.x) * 57.29578f);
 }

@@ -53,7 +53,8 @@ void EnemyArrow::OnFrame() {
         self.setRotation(self.rotation() + RotateSpeed * world().time().dt);
         return;
     }
-    if (const plat::Body* b = body()) {
+    if (plat::Body* b = body()) {
+        b->turnsAlongFlight = true; // the step turns the body so too
         const plat::Vec2 v = b->velocity();
         self.setRotation(std::atan2(v.y, v.x) * 57.29578f);
     }
@@ -90,6 +91,7 @@ void EnemyArrow::stop() {
     if (auto* capsule = object().find<plat::CapsuleCollider>()) capsule->setEnabled(false);
     hasHit = true;
     if (plat::Body* b = body()) {
+        b->turnsAlongFlight = false;
         b->setVelocity({0.0f, 0.0f});
         b->setKinematic(true);
     }
