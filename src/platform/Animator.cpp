@@ -37,17 +37,21 @@ Animator::Part* Animator::partFor(const std::string& name) {
     return &parts_.back().second;
 }
 
+std::size_t Animator::indexOf(const std::string& name) const {
+    for (std::size_t i = 0; i < parts_.size(); ++i)
+        if (parts_[i].first == name) return i;
+    return kNoPart;
+}
+
 void Animator::advance(float dt) {
     const ClipPtr& want = pick();
     if (want != current_) {
         // Parts the new clip leaves alone go back to rest rather than keep the old clip's pose.
         for (auto& [name, part] : parts_)
-            if (plat::Object* o = part.object.get()) {
-                o->setLocalPosition(part.restPosition);
-                o->setLocalRotation(part.restRotation);
-                o->setLocalScale(part.restScale);
-            }
+            if (plat::Object* o = part.object.get())
+                o->setLocalPose(part.restPosition, part.restRotation, part.restScale);
         current_ = want;
+        trackParts_.clear();
         time_ = 0.0f;
     } else {
         time_ += dt * speed;
@@ -83,15 +87,24 @@ void Animator::pose() {
     float t = time_;
     if (current_->length > 0.0f)
         t = current_->loop ? std::fmod(time_, current_->length) : std::min(time_, current_->length);
-    for (const AnimationTrack& track : current_->tracks) {
-        Part* part = partFor(track.part);
-        if (!part) continue;
-        Object* o = part->object.get();
+    // Which part each track moves is looked up by name once a clip, not once a frame.
+    const std::size_t tracks = current_->tracks.size();
+    if (trackParts_.size() != tracks) trackParts_.assign(tracks, kNoPart);
+    for (std::size_t i = 0; i < tracks; ++i) {
+        const AnimationTrack& track = current_->tracks[i];
+        if (trackParts_[i] == kNoPart) {
+            // A part not found yet is looked for again next frame: it may have been made since.
+            if (!partFor(track.part)) continue;
+            trackParts_[i] = indexOf(track.part);
+        }
+        Part& part = parts_[trackParts_[i]].second;
+        Object* o = part.object.get();
+        if (!o) continue;
         Keyframe k = sample(track.keys, t);
-        o->setLocalPosition(
-            {part->restPosition.x + k.offset.x, part->restPosition.y + k.offset.y, part->restPosition.z});
-        o->setLocalRotation(part->restRotation + k.rotation);
-        o->setLocalScale({part->restScale.x * k.scale.x, part->restScale.y * k.scale.y, part->restScale.z});
+        o->setLocalPose(
+            {part.restPosition.x + k.offset.x, part.restPosition.y + k.offset.y, part.restPosition.z},
+            part.restRotation + k.rotation,
+            {part.restScale.x * k.scale.x, part.restScale.y * k.scale.y, part.restScale.z});
     }
 }
 

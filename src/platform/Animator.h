@@ -33,7 +33,7 @@ struct AnimationClip {
 using ClipPtr = std::shared_ptr<const AnimationClip>;
 
 // Picks a clip from the values of named integer parameters and poses the object's parts with it.
-class Animator : public Component {
+class Animator : public Animated {
   public:
     struct State {
         std::string parameter;
@@ -72,11 +72,14 @@ class Animator : public Component {
     };
     const ClipPtr& pick() const;
     Part* partFor(const std::string& name);
+    std::size_t indexOf(const std::string& name) const;
     void pose();
+    static constexpr std::size_t kNoPart = static_cast<std::size_t>(-1);
 
     std::vector<Param> params_;
     std::vector<std::pair<std::string, Part>> parts_;
     ClipPtr current_;
+    std::vector<std::size_t> trackParts_; // index in parts_ of each track of current_, or kNoPart
     float time_ = 0.0f;
 };
 

@@ -31,8 +31,6 @@ class Component {
     virtual void activeChanged(bool /*nowActive*/) {}
     // Called when the object's world pose or scale was set from outside (bodies follow, colliders rescale).
     virtual void poseChanged() {}
-    // The engine's own per-frame animation (animators, trails, particles), after the routines.
-    virtual void advance(float /*dt*/) {}
     // Called for every component of every object about to be destroyed, while all of them still
     // exist: colliders in pass 0, bodies in pass 1, so Box2D's pieces go in a safe order.
     virtual void release(int /*pass*/) {}
@@ -40,10 +38,23 @@ class Component {
   private:
     friend class Object;
     friend class World;
+    friend class Animated;
     Object* owner_ = nullptr;
     const void* kind_ = nullptr; // names the concrete class it was added as; see Object::find
     bool enabled_ = true;
     bool wasActive_ = false;
+    bool animated_ = false; // an Animated, which the engine advances every frame
+};
+
+// A component with the engine's own per-frame animation (animators, trails, particles, fades),
+// advanced after the routines. Only these are visited then, not every component of the scene.
+class Animated : public Component {
+  protected:
+    Animated() { animated_ = true; }
+    virtual void advance(float dt) = 0;
+
+  private:
+    friend class World;
 };
 
 } // namespace plat

@@ -11,7 +11,7 @@ namespace plat {
 // Fades an object's shapes, and its children's, to nothing over the last `seconds` of `lifetime`,
 // counted in game time from its first shown frame: something removed on a timer then goes gently
 // instead of all at once. The removal itself is left to whatever times it.
-class FadeOut : public Component {
+class FadeOut : public Animated {
   public:
     float lifetime = 0.0f;
     float seconds = 0.5f;

@@ -10,7 +10,7 @@ namespace plat {
 // parent (the point it is attached at moves outward as the parent grows); only its size holds. An
 // axis on which the parent has no size hides the object on that axis. Meant for a parent scaled the
 // same on both axes, or a child not turned against it.
-class FixedWorldScale : public Component {
+class FixedWorldScale : public Animated {
   public:
     Vec3 scale{1.0f, 1.0f, 1.0f};
 

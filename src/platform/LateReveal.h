@@ -13,7 +13,7 @@ class Component;
 // children, off screen for its first `frames` frames once shown. An object whose pose or words are
 // only set by its behaviour's first frame would otherwise be drawn once in the raw pose it was
 // created with, or with the empty labels of a screen not yet filled in.
-class LateReveal : public Component {
+class LateReveal : public Animated {
   public:
     int frames = 1;
 

@@ -38,6 +38,14 @@ void Object::setLocalScale(Vec3 s) {
     poseChanged();
 }
 
+void Object::setLocalPose(Vec3 position, float degrees, Vec3 scale) {
+    if (position == localPosition_ && degrees == localRotation_ && scale == localScale_) return;
+    localPosition_ = position;
+    localRotation_ = degrees;
+    localScale_ = scale;
+    poseChanged();
+}
+
 const Object::WorldPose& Object::worldPose() const {
     if (worldPoseKnown_) return worldPose_;
     if (const Object* p = parent_.get()) {
@@ -131,6 +139,7 @@ Object* Object::findChild(std::string_view name) const {
 
 void Object::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    animated_ = animated_ || component->animated_;
     Component& c = *component;
     components_.push_back(std::move(component));
     world_->componentAttached(c);

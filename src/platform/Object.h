@@ -68,6 +68,8 @@ class Object {
     void setLocalRotation(float degrees);
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s);
+    // All three at once, told once; nothing is told when nothing changed.
+    void setLocalPose(Vec3 position, float degrees, Vec3 scale);
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -135,8 +137,9 @@ class Object {
     bool shownSelf_ = true;
     bool preserved_ = false;
     bool removalRequested_ = false;
-    bool built_ = false;   // creation callbacks may run
-    bool removed_ = false; // the removal took effect; only the slot still holds it
+    bool built_ = false;    // creation callbacks may run
+    bool removed_ = false;  // the removal took effect; only the slot still holds it
+    bool animated_ = false; // carries a component the engine advances every frame
     Vec3 localPosition_{};
     float localRotation_ = 0.0f;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};

@@ -487,8 +487,12 @@ void PhysicsWorld::prepareStep() {
         }
         const Object& o = body->object();
         const float angle = o.rotation() * kDegToRad;
+        const b2Vec2 at = toB2(o.position().xy());
+        // Most followers stand where they were: the same place and angle tell so without the sine
+        // and cosine (a body's rotation is always worked out from its angle).
+        if (at == b->GetPosition() && angle == b->GetAngle()) continue;
         b2Transform want;
-        want.Set(toB2(o.position().xy()), angle);
+        want.Set(at, angle);
         const b2Transform& have = b->GetTransform();
         // Set from the object's own angle: one recovered from the rotation differs in its last bits,
         // and every follower would then be moved again, to where it already is, at every step.

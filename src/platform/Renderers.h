@@ -50,7 +50,7 @@ class LineRenderer : public Component {
 
 // A fading ribbon behind a moving object. While emitting it drops a point every frame it moved;
 // points fade out over `lifetime` seconds of game time.
-class TrailRenderer : public Component {
+class TrailRenderer : public Animated {
   public:
     static constexpr std::size_t kMaxPoints = 64;
     float lifetime = 0.25f;
@@ -77,7 +77,7 @@ class TrailRenderer : public Component {
 
 // A one-off spray of particles from the object's position: starts when the object is first
 // shown, runs its course with gravity, then is spent. Looks only: draws from the effects random.
-class ParticleBurst : public Component {
+class ParticleBurst : public Animated {
   public:
     int count = 16;
     float speedMin = 1.0f, speedMax = 4.0f;

@@ -117,9 +117,11 @@ void World::frame(float realDt) {
     runFrameSteps();
 
     routines_.resumeDue(time_.gameTime, time_.frame);
-    for (Object* o : order_)
+    for (Object* o : order_) {
+        if (!o->animated_) continue;
         for (const auto& c : o->components())
-            if (isActive(*c)) c->advance(time_.dt);
+            if (c->animated_ && isActive(*c)) static_cast<Animated&>(*c).advance(time_.dt);
+    }
 
     processRemovals();
     if (sceneLoadPending_) applySceneLoad();

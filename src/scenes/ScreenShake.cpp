@@ -17,9 +17,16 @@ plat::Vec2 ScreenShake::offsetAt(float t, float amplitude, float seconds) {
     return plat::Vec2{std::sin(turn), std::cos(turn)} * (amplitude * fade * fade);
 }
 
-int ScreenShake::headShots() const {
-    // Each head shot leaves its marker for a moment, an archer's or a boss's.
-    return world().countNamed("HeadShot") + world().countNamed("BossHeadShot");
+int ScreenShake::headShots() {
+    // Each head shot leaves its marker for a moment, an archer's or a boss's. With no object made
+    // or removed since the last count, the scene holds the same objects and the count stands.
+    const plat::World& w = world();
+    if (w.objectsMade() != countedMade_ || w.objectCount() != countedObjects_) {
+        counted_ = w.countNamed("HeadShot") + w.countNamed("BossHeadShot");
+        countedMade_ = w.objectsMade();
+        countedObjects_ = w.objectCount();
+    }
+    return counted_;
 }
 
 void ScreenShake::OnFirstFrame() {

@@ -3,6 +3,9 @@
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace game {
 
 // Shakes the camera when the player is hit; on a head shot it asks the front end to hold the
@@ -25,11 +28,15 @@ class ScreenShake : public plat::Behaviour {
 
   private:
     void start(float amplitude, float seconds, float after = 0);
-    int headShots() const;
+    int headShots();
     plat::Vec2 rest_;
     float life_ = 0;
     int markers_ = 0;
     float t_ = 0, amplitude_ = 0, seconds_ = 0;
+    // The last count of head-shot markers, and the scene's objects made and standing then.
+    int counted_ = 0;
+    std::uint64_t countedMade_ = ~std::uint64_t{0};
+    std::size_t countedObjects_ = 0;
 };
 
 } // namespace game
