@@ -13,6 +13,8 @@ class ObjectHandle {
   public:
     ObjectHandle() = default;
 
+    // An index into the world's table of slots, not a search; inline, as every frame does it thousands
+    // of times.
     Object* get() const;
     bool alive() const { return get() != nullptr; }
     explicit operator bool() const { return alive(); }
@@ -29,6 +31,32 @@ class ObjectHandle {
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
 };
+
+namespace detail {
+
+// What handles resolve through: each world's slots, with the object living in each (null once its
+// removal took effect) and the slot's generation. Kept by the worlds, on the main thread.
+struct HandleSlot {
+    Object* live = nullptr;
+    std::uint32_t generation = 1;
+};
+struct HandleTable {
+    const HandleSlot* slots = nullptr;
+    std::uint32_t size = 0;
+};
+// Indexed by world id; a world's entry is emptied when it goes.
+inline const HandleTable* handleTables = nullptr;
+inline std::uint32_t handleTableCount = 0;
+
+} // namespace detail
+
+inline Object* ObjectHandle::get() const {
+    if (world_ >= detail::handleTableCount) return nullptr;
+    const detail::HandleTable& table = detail::handleTables[world_];
+    if (index_ >= table.size) return nullptr;
+    const detail::HandleSlot& slot = table.slots[index_];
+    return slot.generation == generation_ ? slot.live : nullptr;
+}
 
 // A reference to a component of an object: the object's handle plus the kind to look up.
 template <class T> class Ref {

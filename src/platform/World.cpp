@@ -21,12 +21,19 @@ std::vector<World*>& worldRegistry() {
     static std::vector<World*> worlds(1, nullptr); // id 0 never names a world
     return worlds;
 }
-} // namespace
-
-Object* ObjectHandle::get() const {
-    World* w = World::byId(world_);
-    return w ? w->get(*this) : nullptr;
+// Beside the registry, by the same ids: what handles resolve through.
+std::vector<detail::HandleTable>& handleTableStore() {
+    static std::vector<detail::HandleTable> tables(1);
+    return tables;
 }
+void publishHandleTable(std::uint32_t id, const std::vector<detail::HandleSlot>& slots) {
+    auto& tables = handleTableStore();
+    if (tables.size() <= id) tables.resize(id + 1);
+    tables[id] = {slots.data(), static_cast<std::uint32_t>(slots.size())};
+    detail::handleTables = tables.data();
+    detail::handleTableCount = static_cast<std::uint32_t>(tables.size());
+}
+} // namespace
 
 World* World::byId(std::uint32_t id) {
     auto& worlds = worldRegistry();
@@ -45,6 +52,8 @@ World::World(Services services, std::uint64_t seed)
     id_ = static_cast<std::uint32_t>(worlds.size());
     worlds.push_back(this);
     slots_.reserve(1024);
+    handleSlots_.reserve(1024);
+    publishHandleTable(id_, handleSlots_);
     order_.reserve(1024);
     behaviours_.reserve(1024);
     pendingCreated_.reserve(256);
@@ -69,10 +78,14 @@ World::~World() {
             if (s.object)
                 for (const auto& c : s.object->components_)
                     c->release(pass);
-    for (Slot& s : slots_)
-        s.object.reset();
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        handleSlots_[i].live = nullptr;
+        slots_[i].object.reset();
+    }
     physics_.reset();
     worldRegistry()[id_] = nullptr;
+    handleSlots_.clear();
+    publishHandleTable(id_, handleSlots_);
 }
 
 // ---- The frame ---------------------------------------------------------------------------------
@@ -263,12 +276,15 @@ Object& World::spawn(std::string_view name, ObjectHandle parent) {
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        handleSlots_.emplace_back();
+        publishHandleTable(id_, handleSlots_);
     }
     Slot& slot = slots_[index];
     ++objectsMade_;
     ObjectHandle h(id_, index, slot.generation);
     slot.object.reset(new Object(*this, h, name));
     Object& o = *slot.object;
+    handleSlots_[index] = {&o, slot.generation};
     order_.push_back(&o);
     if (parent) {
         o.parent_ = parent;
@@ -369,6 +385,7 @@ void World::processRemovals() {
         Object* o = get(pendingRemoval_[i]);
         if (!o) continue;
         o->removed_ = true; // "still exists" turns false now
+        handleSlots_[o->handle_.index_].live = nullptr;
         o->shownSelf_ = false;
         // Tell the subtree it is going, while every object in it is still reachable.
         for (std::size_t c = 0; c < o->components_.size(); ++c) {
@@ -405,6 +422,7 @@ void World::processRemovals() {
         std::erase(pendingCreated_, o);
         s.object.reset();
         ++s.generation;
+        handleSlots_[h.index_] = {nullptr, s.generation};
         freeSlots_.push_back(h.index_);
     }
     pendingRemoval_.clear();

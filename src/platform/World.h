@@ -203,6 +203,7 @@ class World {
 
     std::uint64_t objectsMade_ = 0;
     std::vector<Slot> slots_;
+    std::vector<detail::HandleSlot> handleSlots_; // slots_ as handles see them
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Object*> order_;          // live objects in creation order
     std::vector<Behaviour*> behaviours_;  // in creation order
