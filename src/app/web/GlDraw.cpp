@@ -36,6 +36,21 @@ void main() {
     outColour = vec4(vColour.rgb, vColour.a * texture(atlas, vUv).r);
 })";
 
+// The kept still picture, copied texel for pixel over the whole canvas by one triangle that covers it.
+constexpr const char* kCopyVertexShader = R"(#version 300 es
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+constexpr const char* kCopyFragmentShader = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D picture;
+out vec4 outColour;
+void main() {
+    outColour = texelFetch(picture, ivec2(gl_FragCoord.xy), 0);
+})";
+
 GLuint compile(GLenum kind, const char* source, std::string* error) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -50,37 +65,64 @@ GLuint compile(GLenum kind, const char* source, std::string* error) {
     return 0;
 }
 
-} // namespace
-
-GlDraw::~GlDraw() {
-    if (texture_) glDeleteTextures(1, &texture_);
-    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (program_) glDeleteProgram(program_);
-}
-
-bool GlDraw::init(std::string* error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+GLuint link(const char* vertex, const char* fragment, std::string* error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
     if (!fs) {
         glDeleteShader(vs);
-        return false;
+        return 0;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint linked = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-        if (error) *error = "cannot link the drawing program";
-        return false;
+        if (error) *error = "cannot link a drawing program";
+        glDeleteProgram(program);
+        return 0;
     }
+    return program;
+}
+
+} // namespace
+
+GlDraw::~GlDraw() {
+    if (stillFramebuffer_) glDeleteFramebuffers(1, &stillFramebuffer_);
+    if (still_) glDeleteTextures(1, &still_);
+    if (texture_) glDeleteTextures(1, &texture_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (copyProgram_) glDeleteProgram(copyProgram_);
+    if (program_) glDeleteProgram(program_);
+}
+
+void GlDraw::forget() {
+    program_ = copyProgram_ = vao_ = emptyVao_ = vertexBuffer_ = indexBuffer_ = texture_ = 0;
+    still_ = stillFramebuffer_ = 0;
+    uploaded_ = stillValid_ = false;
+    vertexRoom_ = indexRoom_ = 0;
+    stillWidth_ = stillHeight_ = 0;
+}
+
+bool GlDraw::restore(std::string* error) {
+    // The lost context's objects are gone with it; their names mean nothing now.
+    forget();
+    return init(error);
+}
+
+bool GlDraw::init(std::string* error) {
+    program_ = link(kVertexShader, kFragmentShader, error);
+    if (!program_) return false;
     screenUniform_ = glGetUniformLocation(program_, "screen");
+    copyProgram_ = link(kCopyVertexShader, kCopyFragmentShader, error);
+    if (!copyProgram_) return false;
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -99,6 +141,7 @@ bool GlDraw::init(std::string* error) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(plat::Vertex, r)));
     glBindVertexArray(0);
+    glGenVertexArrays(1, &emptyVao_);
 
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -119,6 +162,75 @@ void GlDraw::upload(const plat::GlyphAtlas& atlas) {
     uploaded_ = true;
 }
 
+void GlDraw::uploadList(const plat::DrawList& list, std::size_t firstVertex, std::size_t firstIndex) {
+    // Only what will be drawn goes over: the vertices from `firstVertex` on, at their own place in
+    // a buffer as long as the whole list, and the indices from `firstIndex` on, from the start.
+    constexpr std::size_t stride = sizeof(plat::Vertex);
+    const std::size_t vertexBytes = list.vertices.size() * stride;
+    const std::size_t indexBytes = (list.indices.size() - firstIndex) * sizeof(std::uint32_t);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    if (vertexBytes > vertexRoom_) {
+        vertexRoom_ = vertexBytes + vertexBytes / 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexRoom_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (vertexBytes > firstVertex * stride)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(firstVertex * stride),
+                        static_cast<GLsizeiptr>(vertexBytes - firstVertex * stride),
+                        list.vertices.data() + firstVertex);
+    if (indexBytes > indexRoom_) {
+        indexRoom_ = indexBytes + indexBytes / 2;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexRoom_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (indexBytes > 0)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
+                        list.indices.data() + firstIndex);
+    uploadedIndices_ = firstIndex;
+}
+
+void GlDraw::triangles(std::size_t firstIndex, std::size_t count) {
+    if (count == 0) return;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>((firstIndex - uploadedIndices_) * sizeof(std::uint32_t)));
+}
+
+bool GlDraw::stillPicture(const plat::DrawList& list, int width, int height) {
+    // Only a list laid out for exactly this canvas lines up with a picture of it.
+    if (list.screen.x != static_cast<float>(width) || list.screen.y != static_cast<float>(height))
+        return false;
+    if (!still_ || width != stillWidth_ || height != stillHeight_) {
+        if (!still_) glGenTextures(1, &still_);
+        if (!stillFramebuffer_) glGenFramebuffers(1, &stillFramebuffer_);
+        glBindTexture(GL_TEXTURE_2D, still_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, still_, 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        stillValid_ = false;
+        if (!complete) {
+            keepStill_ = false; // no picture of that kind here: draw everything, every frame
+            return false;
+        }
+        stillWidth_ = width;
+        stillHeight_ = height;
+    }
+    if (stillValid_ && stillGeneration_ == list.stillGeneration) {
+        uploadList(list, list.stillVertices, list.stillIndices);
+        return true;
+    }
+    uploadList(list, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+    glClear(GL_COLOR_BUFFER_BIT);
+    triangles(0, list.stillIndices);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    stillValid_ = true;
+    stillGeneration_ = list.stillGeneration;
+    return true;
+}
+
 void GlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -137,14 +249,31 @@ void GlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, int
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(plat::Vertex)),
-                 list.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
-                 GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.indices.size()), GL_UNSIGNED_INT, nullptr);
+    std::size_t first = 0;
+    if (keepStill_ && list.stillIndices > 0 && stillPicture(list, width, height)) {
+        // The prefix covers the canvas opaquely: the copy replaces, it does not blend.
+        glDisable(GL_BLEND);
+        glUseProgram(copyProgram_);
+        glBindTexture(GL_TEXTURE_2D, still_);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_BLEND);
+        glUseProgram(program_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glBindVertexArray(vao_);
+        first = list.stillIndices;
+    } else {
+        uploadList(list, 0, 0);
+    }
+    triangles(first, list.indices.size() - first);
     glBindVertexArray(0);
+}
+
+std::vector<std::uint8_t> GlDraw::readPixels(int width, int height) const {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return out;
 }
 
 } // namespace web

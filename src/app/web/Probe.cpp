@@ -25,6 +25,7 @@ std::string answer(WebGame& game, std::string_view query) {
     if (query == "time") return std::to_string(world.time().gameTime);
     if (query == "frame") return std::to_string(world.time().frame);
     if (query == "frame costs") return game.frameCosts().take();
+    if (query == "picture check") return game.compareStillPicture();
     if (query == "music made") return game::gameSounds().Background_Music ? "yes" : "no";
     if (query.starts_with("store ")) {
         auto v = plat::SettingsStore::readFromDisk(game.store().file(), arg("store "));
@@ -61,7 +62,8 @@ void setProbeTarget(WebGame* game) {
 // Answers the page's tests about the running game: "scene", "time" (game seconds), "frame",
 // "store KEY", "count tag TAG", "center NAME" (a shown widget's centre in the page's CSS pixels) and
 // "field Class.field"; "frame costs" hands over the timed frames (ms) since it was last asked; "music made"
-// (yes or no).
+// (yes or no); "picture check" draws the frame with the still picture kept and without, and says
+// whether the two match ("same") or how far they differ.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* longshot_probe(const char* query) {
     static std::string out;
     out = web::target && query ? web::answer(*web::target, query) : "none";

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 extern "C" {
 // In web_library.js.
@@ -18,6 +20,7 @@ int longshot_portrait_hint();
 double longshot_canvas_left();
 double longshot_canvas_top();
 void longshot_first_frame();
+void longshot_failed(const char* why);
 }
 
 namespace web {
@@ -54,7 +57,9 @@ bool WebGame::start(std::string* error) {
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_FALSE;
     attrs.stencil = EM_FALSE;
-    attrs.antialias = EM_TRUE;
+    // The shapes' soft rims are their anti-aliasing, as on the desktop; multisampling on top of them
+    // only blurred edges a little more, and would keep the still picture from matching the rest.
+    attrs.antialias = EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_LOW_POWER;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
     if (context <= 0) {
@@ -63,6 +68,15 @@ bool WebGame::start(std::string* error) {
     }
     emscripten_webgl_make_context_current(context);
     if (!draw_.init(error)) return false;
+    // A lost context (the phone's graphics reset, a tab in the background too long) comes back when
+    // its loss is answered; everything drawn on it is made again then.
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE,
+                                             [](int, const void*, void*) -> EM_BOOL { return EM_TRUE; });
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE,
+                                                 [](int, const void*, void* game) -> EM_BOOL {
+                                                     static_cast<WebGame*>(game)->contextRestored();
+                                                     return EM_TRUE;
+                                                 });
 
     fitCanvas();
     game::deferMusic();
@@ -153,6 +167,32 @@ void WebGame::present() {
         drawn_ = true;
         longshot_first_frame();
     }
+}
+
+void WebGame::contextRestored() {
+    std::string why;
+    if (!draw_.restore(&why)) longshot_failed(why.c_str());
+}
+
+std::string WebGame::compareStillPicture() {
+    const plat::DrawList& list = screen_.draw(drawable());
+    draw_.draw(list, screen_.atlas(), width_, height_);
+    const std::vector<std::uint8_t> kept = draw_.readPixels(width_, height_);
+    draw_.keepStillPicture(false);
+    draw_.draw(list, screen_.atlas(), width_, height_);
+    const std::vector<std::uint8_t> every = draw_.readPixels(width_, height_);
+    draw_.keepStillPicture(true);
+    std::size_t differ = 0;
+    int most = 0;
+    for (std::size_t i = 0; i < kept.size(); i += 4) {
+        int d = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            d = std::max(d, std::abs(int(kept[i + k]) - int(every[i + k])));
+        differ += d > 0;
+        most = std::max(most, d);
+    }
+    if (differ == 0) return "same";
+    return std::to_string(differ) + " pixels differ, by up to " + std::to_string(most);
 }
 
 // The store writes its file in the page's memory; the browser's storage gets a copy after every

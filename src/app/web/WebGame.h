@@ -48,12 +48,16 @@ class WebGame {
     double canvasLeft() const { return canvasLeft_; }
     double canvasTop() const { return canvasTop_; }
     FrameCosts& frameCosts() { return costs_; }
+    // The frame drawn again with the still picture kept and with every triangle drawn, compared
+    // pixel for pixel: "same", or how many pixels differ and by how much at most.
+    std::string compareStillPicture();
 
   private:
     void fitCanvas();
     void step(float dt);
     void present();
     void syncProgress();
+    void contextRestored();
     plat::Vec2 drawable() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
 
     WebAudio audio_; // outlives the host, which plays through it
