@@ -59,6 +59,28 @@ constexpr int kSettleFrames = 3;
 std::map<std::string, double> timesUs;
 double vertices720 = 0, triangles720 = 0, stillTriangles720 = 0;
 
+// Where a list's triangles go: the soft rims (a corner fully clear), and those wholly off the screen.
+struct Census {
+    double rim = 0, offScreen = 0, movingRim = 0;
+};
+Census census(const plat::DrawList& list) {
+    Census c;
+    for (std::size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+        const plat::Vertex* v[3] = {&list.vertices[list.indices[i]], &list.vertices[list.indices[i + 1]],
+                                    &list.vertices[list.indices[i + 2]]};
+        const bool rim = v[0]->a == 0 || v[1]->a == 0 || v[2]->a == 0;
+        c.rim += rim;
+        c.movingRim += rim && i >= list.stillIndices;
+        const auto all = [&](auto out) { return out(*v[0]) && out(*v[1]) && out(*v[2]); };
+        c.offScreen += all([](const plat::Vertex& p) { return p.x < 0; }) ||
+                       all([&](const plat::Vertex& p) { return p.x > list.screen.x; }) ||
+                       all([](const plat::Vertex& p) { return p.y < 0; }) ||
+                       all([&](const plat::Vertex& p) { return p.y > list.screen.y; });
+    }
+    return c;
+}
+Census census720;
+
 // The heaviest moment well under way: arrows, trails and particles in the air. Built once; the
 // benchmarks only draw it, so each sees the same scene.
 bench::HeavyMoment& moment() {
@@ -113,6 +135,7 @@ void BuildDrawList(benchmark::State& state) {
     vertices720 = static_cast<double>(list.vertices.size());
     triangles720 = static_cast<double>(list.triangleCount());
     stillTriangles720 = static_cast<double>(list.stillIndices / 3);
+    census720 = census(list);
     state.counters["vertices"] = vertices720;
     state.counters["triangles"] = triangles720;
 }
@@ -242,6 +265,10 @@ int main(int argc, char** argv) {
         s.info("draw list at 1280x720", bench::format("%.0f vertices, ", vertices720) +
                                             bench::format("%.0f triangles, ", triangles720) +
                                             bench::format("%.0f of them still", stillTriangles720));
+        s.info("soft rims in it",
+               bench::format("%.0f triangles, ", census720.rim) +
+                   bench::format("%.0f of them after the still part, ", census720.movingRim) +
+                   bench::format("%.0f triangles wholly off the screen", census720.offScreen));
         s.atMost("draw list built, 1280x720", "draw_build_ms", buildUs / 1000.0, "%.3f ms", 0.2);
     }
     if (draw720 > 0)

@@ -1,5 +1,6 @@
 #include "platform/DrawList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat {
@@ -30,7 +31,61 @@ void DrawList::addTriangle(Vec2 a, Vec2 b, Vec2 c, Rgba8 color) {
 }
 
 void DrawList::addRect(Vec2 min, Vec2 max, Rgba8 color) {
+    if (color.a == 255) noteOpaque(min, max);
     addTexturedRect(min, max, solidUv_, solidUv_, color);
+}
+
+void DrawList::noteOpaque(Vec2 min, Vec2 max) {
+    Box b{{std::max(min.x, 0.0f), std::max(min.y, 0.0f)},
+          {std::min(max.x, screen.x), std::min(max.y, screen.y)}};
+    if (b.min.x < b.max.x && b.min.y < b.max.y) opaque_.push_back(b);
+}
+
+bool DrawList::coversScreen(std::size_t from) const {
+    if (coverNoted_) return true;
+    if (!(screen.x > 0.0f && screen.y > 0.0f) || from >= opaque_.size()) return false;
+    // Cheap first: together they must be at least as large as the screen.
+    float area = 0.0f;
+    for (std::size_t i = from; i < opaque_.size(); ++i)
+        area += (opaque_[i].max.x - opaque_[i].min.x) * (opaque_[i].max.y - opaque_[i].min.y);
+    if (area < screen.x * screen.y) return false;
+    // The screen cut into cells along every rectangle's edges: each cell must lie in one of them.
+    xs_.assign({0.0f, screen.x});
+    ys_.assign({0.0f, screen.y});
+    for (std::size_t i = from; i < opaque_.size(); ++i) {
+        xs_.insert(xs_.end(), {opaque_[i].min.x, opaque_[i].max.x});
+        ys_.insert(ys_.end(), {opaque_[i].min.y, opaque_[i].max.y});
+    }
+    for (auto* v : {&xs_, &ys_}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    for (std::size_t i = 0; i + 1 < xs_.size(); ++i)
+        for (std::size_t j = 0; j + 1 < ys_.size(); ++j) {
+            const Vec2 lo{xs_[i], ys_[j]}, hi{xs_[i + 1], ys_[j + 1]};
+            bool inside = false;
+            for (std::size_t k = from; k < opaque_.size() && !inside; ++k) {
+                const Box& b = opaque_[k];
+                inside = b.min.x <= lo.x && b.min.y <= lo.y && b.max.x >= hi.x && b.max.y >= hi.y;
+            }
+            if (!inside) return false;
+        }
+    return true;
+}
+
+void DrawList::dropBefore(std::size_t index, std::size_t vertex) {
+    if (index == 0) return;
+    vertices.erase(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(vertex));
+    indices.erase(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(index));
+    const auto shift = static_cast<std::uint32_t>(vertex);
+    for (std::uint32_t& i : indices)
+        i -= shift;
+    if (stillIndices > index) {
+        stillIndices -= index;
+        stillVertices -= vertex;
+    } else {
+        stillIndices = stillVertices = 0;
+    }
 }
 
 void DrawList::addTexturedRect(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba8 color) {

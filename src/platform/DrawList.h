@@ -32,8 +32,10 @@ class DrawList {
     std::vector<std::uint32_t> indices;
     // The first `stillIndices` indices (and the vertices they use) are the same as in every list
     // of this stillGeneration: a back end may draw them once into a picture of its own and reuse
-    // it, instead of drawing them again each frame. They cover the whole screen opaquely.
+    // it, instead of drawing them again each frame. They cover the whole screen opaquely. They use
+    // the first `stillVertices` vertices and no others, and the indices after them none of those.
     std::size_t stillIndices = 0;
+    std::size_t stillVertices = 0;
     std::uint64_t stillGeneration = 0;
     Vec2 screen{}; // the screen, in pixels, the list was built for
 
@@ -42,9 +44,28 @@ class DrawList {
         vertices.clear();
         indices.clear();
         stillIndices = 0;
+        stillVertices = 0;
+        beginItem();
     }
     bool empty() const { return indices.empty(); }
     std::size_t triangleCount() const { return indices.size() / 3; }
+
+    // What hides what. A fill that is opaque over an upright rectangle notes it; a run of drawing
+    // (an item) whose noted rectangles together cover the whole screen hides everything drawn
+    // before it, which its drawer then drops, so that no back end draws what nobody can see.
+    void beginItem() {
+        opaque_.clear();
+        coverNoted_ = false;
+    }
+    void noteOpaque(Vec2 min, Vec2 max);
+    // An item copied from one that covered the screen covers it again.
+    void noteCoversScreen() { coverNoted_ = true; }
+    std::size_t opaqueCount() const { return opaque_.size(); }
+    // Whether the rectangles noted from the `from`th on cover the screen (or a cover was noted).
+    bool coversScreen(std::size_t from = 0) const;
+    // Drops the first `index` indices and the `vertex` vertices they alone use; those after are
+    // moved down to match.
+    void dropBefore(std::size_t index, std::size_t vertex);
 
     // Where untextured geometry samples the atlas; set from GlyphAtlas::whiteUv().
     void setSolidUv(Vec2 uv) { solidUv_ = uv; }
@@ -73,7 +94,13 @@ class DrawList {
     void addTexturedRect(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba8 color);
 
   private:
+    struct Box {
+        Vec2 min, max;
+    };
     Vec2 solidUv_{};
+    std::vector<Box> opaque_; // clipped to the screen
+    bool coverNoted_ = false;
+    mutable std::vector<float> xs_, ys_; // scratch for coversScreen
 };
 
 } // namespace plat

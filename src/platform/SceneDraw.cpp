@@ -55,17 +55,19 @@ void SceneDrawer::build(const World& world, Vec2 screenPixels, const GlyphAtlas&
     prefix_.items.clear();
     prefixOpen_ = true;
     if (cam) drawWorld(world, screenPixels, out);
-    endStillPrefix(out, out.indices.size());
+    endStillPrefix(out, out.indices.size(), out.vertices.size());
     drawUi(world, screenPixels, atlas, out);
     forgetUnseen();
 }
 
-void SceneDrawer::endStillPrefix(DrawList& out, std::size_t at) {
+void SceneDrawer::endStillPrefix(DrawList& out, std::size_t at, std::size_t vertexAt) {
     if (!prefixOpen_) return;
     prefixOpen_ = false;
     prefix_.indices = at;
+    prefix_.vertices = vertexAt;
     if (!(prefix_ == lastPrefix_)) ++prefixGeneration_;
     out.stillIndices = prefix_.indices;
+    out.stillVertices = prefix_.vertices;
     out.stillGeneration = prefixGeneration_;
 }
 
@@ -87,6 +89,7 @@ SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey&
     const bool same = still.key == key && (!still.kept || sameContent);
     copied_ = same && still.kept;
     if (copied_) {
+        if (still.covers) out.noteCoversScreen();
         const auto base = out.nextIndex();
         out.vertices.insert(out.vertices.end(), still.vertices.begin(), still.vertices.end());
         // Copied whole, then moved along to where the vertices now start: no zeroing of the room first.
@@ -98,6 +101,7 @@ SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey&
         return nullptr;
     }
     const std::size_t firstVertex = out.vertices.size(), firstIndex = out.indices.size();
+    const std::size_t firstOpaque = out.opaqueCount();
     draw();
     if (!same) {
         // Moving, changing or just arrived: only the key is remembered, which costs little.
@@ -114,6 +118,7 @@ SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey&
     for (std::size_t i = firstIndex; i < out.indices.size(); ++i)
         still.indices.push_back(out.indices[i] - base);
     still.kept = true;
+    still.covers = out.coversScreen(firstOpaque);
     return &still;
 }
 
@@ -125,6 +130,13 @@ void SceneDrawer::drawShapes(DrawList& out, const ShapeRenderer& r, const Affine
             tess_.shape(out, s, toScreen, r.tint);
     });
     if (kept) kept->shapes = r.shapes;
+}
+
+bool SceneDrawer::dropWhatItHides(DrawList& out, std::size_t& index, std::size_t& vertex) {
+    if (index == 0 || !out.coversScreen()) return false;
+    out.dropBefore(index, vertex);
+    index = vertex = 0;
+    return true;
 }
 
 void SceneDrawer::forgetUnseen() {
@@ -161,16 +173,18 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
     const Affine toScreen = cameraToScreen(*world.mainCamera(), screenPixels);
     for (const Item& item : items_) {
         const Object& o = item.component->object();
-        const std::size_t before = out.indices.size();
+        std::size_t before = out.indices.size(), verticesBefore = out.vertices.size();
+        out.beginItem();
         switch (item.kind) {
         case Kind::Shapes: {
             drawShapes(out, static_cast<const ShapeRenderer&>(*item.component),
                        objectToWorld(o).then(toScreen));
+            dropWhatItHides(out, before, verticesBefore);
             if (prefixOpen_ && out.indices.size() != before) {
                 if (copied_)
                     prefix_.items.push_back(item.component);
                 else
-                    endStillPrefix(out, before);
+                    endStillPrefix(out, before, verticesBefore);
             }
             continue;
         }
@@ -211,7 +225,9 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
             break;
         }
         }
-        if (out.indices.size() != before) endStillPrefix(out, before); // drawn afresh each frame
+        dropWhatItHides(out, before, verticesBefore);
+        if (out.indices.size() != before)
+            endStillPrefix(out, before, verticesBefore); // drawn afresh each frame
     }
 }
 
@@ -275,6 +291,8 @@ void SceneDrawer::drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas
     const float scale = world.ui().scale(screenPixels);
     const Affine screen{};
     forEachWidget(world, screenPixels, [&](Object& o, const ScreenRect& rect) {
+        std::size_t before = out.indices.size(), verticesBefore = out.vertices.size();
+        out.beginItem();
         Color tint = kWhite;
         if (const auto* b = o.find<Button>(); b && b->enabled() && b->pressedNow()) tint = b->pressedTint;
         const Vec2 centre = rect.center(), size = rect.size();
@@ -327,6 +345,7 @@ void SceneDrawer::drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas
             style.color = c;
             drawText(out, atlas, l->text, rect, style);
         }
+        dropWhatItHides(out, before, verticesBefore);
     });
 }
 

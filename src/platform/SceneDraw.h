@@ -56,7 +56,8 @@ class SceneDrawer {
     };
     struct Still {
         StillKey key;
-        bool kept = false; // the triangles below are the key's (and `shapes`')
+        bool kept = false;   // the triangles below are the key's (and `shapes`')
+        bool covers = false; // they cover the screen opaquely
         std::vector<Shape> shapes;
         PictureRef picture; // holds a kept picture, so that its address names only it
         std::vector<Vertex> vertices;
@@ -70,6 +71,9 @@ class SceneDrawer {
     template <class Draw>
     Still* drawStill(const Component& who, const StillKey& key, bool sameContent, DrawList& out, Draw draw);
     void drawShapes(DrawList& out, const ShapeRenderer& r, const Affine& toScreen);
+    // What an item (from the index and vertex given) drew hides everything before it: dropped,
+    // and the item's start moved to the front. True when it did.
+    static bool dropWhatItHides(DrawList& out, std::size_t& index, std::size_t& vertex);
     void forgetUnseen();
     // The list's still prefix: the background and the world's renderers from the first on, for as
     // long as each was copied from what it kept. Its generation moves on whenever it differs from
@@ -78,11 +82,11 @@ class SceneDrawer {
         Rgba8 background;
         Vec2 screen;
         std::vector<const Component*> items;
-        std::size_t indices = 0;
+        std::size_t indices = 0, vertices = 0;
         bool operator==(const StillPrefix&) const = default;
     };
-    // Ends it before the index `at`.
-    void endStillPrefix(DrawList& out, std::size_t at);
+    // Ends it before the index `at` and the vertex `vertexAt`.
+    void endStillPrefix(DrawList& out, std::size_t at, std::size_t vertexAt);
 
     void drawWorld(const World& world, Vec2 screenPixels, DrawList& out);
     void drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas& atlas, DrawList& out);

@@ -285,12 +285,26 @@ void Tessellator::fillOutline(DrawList& out, std::span<const Vec2> screenPoints,
             out.addQuad(base + a, base + m + a, base + m + b, base + b);
         }
     }
+    if (convex && n == 4 && c.a == 255) noteUprightRect(out, f);
     if (convex) {
         for (std::uint32_t i = 1; i + 1 < n; ++i)
             out.addTriangle(base, base + i, base + i + 1);
     } else {
         earClip(out, base, orient);
     }
+}
+
+void Tessellator::noteUprightRect(DrawList& out, float rim) const {
+    Vec2 lo = clean_[0], hi = clean_[0];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vec2 a = clean_[i], b = clean_[(i + 1) % 4];
+        if (a.x != b.x && a.y != b.y) return; // turned: not upright
+        lo = {std::min(lo.x, a.x), std::min(lo.y, a.y)};
+        hi = {std::max(hi.x, a.x), std::max(hi.y, a.y)};
+    }
+    // Opaque inside its soft rim only.
+    const Vec2 in{rim * 0.5f, rim * 0.5f};
+    out.noteOpaque(lo + in, hi - in);
 }
 
 void Tessellator::earClip(DrawList& out, std::uint32_t base, float orient) {

@@ -78,6 +78,8 @@ class Tessellator {
                       bool& connect);
     void capStations(DrawList& out, std::size_t i, Vec2 dir, bool start, LineJoin join, bool& connect);
     void earClip(DrawList& out, std::uint32_t base, float orient);
+    // A filled outline of four corners that is an upright rectangle tells the list where it is opaque.
+    void noteUprightRect(DrawList& out, float rim) const;
 
     std::vector<Vec2> local_;
     std::vector<Vec2> screen_;

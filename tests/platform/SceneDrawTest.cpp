@@ -18,6 +18,7 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -443,6 +444,83 @@ TEST_F(SceneDraw, KeptTrianglesAreExactlyWhatDrawingAfreshMakes) {
                                   list.vertices.size() * sizeof(plat::Vertex)),
                       0)
                 << change.what << ", frame " << frame;
+        }
+    }
+}
+
+// What lies wholly under something opaque that covers the screen is left out of the list; anything
+// that lets a pixel of it show (a gap, a pixel short, a see-through or a turned cover) keeps it.
+TEST_F(SceneDraw, WhatAnOpaqueCoverHidesIsLeftOut) {
+    constexpr unsigned kUnder = 0x123456, kCover = 0x336699, kOver = 0xcc3300;
+    const auto bands = [this](float height) {
+        auto& r = *box("Cover", {0, 0}, {20, height}, kCover, 5).find<plat::ShapeRenderer>();
+        r.shapes[0].center = {0, 2.6f};
+        r.add(plat::Shape::box({0, -2.6f}, {20, height}, rgb(kCover)));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> cover;
+        bool hides;
+        bool overShows = true; // what is drawn after the cover
+    };
+    // The screen is 17.8 x 10 units.
+    const std::vector<Case> cases = {
+        {"a box larger than the screen",
+         [this] {
+             box("Cover", {0, 0}, {20, 12}, kCover, 5);
+         },
+         true},
+        {"two bands of one renderer that overlap", [&] { bands(5.4f); }, true},
+        // Edge to edge: their soft rims leave a line where the sky below would show through.
+        {"two bands that only touch", [&] { bands(5.2f); }, false},
+        {"a box a pixel short of the left edge",
+         [this] {
+             box("Cover", {0.1f, 0}, {17.8f, 12}, kCover, 5);
+         },
+         false},
+        {"a see-through box",
+         [this] {
+             box("Cover", {0, 0}, {20, 12}, kCover, 5).find<plat::ShapeRenderer>()->tint =
+                 rgb(0xffffff, 0.99f);
+         },
+         false},
+        {"a turned box",
+         [this] {
+             box("Cover", {0, 0}, {40, 40}, kCover, 5).setRotation(10);
+         },
+         false},
+        {"a plain picture over the whole screen",
+         [this] {
+             widget("Cover", plat::Anchor::Center, {5000, 5000}).add<plat::Image>().color = rgb(kCover);
+         },
+         true, false}, // the whole world is under it
+    };
+    const auto has = [](const plat::DrawList& l, unsigned c) {
+        const plat::Rgba8 want = plat::toRgba8(rgb(c));
+        return std::any_of(l.vertices.begin(), l.vertices.end(), [&](const plat::Vertex& v) {
+            return v.r == want.r && v.g == want.g && v.b == want.b && v.a > 0;
+        });
+    };
+    for (const Case& c : cases) {
+        world.forEachObject([&](plat::Object& o) {
+            if (!o.find<plat::Camera>()) world.remove(o.handle());
+        });
+        world.frame(1.0f / 60.0f);
+        box("Under", {0, 0}, {2, 2}, kUnder, 0);
+        c.cover();
+        box("Over", {1, 1}, {1, 1}, kOver, 10);
+        plat::SceneDrawer drawer;
+        plat::DrawList list;
+        for (int frame = 0; frame < 3; ++frame) { // drawn afresh, then kept, then copied
+            drawer.build(world, {kW, kH}, atlas(), list);
+            EXPECT_EQ(has(list, kUnder), !c.hides) << c.what << ", frame " << frame;
+            EXPECT_TRUE(has(list, kCover)) << c.what;
+            EXPECT_EQ(has(list, kOver), c.overShows) << c.what;
+            for (std::uint32_t i : list.indices)
+                ASSERT_LT(i, list.vertices.size()) << c.what;
+            ASSERT_LE(list.stillIndices, list.indices.size());
+            for (std::size_t i = list.stillIndices; i < list.indices.size(); ++i)
+                ASSERT_GE(list.indices[i], list.stillVertices) << c.what << ": the still part is shared";
         }
     }
 }
