@@ -246,6 +246,7 @@ void Tessellator::fillOutline(DrawList& out, std::span<const Vec2> screenPoints,
         clean_.pop_back();
     std::size_t n = clean_.size();
     if (n < 3) return;
+    if (whollyOffScreen(out, clean_)) return;
 
     float area2 = 0.0f, perimeter = 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
@@ -305,6 +306,20 @@ void Tessellator::noteUprightRect(DrawList& out, float rim) const {
     // Opaque inside its soft rim only.
     const Vec2 in{rim * 0.5f, rim * 0.5f};
     out.noteOpaque(lo + in, hi - in);
+}
+
+bool Tessellator::whollyOffScreen(const DrawList& out, std::span<const Vec2> points) const {
+    const Vec2 screen = out.screen;
+    if (!(screen.x > 0.0f && screen.y > 0.0f)) return false; // a list for no screen in particular
+    Vec2 lo = points[0], hi = points[0];
+    for (Vec2 p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    // The soft rim reaches out at most half the feather times the mitre limit at a sharp corner.
+    const float reach = 0.5f * feather * kMiterLimit;
+    return hi.x + reach <= 0.0f || hi.y + reach <= 0.0f || lo.x - reach >= screen.x ||
+           lo.y - reach >= screen.y;
 }
 
 void Tessellator::earClip(DrawList& out, std::uint32_t base, float orient) {

@@ -78,6 +78,8 @@ class Tessellator {
                       bool& connect);
     void capStations(DrawList& out, std::size_t i, Vec2 dir, bool start, LineJoin join, bool& connect);
     void earClip(DrawList& out, std::uint32_t base, float orient);
+    // An outline (with its rim) that lies wholly beyond an edge of the list's screen covers no pixel.
+    bool whollyOffScreen(const DrawList& out, std::span<const Vec2> points) const;
     // A filled outline of four corners that is an upright rectangle tells the list where it is opaque.
     void noteUprightRect(DrawList& out, float rim) const;
 

@@ -147,6 +147,38 @@ TEST(Tessellate, SoftRimFadesToClearOutsideTheOutline) {
     }
 }
 
+// A fill beyond an edge of the list's screen, its soft rim and all, covers no pixel and is left
+// out; one that reaches the screen by as much as its rim is drawn whole.
+TEST(Tessellate, FillsWhollyOffTheScreenAreLeftOut) {
+    struct Case {
+        const char* where;
+        Vec2 min, max;
+        bool drawn;
+    };
+    const std::vector<Case> cases = {
+        {"inside", {10, 10}, {50, 50}, true},
+        {"across the left edge", {-40, 10}, {5, 50}, true},
+        {"left of it, rim on it", {-40, 10}, {-0.2f, 50}, true},
+        {"left of it", {-40, 10}, {-3, 50}, false},
+        {"right of it", {203, 10}, {240, 50}, false},
+        {"above it", {10, -50}, {50, -3}, false},
+        {"below it", {10, 103}, {50, 150}, false},
+        {"round the whole screen", {-50, -50}, {250, 150}, true},
+    };
+    for (const Case& c : cases) {
+        Tessellator t;
+        DrawList list;
+        list.screen = {200, 100};
+        t.polygon(list, std::vector<Vec2>{c.min, {c.max.x, c.min.y}, c.max, {c.min.x, c.max.y}}, {}, kRed);
+        EXPECT_EQ(list.empty(), !c.drawn) << c.where;
+        // A list for no screen in particular draws everything.
+        list.screen = {};
+        list.clear();
+        t.polygon(list, std::vector<Vec2>{c.min, {c.max.x, c.min.y}, c.max, {c.min.x, c.max.y}}, {}, kRed);
+        EXPECT_FALSE(list.empty()) << c.where;
+    }
+}
+
 TEST(Tessellate, CircleSegmentsGrowWithScreenSize) {
     Tessellator t;
     int small = t.circleSegments(2), medium = t.circleSegments(40), big = t.circleSegments(400);
