@@ -15,6 +15,7 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -283,6 +284,11 @@ void SettingsStore::takeBackgroundOutcome() {
         copyFailedAt_.reset();
     saveFailure_ = done->why;
     reportWriteFailure(done->why);
+}
+
+void SettingsStore::setCopyFailure(std::string why, bool triedAgain) {
+    copyFailure_ = std::move(why);
+    copyTriedAgain_ = triedAgain || copyFailure_.empty();
 }
 
 void SettingsStore::waitForWrites() const {

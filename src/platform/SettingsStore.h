@@ -56,8 +56,16 @@ class SettingsStore {
     // file could not be kept, the file is left as it is and only a later change tries again.
     bool flush();
 
-    // Why the last write failed, while what it was to write is still unwritten; empty otherwise.
-    const std::string& saveFailure() const { return saveFailure_; }
+    // Why the last write failed, while what it was to write is still unwritten; else why the last
+    // copy failed (below); empty otherwise.
+    const std::string& saveFailure() const { return saveFailure_.empty() ? copyFailure_ : saveFailure_; }
+    // False when what saveFailure() tells will not be tried again this run.
+    bool saveTriedAgain() const { return !saveFailure_.empty() || copyTriedAgain_; }
+
+    // A front end that copies the file on to storage of its own (a browser's) tells how the last
+    // copy went: why it failed, or empty once one has succeeded; `triedAgain` false when no copy will
+    // be tried this run. The progress is not kept until a copy is, however well the file was written.
+    void setCopyFailure(std::string why, bool triedAgain = true);
 
     // From now on the durable write (temporary file, sync, rename, folder sync) runs on a thread of
     // the store's own, so that a frame never waits on the disk: flush() hands the newest values over
@@ -121,6 +129,8 @@ class SettingsStore {
     bool writeFailReported_ = false;
     bool leftOutReported_ = false;
     std::string saveFailure_;
+    std::string copyFailure_;
+    bool copyTriedAgain_ = true;
     std::atomic<std::uint64_t> writeCount_ = 0;
     // While writing in the background, that thread alone touches damaged_ and oversize_ (the disk's
     // part of a save does), except while it waits for work.

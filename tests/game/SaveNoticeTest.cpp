@@ -39,6 +39,18 @@ TEST(SaveNotice, AFailedSaveIsToldOnceOverEveryScreenWithItsReasonForAFewSeconds
     EXPECT_FALSE(notice->shown());
 }
 
+TEST(SaveNotice, AStorageThatIsNeverWrittenSaysNothingIsKept) {
+    GameWorld g;
+    g.store->setCopyFailure("the browser's storage (NotSupportedError): The browser's storage is closed.",
+                            false);
+    ASSERT_TRUE(g.w().loadSceneNow(game::kStartScene));
+    g.frames(2);
+    ASSERT_TRUE(g.w().findAny("SaveNotice")->shown());
+    EXPECT_EQ(
+        g.w().findAny("SaveNoticeText")->find<plat::Label>()->text,
+        "Progress could not be saved:\nThe browser's storage is closed.\nPlay on, but nothing is kept.");
+}
+
 TEST(SaveNotice, LiesClearOfEveryTitleAndButtonAndTheHudOnWideAndPhoneScreens) {
     GameWorld g;
     ASSERT_TRUE(g.w().loadSceneNow(game::kStartScene));

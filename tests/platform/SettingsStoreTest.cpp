@@ -295,6 +295,39 @@ TEST_F(SettingsStoreTest, AFolderWhereTheFileBelongsIsMovedAsideNotLost) {
     EXPECT_EQ(readText(dir / "settings.txt.damaged" / "keep.me"), "x");
 }
 
+// A front end whose file is copied on (a browser's storage): the progress is not kept until a copy
+// is, however well the file itself was written.
+TEST_F(SettingsStoreTest, AFailedCopyIsASaveFailureUntilACopySucceedsAndTheStoresOwnIsToldFirst) {
+    plat::SettingsStore store(file, &log);
+    store.setCopyFailure("storage: full");
+    store.set("Coin", 1);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(store.saveFailure(), "storage: full") << "a good write is no kept copy";
+    EXPECT_TRUE(store.saveTriedAgain());
+
+    store.set("Coin", 2);
+    {
+        TinyFileSizeLimit full;
+        EXPECT_FALSE(store.flush());
+        EXPECT_NE(store.saveFailure().find("cannot write"), std::string::npos) << store.saveFailure();
+    }
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(store.saveFailure(), "storage: full");
+
+    store.setCopyFailure("");
+    EXPECT_EQ(store.saveFailure(), "");
+
+    // A storage that was never read in is never written: nothing is tried again.
+    store.setCopyFailure("storage: closed", false);
+    EXPECT_FALSE(store.saveTriedAgain());
+    store.set("Coin", 3);
+    {
+        TinyFileSizeLimit full;
+        EXPECT_FALSE(store.flush());
+        EXPECT_TRUE(store.saveTriedAgain()) << "the store's own write is tried again";
+    }
+}
+
 TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndValuesAndRetriesWithOneError) {
     {
         plat::SettingsStore first(file, &log);

@@ -1,5 +1,6 @@
 // The browser build played in headless Chromium on a phone-sized touch screen: start, a drag and a
-// shot by finger, progress kept across a reload and offline, a hidden page waiting.
+// shot by finger, progress kept across a reload and offline, a hidden page waiting, one tab at a
+// time, and a browser storage that is full or missing told in the game.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -188,6 +189,72 @@ test('a second tab says the game is open in another and writes nothing', async (
     await second.bringToFront();
     await waitForFirstFrame(second);
     assert.equal(await probe(second, 'store Coin'), coins);
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+const shown = (v) => v !== 'none';
+
+test('a storage too full for the progress is told in the game, and the progress kept once there is room', async () => {
+  const {context, close} = await launch();
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const errors = watchErrors(page);
+    // The browser's own refusal, as a full disk gives it: a site quota of one byte.
+    const cdp = await context.newCDPSession(page);
+    const origin = new URL(served.url).origin;
+    await cdp.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: 1});
+    await page.goto(served.url);
+    await waitForFirstFrame(page);
+    const fingers = await Fingers.on(page);
+    await until(page, 'center PlayButton', shown, 'no main menu');
+    assert.equal(await probe(page, 'label SaveNoticeText'), 'none', 'a notice before anything was saved');
+
+    await tapButton(page, fingers, 'ShopButton');
+    await tapButton(page, fingers, 'BuyShield');
+    const notice = await until(page, 'label SaveNoticeText', shown, 'a refused copy was not told');
+    assert.equal(notice, "Progress could not be saved:\nThe browser's storage is full.\nThe game will keep trying.");
+    assert.match(await probe(page, 'save failure'), /QuotaExceededError/);
+    assert.equal(await page.evaluate(() => window.longshotProgressSaves), undefined);
+    await shot(page, 'storage-full');
+
+    // Room again: the copy owed is made without anything new to save, and the failure is over.
+    const coins = await probe(page, 'store Coin');
+    await cdp.send('Storage.overrideQuotaForOrigin', {origin});
+    await page.waitForFunction(() => window.longshotProgressSaves >= 1, null, {timeout: 15000});
+    assert.equal(await probe(page, 'save failure'), '');
+    await page.reload();
+    await waitForFirstFrame(page);
+    assert.equal(await probe(page, 'store Coin'), coins, 'the progress was not kept once there was room');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('a browser without storage plays, says nothing is kept, and writes nothing', async () => {
+  const {context, close} = await launch();
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const errors = watchErrors(page);
+    await page.addInitScript(() => {
+      Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});
+    });
+    await page.goto(served.url);
+    await waitForFirstFrame(page);
+    const fingers = await Fingers.on(page);
+    await until(page, 'center PlayButton', shown, 'the game did not start without storage');
+    const notice = await until(page, 'label SaveNoticeText', shown, 'the missing storage was not told');
+    assert.equal(notice, "Progress could not be saved:\nThe browser's storage is closed.\nPlay on, but nothing is kept.");
+    await shot(page, 'storage-closed');
+
+    await tapButton(page, fingers, 'ShopButton');
+    await tapButton(page, fingers, 'BuyShield');
+    await until(page, 'store Coin', (v) => v !== 'none', 'the shop saved nothing, even in the page');
+    await page.waitForTimeout(500);
+    assert.equal(await page.evaluate(() => window.longshotProgressSaves), undefined, 'a copy was tried');
     assert.deepEqual(errors, []);
   } finally {
     await close();

@@ -21,8 +21,8 @@ class SaveNotice : public plat::Behaviour {
     void OnCreated() override;
     void OnFrame() override;
 
-    // What the notice says for a reason the store gave.
-    static std::string wordsFor(const std::string& reason);
+    // What the notice says for a reason the store gave, and whether the store tries again.
+    static std::string wordsFor(const std::string& reason, bool triedAgain);
 
   private:
     bool told_ = false;

@@ -31,6 +31,12 @@ std::string answer(WebGame& game, std::string_view query) {
         auto v = plat::SettingsStore::readFromDisk(game.store().file(), arg("store "));
         return v ? std::to_string(*v) : "none";
     }
+    if (query == "save failure") return game.store().saveFailure();
+    if (query.starts_with("label ")) {
+        plat::Object* o = world.find(arg("label "));
+        auto* label = o && o->shown() ? o->find<plat::Label>() : nullptr;
+        return label ? label->text : "none";
+    }
     if (query.starts_with("count tag ")) return std::to_string(world.countWithTag(arg("count tag ")));
     if (query.starts_with("center ")) {
         // In CSS pixels from the page's corner, where a page's touches land.
@@ -60,7 +66,8 @@ void setProbeTarget(WebGame* game) {
 } // namespace web
 
 // Answers the page's tests about the running game: "scene", "time" (game seconds), "frame",
-// "store KEY", "count tag TAG", "center NAME" (a shown widget's centre in the page's CSS pixels) and
+// "store KEY", "save failure" (empty while saves go well), "label NAME" (a shown label's text),
+// "count tag TAG", "center NAME" (a shown widget's centre in the page's CSS pixels) and
 // "field Class.field"; "frame costs" hands over the timed frames (ms) since it was last asked; "music made"
 // (yes or no); "picture check" draws the frame with the still picture kept and without, and says
 // whether the two match ("same") or how far they differ.

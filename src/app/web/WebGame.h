@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace web {
 
@@ -40,6 +41,10 @@ class WebGame {
     void fingerUp(host::PointerTracker::FingerId id, double cssX, double cssY);
     void loseFocus() { screen_.fingers().cancel(); }
     void setHidden(bool hidden) { hidden_ = hidden; }
+    // How the last copy of the store's folder to the browser's storage went (empty: it succeeded).
+    void storageCopied(std::string why, bool triedAgain) {
+        host_.store().setCopyFailure(std::move(why), triedAgain);
+    }
 
     // What a test or a curious player can ask of the running game (see Probe.cpp).
     plat::World& world() { return host_.world(); }

@@ -3,6 +3,7 @@
 #include "web/PageEvents.h"
 #include "web/PhoneApp.h"
 #include "web/Probe.h"
+#include "web/StorageReport.h"
 #include "web/WebGame.h"
 
 #include <emscripten.h>
@@ -33,6 +34,7 @@ int main() {
     }
     web::listenToPage(*game);
     web::setProbeTarget(game);
+    web::setStorageReportTarget(game);
     web::setPhoneAppTarget(game);
     emscripten_set_main_loop_arg(frame, game, 0, false);
     return 0;

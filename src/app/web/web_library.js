@@ -141,8 +141,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // Writes to the settings folder live in memory until they are copied to the browser's storage.
-  // One copy at a time; a write during a copy asks for another once it is done.
-  $longshotStorage: {busy: false, again: false, synced: 0, failed: 0},
+  // One copy at a time; a write during a copy asks for another once it is done. How each went goes
+  // to the game's store (web_storage.js), which tells the player of a failed one.
+  $longshotStorage: {busy: false, again: false, synced: 0, failing: false, retry: 0},
   longshot_storage_sync__deps: ['$longshotStorage'],
   longshot_storage_sync: function () {
     var st = longshotStorage;
@@ -152,14 +153,22 @@ mergeInto(LibraryManager.library, {
       return;
     }
     st.busy = true;
+    clearTimeout(st.retry);
     FS.syncfs(false, function (err) {
       st.busy = false;
       if (err) {
-        st.failed++;
-        console.warn('longshot: progress could not be saved in this browser: ' + err);
+        st.failing = true;
+        var why = longshotStorageReason('copy', err);
+        console.warn('longshot: progress could not be saved: ' + why);
+        longshotStorageReport(why, true);
+        // The store's own write went well, so only the copy is owed: tried again now and then,
+        // for the storage may have room again, though the game saves nothing new.
+        if (!st.again) st.retry = setTimeout(_longshot_storage_sync, 5000);
       } else {
         st.synced++;
         window.longshotProgressSaves = st.synced; // for the page's tests
+        if (st.failing) longshotStorageReport('', true);
+        st.failing = false;
       }
       if (st.again) {
         st.again = false;

@@ -15,9 +15,12 @@ Module['preRun'].push(function () {
     FS.syncfs(true, function (err) {
       // Without storage (a private window may refuse it) the game still runs, keeping nothing: and it
       // must then write nothing back either, or a first save would replace progress it never read.
+      // The player is told so in the game, as of a failed save.
       if (err) {
         Module['longshotStorageUnread'] = true;
-        console.warn('longshot: no saved progress could be read in this browser: ' + err);
+        var why = longshotStorageReason('read', err);
+        console.warn('longshot: no saved progress could be read: ' + why);
+        longshotStorageReport(why, false);
       }
       removeRunDependency('longshot-progress');
     });
