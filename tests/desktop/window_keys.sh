@@ -4,19 +4,10 @@
 # end paused. usage: window_keys.sh LONGSHOT
 set -euo pipefail
 
-if [ "${1:-}" = "--inner" ]; then
-    longshot=$2 tmp=$3
-else
-    longshot=${1:?usage: window_keys.sh LONGSHOT}
-    for tool in xvfb-run xdotool xauth; do
-        command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-    done
-    tmp=$(mktemp -d)
-    trap 'rm -rf "$tmp"' EXIT
-    exec_status=0
-    xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" --inner "$longshot" "$tmp" || exec_status=$?
-    exit $exec_status
-fi
+longshot=${1:?usage: window_keys.sh LONGSHOT}
+[ -n "${LONGSHOT_UNDER_XVFB:-}" ] || exec bash "$(dirname "$0")/under_xvfb.sh" --needs xdotool bash "$0" "$@"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
 
 fail() {
     echo "FAIL: $*" >&2

@@ -4,19 +4,10 @@
 # the points the mouse was at. usage: window_record.sh LONGSHOT
 set -euo pipefail
 
-if [ "${1:-}" = "--inner" ]; then
-    mode=inner
-    shift
-else
-    mode=outer
-fi
 longshot=${1:?usage: window_record.sh LONGSHOT}
-for tool in xvfb-run xdotool xauth; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
+[ -n "${LONGSHOT_UNDER_XVFB:-}" ] || exec bash "$(dirname "$0")/under_xvfb.sh" --needs xdotool bash "$0" "$@"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
 
 # Points in window coordinates: where the press starts and where the drag ends.
 press_x=400 press_y=300
@@ -53,8 +44,7 @@ has_frame() {
         END { exit found ? 0 : 1 }'
 }
 
-inner() {
-    tmp=$1
+play() {
     # The GL driver SDL loads keeps memory to the end and is unloaded before a sanitizer build's leak
     # check runs, which then cannot tell its blocks from ours. Every other check stays on.
     # System libraries (GL, D-Bus) the window loads keep memory to the end as well.
@@ -141,11 +131,4 @@ inner() {
     fi
 }
 
-if [ "$mode" = inner ]; then
-    inner "${2:?}"
-    exit 0
-fi
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" --inner "$longshot" "$tmp"
+play
