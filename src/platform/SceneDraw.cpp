@@ -147,6 +147,23 @@ void SceneDrawer::forgetUnseen() {
         it = it->second.lastBuild == builds_ ? std::next(it) : still_.erase(it);
 }
 
+SceneDrawer::Kind SceneDrawer::kindOf(Component* p) {
+    const void* tag = p->kindTag();
+    if (tag)
+        if (auto it = kinds_.find(tag); it != kinds_.end()) return it->second;
+    Kind kind = Kind::None;
+    if (detail::as<ShapeRenderer>(p))
+        kind = Kind::Shapes;
+    else if (detail::as<LineRenderer>(p))
+        kind = Kind::Line;
+    else if (detail::as<TrailRenderer>(p))
+        kind = Kind::Trail;
+    else if (detail::as<ParticleBurst>(p))
+        kind = Kind::Burst;
+    if (tag) kinds_.emplace(tag, kind);
+    return kind;
+}
+
 void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out) {
     items_.clear();
     std::uint32_t sequence = 0;
@@ -155,14 +172,22 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
         for (const auto& c : o.components()) {
             Component* p = c.get();
             if (!p->enabled()) continue;
-            if (const auto* s = detail::as<ShapeRenderer>(p))
-                items_.push_back({s->sortOrder, sequence++, Kind::Shapes, p});
-            else if (const auto* l = detail::as<LineRenderer>(p))
-                items_.push_back({l->sortOrder, sequence++, Kind::Line, p});
-            else if (const auto* t = detail::as<TrailRenderer>(p))
-                items_.push_back({t->sortOrder, sequence++, Kind::Trail, p});
-            else if (const auto* b = detail::as<ParticleBurst>(p))
-                items_.push_back({b->sortOrder, sequence++, Kind::Burst, p});
+            switch (kindOf(p)) {
+            case Kind::Shapes:
+                items_.push_back({detail::as<ShapeRenderer>(p)->sortOrder, sequence++, Kind::Shapes, p});
+                break;
+            case Kind::Line:
+                items_.push_back({detail::as<LineRenderer>(p)->sortOrder, sequence++, Kind::Line, p});
+                break;
+            case Kind::Trail:
+                items_.push_back({detail::as<TrailRenderer>(p)->sortOrder, sequence++, Kind::Trail, p});
+                break;
+            case Kind::Burst:
+                items_.push_back({detail::as<ParticleBurst>(p)->sortOrder, sequence++, Kind::Burst, p});
+                break;
+            case Kind::None:
+                break;
+            }
         }
     });
     // Sequence breaks ties, so a plain sort is stable without the buffer stable_sort allocates.
@@ -176,6 +201,8 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
         std::size_t before = out.indices.size(), verticesBefore = out.vertices.size();
         out.beginItem();
         switch (item.kind) {
+        case Kind::None: // never gathered
+            break;
         case Kind::Shapes: {
             drawShapes(out, static_cast<const ShapeRenderer&>(*item.component),
                        objectToWorld(o).then(toScreen));

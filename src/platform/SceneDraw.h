@@ -33,7 +33,7 @@ class SceneDrawer {
     Tessellator& tessellator() { return tess_; }
 
   private:
-    enum class Kind : std::uint8_t { Shapes, Line, Trail, Burst };
+    enum class Kind : std::uint8_t { Shapes, Line, Trail, Burst, None };
     struct Item {
         int sortOrder;
         std::uint32_t sequence;
@@ -88,6 +88,9 @@ class SceneDrawer {
     // Ends it before the index `at` and the vertex `vertexAt`.
     void endStillPrefix(DrawList& out, std::size_t at, std::size_t vertexAt);
 
+    // What kind of renderer a component is, remembered per class it was added as: asking each of
+    // every object's components four times a frame was a seventh of the build.
+    Kind kindOf(Component* p);
     void drawWorld(const World& world, Vec2 screenPixels, DrawList& out);
     void drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas& atlas, DrawList& out);
     void dashedLine(DrawList& out, const LineRenderer& line, const Affine& toScreen, Rgba8 c);
@@ -98,6 +101,7 @@ class SceneDrawer {
     std::vector<Vec2> linePoints_;
     Tessellator tess_;
     std::unordered_map<const Component*, Still> still_;
+    std::unordered_map<const void*, Kind> kinds_;
     std::uint64_t builds_ = 0;
     bool copied_ = false; // drawStill's last call copied what it kept
     bool prefixOpen_ = false;
