@@ -1,11 +1,12 @@
 // The page as a phone's app: out of the notch in either landscape orientation, the back gesture
 // working the game's own back, the screen kept on only while a level is played, the sound let out
-// by the first tap under the strictest autoplay rule, the first frame before the music, and no name
-// but the site's ever looked up. (When the phone vibrates is the game's own: tests/game.)
+// by the first tap under the strictest autoplay rule, the first frame before the music, the phone
+// vibrating on a hit only with the sound on, and no name but the site's ever looked up.
 'use strict';
 
 const assert = require('node:assert/strict');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const {test, before, after} = require('node:test');
 const {SITE, PHONE, startServer, launch, watchErrors, probe, until, waitForFirstFrame, Fingers, tapButton} =
@@ -133,6 +134,50 @@ test('on the main menu the back gesture leaves the game, as from any page', asyn
   }
 });
 
+// navigator.vibrate, with each call kept where the test can see it.
+function watchVibrations(page) {
+  return page.addInitScript(() => {
+    window.testVibrations = [];
+    const real = navigator.vibrate ? navigator.vibrate.bind(navigator) : () => true;
+    navigator.vibrate = (pattern) => {
+      window.testVibrations.push(pattern);
+      return real(pattern);
+    };
+  });
+}
+
+test('an opponent\'s arrow in the player vibrates the phone, and not with the sound off', async () => {
+  for (const sound of ['on', 'off']) {
+    const {context, close} = await launch();
+    try {
+      const page = context.pages()[0];
+      await watchVibrations(page);
+      const {errors} = await openGame(context);
+      const fingers = await Fingers.on(page);
+      if (sound === 'off') {
+        await tapButton(page, fingers, 'SoundButton');
+        await until(page, 'field Manage.Sound', (v) => v === '1', 'the sound button did not turn the sound off');
+      }
+      await tapButton(page, fingers, 'PlayButton');
+      await until(page, 'center OnGamePasue', (v) => v !== 'none', 'play never started');
+      const life = Number(await probe(page, 'field Manage.Life'));
+      await page.evaluate(() => { window.testVibrations.length = 0; });
+      assert.equal(await probe(page, 'loose arrow at player'), 'loosed');
+      await until(page, 'field Manage.Life', (v) => Number(v) < life, `the arrow missed the player (sound ${sound})`, 5000);
+      await page.waitForTimeout(200);
+      const felt = await page.evaluate(() => window.testVibrations);
+      if (sound === 'on') {
+        assert.ok(felt.length >= 1 && felt.every((ms) => ms > 0 && ms <= 200), `felt ${JSON.stringify(felt)}`);
+      } else {
+        assert.deepEqual(felt, [], 'the phone vibrated with the sound off');
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  }
+});
+
 // Headless Chromium lets every audio context run whatever --autoplay-policy says, so the page is
 // given contexts that keep to the strict rule as a phone's browser does: made suspended, and let
 // out only by resume() inside a gesture.
@@ -174,13 +219,47 @@ test('under the strictest autoplay rule the first tap lets the sound out; the fi
   }
 });
 
-test('the browser looks up no name but the site\'s', async () => {
-  const {context, close} = await launch();
+// What Chromium's net log says of name look-ups: the names it asked a DNS server or the system for
+// (both leave the machine), and how many look-ups the resolver rules sent nowhere instead.
+function lookups(netLog) {
+  const text = fs.readFileSync(netLog, 'utf8').trim();
+  let log;
   try {
-    await openGame(context);
-    const outside = await context.newPage();
-    await assert.rejects(outside.goto('http://example.org/', {timeout: 5000}), /ERR_NAME_NOT_RESOLVED/);
+    log = JSON.parse(text);
+  } catch (e) {
+    log = JSON.parse(text.replace(/,$/, '') + ']}'); // cut short by the browser closing
+  }
+  const type = (name) => log.constants.logEventTypes[name];
+  const asked = [];
+  let refused = 0;
+  for (const e of log.events) {
+    const p = e.params || {};
+    if (e.type === type('DNS_TRANSACTION') && p.hostname) asked.push('dns ' + p.hostname);
+    if (e.type === type('HOST_RESOLVER_SYSTEM_TASK') && p.hostname) asked.push('system ' + p.hostname);
+    if (e.type === type('HOST_RESOLVER_MANAGER_JOB') && p.host) asked.push('job ' + p.host);
+    if (e.type === type('HOST_RESOLVER_MANAGER_REQUEST') && String(p.host).includes('~notfound')) ++refused;
+  }
+  return {asked, refused};
+}
+
+test('the browser looks up no name but the site\'s', async () => {
+  const netLog = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'longshot-netlog-')), 'net.json');
+  const {context, close} = await launch({args: ['--log-net-log=' + netLog, '--net-log-capture-mode=Default']});
+  try {
+    const {page} = await openGame(context);
+    await tapButton(page, await Fingers.on(page), 'PlayButton');
+    await until(page, 'center OnGamePasue', (v) => v !== 'none', 'play never started');
+    // A page's own request for an outside name: refused, not looked up. (A failed navigation would
+    // have the error page probe the network's DNS for itself.)
+    const outside = await page.evaluate(() => fetch('http://example.org/').then(() => 'reached', () => 'refused'));
+    assert.equal(outside, 'refused');
+    await page.waitForTimeout(1000);
   } finally {
     await close();
   }
+  const {asked, refused} = lookups(netLog);
+  fs.rmSync(path.dirname(netLog), {recursive: true, force: true});
+  assert.deepEqual(asked, [], 'names looked up outside');
+  // The browser's own services and the page's request were all asked for, and sent nowhere.
+  assert.ok(refused >= 1, `the log shows ${refused} refused look-ups`);
 });

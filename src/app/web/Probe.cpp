@@ -7,16 +7,34 @@
 #include "platform/Ui.h"
 #include "scenes/Sounds.h"
 
+#include "Script/Core/Manage.h"
+
 #include <emscripten.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace web {
 
 namespace {
 
 WebGame* target = nullptr;
+
+// An opponent's arrow loosed from just in front of the player, level with its chest: the
+// opponents' own arrow on their own launch, so whatever a hit does, this one does too.
+std::string looseArrowAtPlayer(plat::World& world) {
+    plat::Object* player = world.find("BowController");
+    game::Manage* manage = game::Manage::live();
+    const std::vector<std::string> names = world.templateNames();
+    if (!player || !manage || std::find(names.begin(), names.end(), "EnemyArrow") == names.end()) return "none";
+    manage->EnemyForceX = -5.0f;
+    manage->EnemyForceY = 0.5f;
+    const plat::Vec3 at = player->position();
+    world.create(world.templateNamed("EnemyArrow"), {at.x + 1.6f, at.y - 0.3f, at.z});
+    return "loosed";
+}
 
 std::string answer(WebGame& game, std::string_view query) {
     plat::World& world = game.world();
@@ -27,6 +45,7 @@ std::string answer(WebGame& game, std::string_view query) {
     if (query == "frame costs") return game.frameCosts().take();
     if (query == "picture check") return game.compareStillPicture();
     if (query == "music made") return game::gameSounds().Background_Music ? "yes" : "no";
+    if (query == "loose arrow at player") return looseArrowAtPlayer(world);
     if (query.starts_with("store ")) {
         auto v = plat::SettingsStore::readFromDisk(game.store().file(), arg("store "));
         return v ? std::to_string(*v) : "none";
@@ -70,7 +89,8 @@ void setProbeTarget(WebGame* game) {
 // "count tag TAG", "center NAME" (a shown widget's centre in the page's CSS pixels) and
 // "field Class.field"; "frame costs" hands over the timed frames (ms) since it was last asked; "music made"
 // (yes or no); "picture check" draws the frame with the still picture kept and without, and says
-// whether the two match ("same") or how far they differ.
+// whether the two match ("same") or how far they differ. "loose arrow at player" is the one that
+// acts: an opponent's arrow on its way to the player ("loosed", or "none" outside play).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* longshot_probe(const char* query) {
     static std::string out;
     out = web::target && query ? web::answer(*web::target, query) : "none";
