@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iostream>
+#include <cstdio>
 #include <iterator>
+#include <ostream>
 
 namespace plat {
 
@@ -27,10 +28,22 @@ FontFiles FontFiles::defaults() {
             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 }
 
-GlyphAtlas::GlyphAtlas(const FontFiles& files) : GlyphAtlas(files, std::cerr) {}
+// Straight to stderr, not through std::cerr: a program that never names a stream (the browser's)
+// then carries none of the stream library's locales in its download.
+GlyphAtlas::GlyphAtlas(const FontFiles& files) {
+    std::string warnings;
+    bakeAtlas(files, warnings);
+    if (!warnings.empty()) std::fputs(warnings.c_str(), stderr);
+}
 
 GlyphAtlas::GlyphAtlas(const FontFiles& files, std::ostream& warnings) {
     rebuild(files, warnings);
+}
+
+void GlyphAtlas::rebuild(const FontFiles& files, std::ostream& warnings) {
+    std::string text;
+    bakeAtlas(files, text);
+    warnings << text;
 }
 
 int GlyphAtlas::slotOf(char32_t codepoint) const {
@@ -66,7 +79,7 @@ float GlyphAtlas::kerning(bool bold, char32_t left, char32_t right) const {
 
 // Four phases: the faces, what to pack, the packing, the rendering (GlyphPacking.cpp and
 // GlyphRendering.cpp hold the last three).
-void GlyphAtlas::rebuild(const FontFiles& files, std::ostream& warnings) {
+void GlyphAtlas::bakeAtlas(const FontFiles& files, std::string& warnings) {
     chooseCharset();
     Bake bake;
     for (int i = 0; i < 2; ++i) {
@@ -76,11 +89,9 @@ void GlyphAtlas::rebuild(const FontFiles& files, std::ostream& warnings) {
         if (bake.ttf[i]) continue;
         if (i == 1 && bake.ttf[0]) {
             bake.boldIsRegular = true;
-            warnings << "longshot: cannot read font " << path << ": " << reason
-                     << "; using the regular face\n";
+            warnings += "longshot: cannot read font " + path + ": " + reason + "; using the regular face\n";
         } else {
-            warnings << "longshot: cannot read font " << path << ": " << reason
-                     << "; using the built-in face\n";
+            warnings += "longshot: cannot read font " + path + ": " + reason + "; using the built-in face\n";
         }
     }
     bake.faceCount = bake.boldIsRegular ? 1 : 2;

@@ -75,6 +75,7 @@ class GlyphAtlas {
 
     // The phases of a rebuild, in order; Bake is the working state they hand along.
     struct Bake;
+    void bakeAtlas(const FontFiles& files, std::string& warnings);
     void chooseCharset();
     void planFaces(Bake& bake);
     void packAtlas(Bake& bake);

@@ -8,7 +8,7 @@
 
 #include <emscripten.h>
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 extern "C" void longshot_failed(const char* why); // in web_library.js
@@ -28,7 +28,7 @@ int main() {
     auto* game = new web::WebGame();
     std::string why;
     if (!game->start(&why)) {
-        std::cerr << "longshot: " << why << '\n';
+        std::fprintf(stderr, "longshot: %s\n", why.c_str());
         longshot_failed(why.c_str());
         return 1;
     }
