@@ -71,12 +71,17 @@ window.longshotFailed = longshotFailed;
   // The context menu a long press opens would cover the game.
   document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
-  // Offline once loaded: a worker keeps the bundle and answers from it.
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (e) {
-        console.warn('longshot: no offline copy: ' + e);
-      });
+  // What makes the page an app on a home screen, and works offline, waits for the game's first frame
+  // rather than share a slow link with the files that frame needs: the manifest (whose naming has
+  // the browser fetch an icon) and the worker that keeps the site (which fetches every file of it).
+  window.addEventListener('longshot-first-frame', function () {
+    var manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.appendChild(manifest);
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('longshot: no offline copy: ' + e);
     });
-  }
+  });
 })();

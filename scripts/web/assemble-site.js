@@ -35,7 +35,8 @@ function main() {
   }
   for (const name of ['longshot.js', 'longshot.wasm', 'longshot.data'])
     fs.copyFileSync(path.join(o.bundle, name), path.join(o.out, name));
-  for (const size of [192, 512])
+  // 32 for the page's tab, 192 and 512 for a home screen.
+  for (const size of [32, 192, 512])
     execFileSync(process.execPath, [o['icon-maker'], path.join(o.out, `icon-${size}.png`), String(size)]);
   // DejaVu's licence travels with the fonts inside longshot.data, which are its derivatives.
   const derived = 'The fonts inside longshot.data, "Longshot Sans" (LongshotSans.ttf and LongshotSans-Bold.ttf),\n' +
