@@ -11,8 +11,10 @@
 #include <future>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace game {
 
@@ -649,11 +651,33 @@ std::shared_future<GameSounds>& pendingSounds() {
     return pending;
 }
 
-bool musicDeferred = false;
+// Every effect of GameSounds (the pool of hits holds the same clips as Hit_Audio_1..4).
+constexpr plat::ClipRef GameSounds::*kEffectClips[] = {
+    &GameSounds::Button_Audio, &GameSounds::Buy_Audio,      &GameSounds::Balloon_Audio, &GameSounds::Shield_Audio,
+    &GameSounds::Shield_Audio2, &GameSounds::Life_Audio,    &GameSounds::HeadShot_Audio, &GameSounds::Coin_Audio,
+    &GameSounds::Rock_Audio,   &GameSounds::Arrow_Audio,    &GameSounds::Hit_Audio_1,   &GameSounds::Hit_Audio_2,
+    &GameSounds::Hit_Audio_3,  &GameSounds::Hit_Audio_4,    &GameSounds::WinSting,      &GameSounds::LoseSting,
+    &GameSounds::Denied,
+};
+
+bool soundsDeferred = false;
+// While deferred: the effects handed out so far, still silent, for makeDeferredSounds() to fill.
+std::vector<std::shared_ptr<plat::AudioClip>> unmadeEffects;
+
+GameSounds silentEffects() {
+    GameSounds s;
+    for (plat::ClipRef GameSounds::*member : kEffectClips) {
+        auto clip = std::make_shared<plat::AudioClip>();
+        unmadeEffects.push_back(clip);
+        s.*member = clip;
+    }
+    s.Hit_Audios = {s.Hit_Audio_1, s.Hit_Audio_2, s.Hit_Audio_3, s.Hit_Audio_4};
+    return s;
+}
 
 GameSounds& cachedSounds() {
     static GameSounds sounds = pendingSounds().valid() ? pendingSounds().get()
-                               : musicDeferred         ? synthesiseEffects()
+                               : soundsDeferred        ? silentEffects()
                                                        : synthesiseSounds();
     return sounds;
 }
@@ -670,13 +694,20 @@ const GameSounds& gameSounds() {
     return cachedSounds();
 }
 
-void deferMusic() {
-    musicDeferred = true;
+void deferSounds() {
+    soundsDeferred = true;
 }
 
-bool makeDeferredMusic() {
+bool makeDeferredSounds() {
     GameSounds& sounds = cachedSounds();
-    if (sounds.Background_Music) return false;
+    if (!soundsDeferred || sounds.Background_Music) return false;
+    // The effects first: the clips the scene already holds get their samples where they are.
+    if (!unmadeEffects.empty()) {
+        const GameSounds made = synthesiseEffects();
+        for (std::size_t i = 0; i < unmadeEffects.size(); ++i)
+            *unmadeEffects[i] = *(made.*kEffectClips[i]);
+        unmadeEffects.clear();
+    }
     sounds.Background_Music = backgroundMusic();
     if (AudioManager* audio = AudioManager::live()) audio->musicArrived(sounds.Background_Music);
     return true;

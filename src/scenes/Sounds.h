@@ -35,11 +35,13 @@ void beginSoundSynthesis();
 // A fresh synthesis, bypassing the cache.
 GameSounds synthesiseSounds();
 
-// For a front end without threads, whose first frame should not wait for the music (most of the
-// synthesis): gameSounds() then leaves Background_Music empty until makeDeferredMusic() makes it,
-// gives it to the live AudioManager and starts it if the game had asked for music meanwhile. Call
-// deferMusic() before anything asks for a sound; makeDeferredMusic() is true when it made the music.
-void deferMusic();
-bool makeDeferredMusic();
+// For a front end without threads, whose first frame should wait for no synthesis: gameSounds()
+// then hands out the effects silent (no samples yet) and leaves Background_Music empty until
+// makeDeferredSounds() makes them all. The effects are filled in place, so whoever holds one already
+// plays it from then on; the music goes to the live AudioManager, which starts it if the game had
+// asked for music meanwhile. Call deferSounds() before anything asks for a sound;
+// makeDeferredSounds() is true when it made them.
+void deferSounds();
+bool makeDeferredSounds();
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -200,6 +201,40 @@ TEST(Sounds, SynthesisIsCachedAndDeterministic) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ((cached.*f.clip)->samples, (fresh.*f.clip)->samples);
     }
+}
+
+// Deferred (the browser's start), the clips a scene takes before the synthesis are silent and the
+// music absent; afterwards those same clips hold what a synthesis makes. The cache is the process's,
+// so this runs in a fresh process of its own (the "threadsafe" style starts the program anew).
+TEST(Sounds, DeferredSynthesisFillsTheClipsAlreadyHandedOut) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::vector<Field> all(std::begin(kEffects), std::end(kEffects));
+    all.insert(all.end(), {{"WinSting", &GameSounds::WinSting},
+                           {"LoseSting", &GameSounds::LoseSting},
+                           {"Denied", &GameSounds::Denied}});
+    EXPECT_EXIT(
+        {
+            game::deferSounds();
+            const GameSounds& early = game::gameSounds();
+            std::vector<plat::ClipRef> held;
+            bool silent = !early.Background_Music;
+            for (const Field& f : all) {
+                held.push_back(early.*f.clip);
+                silent = silent && held.back() && held.back()->samples.empty();
+            }
+            const bool made = game::makeDeferredSounds();
+            const bool again = game::makeDeferredSounds();
+            const GameSounds fresh = game::synthesiseSounds();
+            bool same = early.Background_Music && early.Background_Music->samples == fresh.Background_Music->samples;
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                const plat::AudioClip& want = *(fresh.*all[i].clip);
+                same = same && held[i] == early.*all[i].clip && held[i]->samples == want.samples &&
+                       held[i]->sampleRate == want.sampleRate && held[i]->name == want.name;
+            }
+            same = same && early.Hit_Audios.size() == 4 && early.Hit_Audios[2] == early.Hit_Audio_3;
+            std::exit(silent && made && !again && same ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // The string model must land on pitch, not on the nearest whole-sample delay.

@@ -1,6 +1,6 @@
 // The page as a phone's app: out of the notch in either landscape orientation, the back gesture
 // working the game's own back, the screen kept on only while a level is played, the sound let out
-// by the first tap under the strictest autoplay rule, the first frame before the music, the phone
+// by the first tap under the strictest autoplay rule, the first frame before any sound is made, the phone
 // vibrating on a hit only with the sound on, and no name but the site's ever looked up.
 'use strict';
 
@@ -196,19 +196,21 @@ function strictAutoplay(page) {
   });
 }
 
-test('under the strictest autoplay rule the first tap lets the sound out; the first frame waits for no music', async () => {
+test('under the strictest autoplay rule the first tap lets the sound out; the first frame waits for no sound made', async () => {
   const {context, close} = await launch({args: ['--autoplay-policy=user-gesture-required']});
   try {
     const page = context.pages()[0];
     await strictAutoplay(page);
     await page.addInitScript(() => {
       window.addEventListener('longshot-first-frame', () => {
-        window.testMusicAtFirstFrame = Module.ccall('longshot_probe', 'string', ['string'], ['music made']);
+        const made = (what) => Module.ccall('longshot_probe', 'string', ['string'], [what + ' made']);
+        window.testSoundsAtFirstFrame = [made('music'), made('effects')];
       });
     });
     const {errors} = await openGame(context);
-    assert.equal(await page.evaluate(() => window.testMusicAtFirstFrame), 'no');
+    assert.deepEqual(await page.evaluate(() => window.testSoundsAtFirstFrame), ['no', 'no']);
     await until(page, 'music made', (v) => v === 'yes', 'the music was never made');
+    assert.equal(await probe(page, 'effects made'), 'yes');
     await page.waitForTimeout(300);
     assert.equal(await page.evaluate(() => Module.longshotAudio.state), 'suspended', 'sound before any gesture');
     await (await Fingers.on(page)).tap(20, 200);

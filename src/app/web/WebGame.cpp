@@ -79,7 +79,7 @@ bool WebGame::start(std::string* error) {
                                                  });
 
     fitCanvas();
-    game::deferMusic();
+    game::deferSounds();
     plat::World& world = host_.world();
     world.reseed(host_.seed());
     world.setScreenSize(drawable());
@@ -128,10 +128,11 @@ void WebGame::fingerUp(host::PointerTracker::FingerId id, double cssX, double cs
 }
 
 void WebGame::frame() {
-    // The music, once the first frame is on the screen; its time is not the game's.
-    if (drawn_ && !musicMade_) {
-        musicMade_ = true;
-        game::makeDeferredMusic();
+    // The sounds, once the first frame is on the screen (and before any input reaches the game);
+    // their time is not the game's.
+    if (drawn_ && !soundsMade_) {
+        soundsMade_ = true;
+        game::makeDeferredSounds();
         lastMs_ = emscripten_get_now();
     }
     double now = emscripten_get_now();

@@ -77,7 +77,7 @@ class WebGame {
     double lastMs_ = 0.0;
     bool hidden_ = false;
     bool drawn_ = false;
-    bool musicMade_ = false;
+    bool soundsMade_ = false;
     std::uint64_t syncedWrites_ = 0;
 };
 
