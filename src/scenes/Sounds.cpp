@@ -653,11 +653,12 @@ std::shared_future<GameSounds>& pendingSounds() {
 
 // Every effect of GameSounds (the pool of hits holds the same clips as Hit_Audio_1..4).
 constexpr plat::ClipRef GameSounds::*kEffectClips[] = {
-    &GameSounds::Button_Audio, &GameSounds::Buy_Audio,      &GameSounds::Balloon_Audio, &GameSounds::Shield_Audio,
-    &GameSounds::Shield_Audio2, &GameSounds::Life_Audio,    &GameSounds::HeadShot_Audio, &GameSounds::Coin_Audio,
-    &GameSounds::Rock_Audio,   &GameSounds::Arrow_Audio,    &GameSounds::Hit_Audio_1,   &GameSounds::Hit_Audio_2,
-    &GameSounds::Hit_Audio_3,  &GameSounds::Hit_Audio_4,    &GameSounds::WinSting,      &GameSounds::LoseSting,
-    &GameSounds::Denied,
+    &GameSounds::Button_Audio,   &GameSounds::Buy_Audio,     &GameSounds::Balloon_Audio,
+    &GameSounds::Shield_Audio,   &GameSounds::Shield_Audio2, &GameSounds::Life_Audio,
+    &GameSounds::HeadShot_Audio, &GameSounds::Coin_Audio,    &GameSounds::Rock_Audio,
+    &GameSounds::Arrow_Audio,    &GameSounds::Hit_Audio_1,   &GameSounds::Hit_Audio_2,
+    &GameSounds::Hit_Audio_3,    &GameSounds::Hit_Audio_4,   &GameSounds::WinSting,
+    &GameSounds::LoseSting,      &GameSounds::Denied,
 };
 
 bool soundsDeferred = false;

@@ -225,7 +225,8 @@ TEST(Sounds, DeferredSynthesisFillsTheClipsAlreadyHandedOut) {
             const bool made = game::makeDeferredSounds();
             const bool again = game::makeDeferredSounds();
             const GameSounds fresh = game::synthesiseSounds();
-            bool same = early.Background_Music && early.Background_Music->samples == fresh.Background_Music->samples;
+            bool same =
+                early.Background_Music && early.Background_Music->samples == fresh.Background_Music->samples;
             for (std::size_t i = 0; i < all.size(); ++i) {
                 const plat::AudioClip& want = *(fresh.*all[i].clip);
                 same = same && held[i] == early.*all[i].clip && held[i]->samples == want.samples &&

@@ -28,7 +28,8 @@ std::string looseArrowAtPlayer(plat::World& world) {
     plat::Object* player = world.find("BowController");
     game::Manage* manage = game::Manage::live();
     const std::vector<std::string> names = world.templateNames();
-    if (!player || !manage || std::find(names.begin(), names.end(), "EnemyArrow") == names.end()) return "none";
+    if (!player || !manage || std::find(names.begin(), names.end(), "EnemyArrow") == names.end())
+        return "none";
     manage->EnemyForceX = -5.0f;
     manage->EnemyForceY = 0.5f;
     const plat::Vec3 at = player->position();
