@@ -50,6 +50,17 @@ void ShopFeedback::OnFrame() {
     const Manage* m = Manage::live();
     if (m && t_ > kNoticeSeconds) coins_ = m->Coin; // coins may come from elsewhere meanwhile
     t_ += world().time().dt;
+    showAnswer();
+}
+
+// Leaving the shop ends its answer at once: the coins' layer is the whole start menu's, so a coin
+// left in flight would stay frozen over the page the shop was left for.
+void ShopFeedback::OnDisabled() {
+    t_ = kAtRest;
+    showAnswer();
+}
+
+void ShopFeedback::showAnswer() {
     const std::size_t i = static_cast<std::size_t>(item_ < 0 ? 0 : item_);
     plat::Object* button = item_ >= 0 ? Items[i].button.get() : nullptr;
     if (auto* r = button ? button->find<plat::UiRect>() : nullptr) {

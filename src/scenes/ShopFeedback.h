@@ -36,16 +36,20 @@ class ShopFeedback : public plat::Behaviour {
 
     void OnFirstFrame() override;
     void OnFrame() override;
+    void OnDisabled() override;
     // Called by each buy button after the shop's own handler.
     void answered(int item);
 
   private:
+    static constexpr float kAtRest = 1e9f; // a time long after every part of an answer
+    // Shakes, pops, flies and says what the time since the last buy calls for.
+    void showAnswer();
     void flyCoins(plat::Object* to);
 
     int coins_ = 0;
     int item_ = -1;
     bool bought_ = false;
-    float t_ = 1e9f;
+    float t_ = kAtRest;
     std::array<plat::Vec2, 4> rest_{};
     struct Badge {
         plat::Vec2 size;

@@ -87,3 +87,24 @@ TEST(ShopFeedback, ARefusedBuyShakesAndSaysSoAndABuyThatWorksFliesCoinsAndPopsIt
         EXPECT_FALSE(g.w().findAny("NotEnoughCoins")->shown());
     }
 }
+
+// The coins fly on a layer over the whole start menu: leaving the shop mid-flight must take them
+// along, or they stay frozen over the main page (and take the presses on whatever they cover).
+TEST(ShopFeedback, LeavingTheShopMidFlightLeavesNothingOfTheAnswerBehind) {
+    GameWorld g;
+    g.store->set("Coin", 15);
+    g.w().loadSceneNow(game::kStartScene);
+    g.frames(190);
+    g.w().find("ShopButton")->find<plat::Button>()->click();
+    g.frames(2);
+    plat::Object& badge = *g.w().findAny("ShieldCardBadge");
+    const plat::Vec2 badgeSize = badge.find<plat::UiRect>()->size;
+    g.w().find("BuyShield")->find<plat::Button>()->click();
+    g.frames(30); // the first coin has landed and the count pops; the last is still on its way
+    ASSERT_FALSE(shownCoins(g.w()).empty());
+    ASSERT_NE(badge.find<plat::UiRect>()->size, badgeSize);
+    g.w().find("ExitMenu")->find<plat::Button>()->click();
+    g.frames(1);
+    EXPECT_TRUE(shownCoins(g.w()).empty());
+    EXPECT_EQ(badge.find<plat::UiRect>()->size, badgeSize) << "the shop comes back at rest";
+}
