@@ -172,8 +172,7 @@ void wireScreens(plat::World& w, const Screens& s, const PlayObjects& play) {
         items.gamePausePopup = s.pausePopup;
         items.ShieldTimeLeft = s.shieldTimeLeft;
         items.IntenseShootingTimeLeft = s.intenseShootingTimeLeft;
-        const auto& steps = pictures::countdownRing();
-        items.CountdownSteps.assign(steps.begin(), steps.end());
+        items.CountdownSteps = pictures::countdownRing();
         const plat::ObjectHandle b = s.itemBar;
         wire(s.shieldButton, b, &ButtonController::ShieldButton);
         wire(s.lifeButton, b, &ButtonController::LifeButton);

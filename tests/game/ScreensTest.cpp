@@ -302,9 +302,7 @@ TEST(Screens, EveryScreenFitsAndEveryButtonTakesItsOwnPressesBadgesAndAll) {
                      {r.center(), r.min + in, r.max - in, plat::Vec2{r.min.x + in.x, r.max.y - in.y},
                       plat::Vec2{r.max.x - in.x, r.min.y + in.y}}) {
                     plat::ObjectHandle top = sw.w.ui().hit(at);
-                    // A locked level's padlock takes its presses, and is meant to.
-                    bool lock = top && top->parent() == b->handle() && top->name().rfind("Lock-", 0) == 0;
-                    EXPECT_TRUE(top == b->handle() || lock)
+                    EXPECT_TRUE(top == b->handle())
                         << b->name() << " is covered by " << (top ? top->name() : std::string("nothing"))
                         << " at " << at.x << ", " << at.y;
                 }

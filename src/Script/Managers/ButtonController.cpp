@@ -61,8 +61,9 @@ void ButtonController::showTimeLeft() {
     for (const auto& item : items) {
         plat::Image* ring = item.ring.get();
         if (!ring) continue;
-        ring->object().setShown(item.running && !CountdownSteps.empty());
-        if (!item.running || CountdownSteps.empty()) continue;
+        const bool shown = item.running && !CountdownSteps.empty();
+        ring->object().setShown(shown);
+        if (!shown) continue;
         // Rounded up, so the ring is full at the start and empties only as the time runs out.
         const float left = std::clamp(1.0f - item.timer / kPowerUpSeconds, 0.0f, 1.0f);
         const auto last = static_cast<float>(CountdownSteps.size() - 1);
