@@ -19,6 +19,7 @@ namespace plat {
 // Contact and trigger callbacks come after each physics sub-step. See World::frame for the order.
 class Behaviour : public Component {
   public:
+    Behaviour() { behaviour_ = true; }
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
@@ -36,5 +37,10 @@ class Behaviour : public Component {
     bool firstFrameDone_ = false;
     bool contactsWanted_ = true;
 };
+
+// The component as a behaviour, or null when it is none.
+inline Behaviour* asBehaviour(Component& c) {
+    return c.isBehaviour() ? static_cast<Behaviour*>(&c) : nullptr;
+}
 
 } // namespace plat

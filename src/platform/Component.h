@@ -25,12 +25,17 @@ class Component {
 
     // The concrete class it was added as (null when it was not added through Object::add).
     const void* kindTag() const { return kind_; }
+    // A Behaviour: told without a dynamic_cast, which the engine would otherwise do for every
+    // component of every object it makes, activates or removes.
+    bool isBehaviour() const { return behaviour_; }
 
   protected:
     // Called by the engine whenever active() flips; engine parts (colliders, channels) react here.
     virtual void activeChanged(bool /*nowActive*/) {}
-    // Called when the object's world pose or scale was set from outside (bodies follow, colliders rescale).
+    // Called when the object's world pose or scale was set from outside (bodies follow, colliders
+    // rescale), for components that asked to be told, with tellPoseChanges() in their constructor.
     virtual void poseChanged() {}
+    void tellPoseChanges() { posed_ = true; }
     // Called for every component of every object about to be destroyed, while all of them still
     // exist: colliders in pass 0, bodies in pass 1, so Box2D's pieces go in a safe order.
     virtual void release(int /*pass*/) {}
@@ -39,11 +44,14 @@ class Component {
     friend class Object;
     friend class World;
     friend class Animated;
+    friend class Behaviour;
     Object* owner_ = nullptr;
     const void* kind_ = nullptr; // names the concrete class it was added as; see Object::find
     bool enabled_ = true;
     bool wasActive_ = false;
     bool animated_ = false; // an Animated, which the engine advances every frame
+    bool behaviour_ = false;
+    bool posed_ = false; // wants poseChanged
 };
 
 // A component with the engine's own per-frame animation (animators, trails, particles, fades),

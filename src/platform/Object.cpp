@@ -140,6 +140,7 @@ Object* Object::findChild(std::string_view name) const {
 void Object::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     animated_ = animated_ || component->animated_;
+    posed_ = posed_ || component->posed_;
     Component& c = *component;
     components_.push_back(std::move(component));
     world_->componentAttached(c);
@@ -159,8 +160,9 @@ void Object::poseChanged() {
 }
 
 void Object::notifyPoseChanged() {
-    for (auto& c : components_)
-        c->poseChanged();
+    if (posed_)
+        for (auto& c : components_)
+            if (c->posed_) c->poseChanged();
     for (ObjectHandle h : children_)
         if (Object* child = h.get()) child->notifyPoseChanged();
 }

@@ -137,9 +137,11 @@ class Object {
     bool shownSelf_ = true;
     bool preserved_ = false;
     bool removalRequested_ = false;
-    bool built_ = false;    // creation callbacks may run
-    bool removed_ = false;  // the removal took effect; only the slot still holds it
-    bool animated_ = false; // carries a component the engine advances every frame
+    bool built_ = false;                // creation callbacks may run
+    bool removed_ = false;              // the removal took effect; only the slot still holds it
+    bool animated_ = false;             // carries a component the engine advances every frame
+    bool posed_ = false;                // carries a component told of pose changes
+    std::uint64_t refreshedInPass_ = 0; // see World::runCreationCallbacks
     Vec3 localPosition_{};
     float localRotation_ = 0.0f;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};

@@ -201,7 +201,9 @@ void Body::writeObjectPose() {
 
 // ---- Colliders ---------------------------------------------------------------------------------
 
-Collider::Collider() : id_(0) {}
+Collider::Collider() : id_(0) {
+    tellPoseChanges();
+}
 
 Collider::~Collider() {
     world().physics().cancel(this);
@@ -569,7 +571,7 @@ template <class F> void toBehaviours(ObjectHandle h, F&& f) {
     if (!o) return;
     const std::size_t n = o->components().size();
     for (std::size_t i = 0; i < n && i < o->components().size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(o->components()[i].get()); b && b->active()) f(*b);
+        if (auto* b = asBehaviour(*o->components()[i]); b && b->active()) f(*b);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ enum class BodyType { Static, Kinematic, Dynamic };
 // Its colliders are the colliders on its object and on child objects that have no body of their own.
 class Body : public Component {
   public:
-    explicit Body(BodyType type = BodyType::Dynamic) : type_(type) {}
+    explicit Body(BodyType type = BodyType::Dynamic) : type_(type) { tellPoseChanges(); }
     ~Body() override;
 
     BodyType type() const { return type_; }

@@ -322,27 +322,31 @@ void World::runCreationCallbacks() {
         Object* o = pendingCreated_[i];
         o->built_ = true;
     }
+    // An object refreshed with its parent's subtree earlier in this pass is not refreshed again:
+    // whatever changes it meanwhile refreshes it itself, and the tree is not walked once a level.
+    ++refreshPass_;
     for (std::size_t i = 0; i < pendingCreated_.size(); ++i) {
         Object* o = pendingCreated_[i];
         o->built_ = true;
-        if (!o->removed_) refreshActivation(*o);
+        if (!o->removed_ && o->refreshedInPass_ != refreshPass_) refreshActivation(*o);
     }
     pendingCreated_.clear();
     flushingCreated_ = false;
 }
 
 void World::componentAttached(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    if (auto* b = asBehaviour(c)) behaviours_.push_back(b);
     Object& o = c.object();
     if (o.built_) refreshActivation(o);
 }
 
 void World::refreshActivation(Object& root) {
     if (!root.built_ || root.removed_) return;
+    root.refreshedInPass_ = refreshPass_;
     const bool shown = root.shown();
     for (std::size_t i = 0; i < root.components_.size(); ++i) {
         Component& c = *root.components_[i];
-        auto* b = dynamic_cast<Behaviour*>(&c);
+        auto* b = asBehaviour(c);
         if (b && shown && !b->created_) {
             b->created_ = true;
             b->OnCreated();
@@ -393,7 +397,7 @@ void World::processRemovals() {
             if (!comp.wasActive_) continue;
             comp.wasActive_ = false;
             comp.activeChanged(false);
-            if (auto* b = dynamic_cast<Behaviour*>(&comp)) b->OnDisabled();
+            if (auto* b = asBehaviour(comp)) b->OnDisabled();
         }
         for (ObjectHandle child : o->children_)
             remove(child);
@@ -416,7 +420,7 @@ void World::processRemovals() {
         routines_.endOwnedBy(h);
         if (Object* p = o->parent_.get()) std::erase(p->children_, h);
         for (const auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+            if (auto* b = asBehaviour(*c))
                 std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
         std::erase(order_, o);
         std::erase(pendingCreated_, o);

@@ -213,6 +213,7 @@ class World {
     std::vector<Scene> scenes_;
     std::string activeScene_;
     std::uint64_t sceneLoads_ = 0;
+    std::uint64_t refreshPass_ = 0; // counts the passes of runCreationCallbacks
     std::string pendingScene_;
     bool sceneLoadPending_ = false;
     int buildDepth_ = 0;

@@ -543,6 +543,7 @@ Sketch& Sketch::box(Vec2 min, Vec2 max, float radius, Color c) {
         return *this;
     } else {
         int n = segmentsFor(r, 90.0f);
+        pts.reserve(static_cast<std::size_t>(4 * (n + 1)));
         // Pixels run y down, so these angles turn clockwise on screen; either winding fills.
         arc(pts, {max.x - r, min.y + r}, r, -90.0f, 0.0f, n);
         arc(pts, {max.x - r, max.y - r}, r, 0.0f, 90.0f, n);

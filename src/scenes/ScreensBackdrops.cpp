@@ -398,10 +398,16 @@ const char* const kNames[] = {"Backdrop-Meadow", "Backdrop-Autumn", "Backdrop-De
 } // namespace
 
 std::vector<Shape> backdropShapes(int band) {
-    // Drawn once: the play scene is rebuilt at every level.
-    static const std::vector<Shape> bands[] = {slabbed(meadow()), slabbed(autumn()), slabbed(desert()),
-                                               slabbed(snowyCastle())};
-    return bands[std::clamp(band, 0, 3)];
+    // Drawn once a band, when first asked for (the play scene is rebuilt at every level), so that
+    // the title can draw them ahead one a frame.
+    static std::vector<Shape> bands[4];
+    static bool drawn[4] = {};
+    const int b = std::clamp(band, 0, 3);
+    if (!drawn[b]) {
+        bands[b] = slabbed(b == 0 ? meadow() : b == 1 ? autumn() : b == 2 ? desert() : snowyCastle());
+        drawn[b] = true;
+    }
+    return bands[b];
 }
 
 void buildBackdrops(plat::World& w, Screens& s) {

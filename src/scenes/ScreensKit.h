@@ -98,5 +98,11 @@ void buildBackdrops(plat::World& w, Screens& s);
 
 // The art of backdrop `band` (0 to 3) in world units, the ground line at y = -3.4.
 std::vector<plat::Shape> backdropShapes(int band);
+// The level map's page of band `band` (0 to 3), drawn once.
+plat::PictureRef mapPagePicture(int band);
+
+// Draws piece `piece` (from 0) of the art that the play scene's first build would otherwise draw
+// all at once, if it was not drawn yet; false once `piece` is past the last.
+bool drawAhead(int piece);
 
 } // namespace game::screens

@@ -48,20 +48,6 @@ std::vector<Shape> ground(const Band& b) {
             Shape::box({0, -3.55f}, {40, 0.3f}, b.grass), Shape::box({0, -3.72f}, {40, 0.08f}, b.grassEdge)};
 }
 
-// Drawn once: the map is rebuilt with every start of the play scene.
-plat::PictureRef pagePicture(int band) {
-    static std::array<plat::PictureRef, 4> pages;
-    plat::PictureRef& p = pages[static_cast<std::size_t>(band)];
-    if (!p) {
-        pictures::Sketch s(kPage);
-        const Vec2 origin = kPage * 0.5f;
-        s.shapes(backdropShapes(band), origin, kPixelsPerUnit);
-        s.shapes(ground(kBands[band]), origin, kPixelsPerUnit);
-        p = s.done("MapPage");
-    }
-    return p;
-}
-
 // A dark veil and a padlock over a level's face.
 plat::PictureRef lockFace() {
     static const plat::PictureRef face = [] {
@@ -102,9 +88,9 @@ void levelButton(plat::World& w, Screens& s, plat::ObjectHandle board, int numbe
 
 void page(plat::World& w, Screens& s, plat::ObjectHandle strip, int index) {
     const Band& band = kBands[index];
-    plat::Object& p =
-        image(w, "Page-" + std::to_string(index + 1), strip,
-              {Anchor::Left, {kPage.x * static_cast<float>(index), 0}, kPage, {0, 0.5f}}, pagePicture(index));
+    plat::Object& p = image(w, "Page-" + std::to_string(index + 1), strip,
+                            {Anchor::Left, {kPage.x * static_cast<float>(index), 0}, kPage, {0, 0.5f}},
+                            mapPagePicture(index));
     plat::Object& b = board(w, "LevelBoard-" + std::to_string(index + 1), p.handle(),
                             {Anchor::Center, {0, 44}, {1250, 700}}, Board::Wood);
     ribbon(w, "LevelRibbon-" + std::to_string(index + 1), b.handle(), {Anchor::Top, {0, 4}, {860, 140}},
@@ -117,6 +103,31 @@ void page(plat::World& w, Screens& s, plat::ObjectHandle strip, int index) {
 }
 
 } // namespace
+
+// Drawn once: the map is rebuilt with every start of the play scene.
+plat::PictureRef mapPagePicture(int band) {
+    static std::array<plat::PictureRef, 4> pages;
+    plat::PictureRef& p = pages[static_cast<std::size_t>(band)];
+    if (!p) {
+        pictures::Sketch s(kPage);
+        const Vec2 origin = kPage * 0.5f;
+        s.shapes(backdropShapes(band), origin, kPixelsPerUnit);
+        s.shapes(ground(kBands[band]), origin, kPixelsPerUnit);
+        p = s.done("MapPage");
+    }
+    return p;
+}
+
+bool drawAhead(int piece) {
+    // The backdrops, then the map's pages drawn from them: most of what a first build draws.
+    constexpr int kBandCount = 4;
+    if (piece < 0 || piece >= 2 * kBandCount) return false;
+    if (piece < kBandCount)
+        backdropShapes(piece);
+    else
+        mapPagePicture(piece - kBandCount);
+    return true;
+}
 
 void buildMap(plat::World& w, Screens& s) {
     plat::Object& map = cover(w, "Map", {}, layer::kMap);

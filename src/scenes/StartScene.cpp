@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/ArtAhead.h"
 #include "scenes/Look.h"
 #include "scenes/Pictures.h"
 
@@ -84,6 +85,7 @@ void buildStartScene(plat::World& w) {
 
     w.spawn("AdController").add<AdController>();
     buildSaveNotice(w);
+    w.spawn("ArtAhead").add<ArtAhead>();
 }
 
 } // namespace game

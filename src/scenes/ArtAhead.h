@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace game {
+
+// Draws ahead, a piece a frame while the title shows, the art that the play scene's first build
+// would otherwise draw all in its one frame.
+class ArtAhead : public plat::Behaviour {
+  public:
+    void OnFrame() override;
+
+  private:
+    int next_ = 0;
+    bool done_ = false;
+};
+
+} // namespace game
