@@ -177,13 +177,17 @@ struct RewardField : testing::Test {
     game::Manage& manage() { return *game::Manage::live(); }
     game::AdController& controller() { return *game::AdController::live(); }
     // Shows rewarded advertisements one after another as fast as each reloads, while the deliverers
-    // answer them, until `count` have been shown and answered.
+    // answer them, until `count` have been shown and answered. The deliverers are threads, which a
+    // busy machine can keep waiting far longer than the frames take: the wait has a deadline in
+    // real time, and yields to them while a show is theirs.
     void showRewarded(int count, const Deliverers& deliverers) {
         int target = network.shows() + count;
-        for (int guard = 0;
-             guard < 100 * count && (network.shows() < target || deliverers.delivered() < target); ++guard) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((network.shows() < target || deliverers.delivered() < target) &&
+               std::chrono::steady_clock::now() < deadline) {
             if (network.shows() < target && controller().IsRewardedAdReady()) controller().ShowRewardedAd(2);
             frames(1);
+            if (deliverers.delivered() < network.shows()) std::this_thread::yield();
         }
         ASSERT_EQ(network.shows(), target);
         frames(2); // what the last deliveries posted
