@@ -114,11 +114,12 @@ class Deliverers {
             threads_.emplace_back([&network, twice, this] {
                 Shown s;
                 while (network.take(s)) {
-                    int n = delivered_++;
+                    const int n = taken_++;
                     const plat::Reward reward{10.0, "coins"};
                     s.onReward(reward);
                     if (twice(n)) s.onReward(reward);
                     if (s.onClosed) s.onClosed();
+                    ++delivered_; // after its callbacks, so everything they post is queued by then
                 }
             });
     }
@@ -133,7 +134,7 @@ class Deliverers {
   private:
     HandOffNetwork& network_;
     std::vector<std::thread> threads_;
-    std::atomic<int> delivered_{0};
+    std::atomic<int> taken_{0}, delivered_{0};
 };
 
 struct RewardField : testing::Test {
