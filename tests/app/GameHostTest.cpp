@@ -12,6 +12,8 @@
 #include "platform/Time.h"
 #include "platform/Ui.h"
 
+#include "WorldState.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -65,19 +67,6 @@ struct Hosted {
         world().frame(kFrame);
     }
 };
-
-// What the frames have made of the game: its time, its chance and every object's place.
-std::string gameState(plat::World& w) {
-    std::ostringstream out;
-    out.precision(9);
-    plat::Random chance = w.random(), looks = w.effectsRandom();
-    out << w.time().gameTime << ' ' << chance.next() << ' ' << looks.next() << ' ' << w.objectsMade() << '\n';
-    w.forEachObject([&](plat::Object& o) {
-        const plat::Vec3 at = o.position();
-        out << o.name() << ' ' << at.x << ' ' << at.y << ' ' << o.rotation() << ' ' << o.shown() << '\n';
-    });
-    return out.str();
-}
 
 // The first line where two states differ, for a short failure message; empty when they agree.
 std::string firstDifference(const std::string& a, const std::string& b) {
@@ -179,7 +168,7 @@ TEST(GameHost, AHeadShotHoldsThePictureWhileTheGameRunsOnUnchanged) {
             if (screen) screen->frameTime(kFrame);
             h.world().frame(kFrame);
             if (screen) pictures.push_back(screen->draw(kScreen));
-            states.push_back(gameState(h.world()));
+            states.push_back(worldState(h.world()));
         }
         return states;
     };

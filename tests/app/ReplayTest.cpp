@@ -10,6 +10,8 @@
 #include "platform/World.h"
 #include "scenes/Game.h"
 
+#include "WorldState.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -181,18 +183,7 @@ struct GameRun {
         game::install(world);
     }
     void frame(const replay::Frame& f) { replay::play(world, f); }
-    std::string state() const {
-        std::ostringstream out;
-        out.precision(9); // every bit of a float
-        out << world.activeScene() << " frame " << world.time().frame << " time " << world.time().gameTime
-            << "\n";
-        world.forEachObject([&](const plat::Object& o) {
-            plat::Vec3 p = o.position();
-            out << o.name() << (o.shown() ? " shown " : " hidden ") << p.x << ' ' << p.y << ' ' << p.z
-                << '\n';
-        });
-        return out.str();
-    }
+    std::string state() { return worldState(world); }
 };
 
 TEST(ReplayTest, PlayingTheRecordingAgainEndsInTheSameState) {
