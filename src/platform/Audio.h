@@ -10,7 +10,8 @@
 
 namespace plat {
 
-// A sound as PCM: mono 16-bit samples at a sample rate. Shared and never changed once made.
+// A sound as PCM: mono 16-bit samples at a sample rate. Shared, and never changed once it has its
+// samples (a clip handed out before its synthesis is silent until then).
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
