@@ -21,19 +21,62 @@ namespace detail {
 // Writable, so no linker folds two classes' tags into one address.
 template <class T> inline char kKindTag = 0;
 
+// Where the T part of each concrete class met lies, or that it has none: a small open-addressed
+// table keyed by the class's tag, as a game has scores of classes and a list of them would be
+// searched from the start at every lookup.
+class KindOffsets {
+  public:
+    static constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
+    // The offset remembered for `kind`, or null when the kind was not met yet.
+    const std::ptrdiff_t* find(const void* kind) const {
+        if (slots_.empty()) return nullptr;
+        for (std::size_t i = slotOf(kind);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i].kind == kind) return &slots_[i].offset;
+            if (!slots_[i].kind) return nullptr;
+        }
+    }
+    void add(const void* kind, std::ptrdiff_t offset) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        std::size_t i = slotOf(kind);
+        while (slots_[i].kind)
+            i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = {kind, offset};
+        ++count_;
+    }
+
+  private:
+    struct Slot {
+        const void* kind = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    std::size_t slotOf(const void* kind) const {
+        const auto bits = reinterpret_cast<std::uintptr_t>(kind);
+        return static_cast<std::size_t>((bits >> 3) * 0x9E3779B97F4A7C15ull >> 40) & (slots_.size() - 1);
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+        count_ = 0;
+        for (const Slot& s : old)
+            if (s.kind) add(s.kind, s.offset);
+    }
+    std::vector<Slot> slots_; // a power of two long, at most half full
+    std::size_t count_ = 0;
+};
+
 // Lookups run every frame for every behaviour, and a failed dynamic_cast walks the class tree and
 // compares type names; so each T remembers, per concrete class met, where its T part lies or that
 // it has none. Main thread only, as the scene is.
 template <class T> T* as(Component* c) {
     if (c->kindTag() == &kKindTag<std::remove_cv_t<T>>) return static_cast<T*>(c);
     if (!c->kindTag()) return dynamic_cast<T*>(c);
-    constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
-    static std::vector<std::pair<const void*, std::ptrdiff_t>> seen;
-    for (const auto& [kind, offset] : seen)
-        if (kind == c->kindTag())
-            return offset == kNotOne ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    static KindOffsets seen;
+    if (const std::ptrdiff_t* offset = seen.find(c->kindTag()))
+        return *offset == KindOffsets::kNotOne ? nullptr
+                                               : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + *offset);
     T* t = dynamic_cast<T*>(c);
-    seen.emplace_back(c->kindTag(), t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotOne);
+    seen.add(c->kindTag(),
+             t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : KindOffsets::kNotOne);
     return t;
 }
 
