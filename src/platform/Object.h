@@ -51,7 +51,8 @@ class KindOffsets {
     };
     std::size_t slotOf(const void* kind) const {
         const auto bits = reinterpret_cast<std::uintptr_t>(kind);
-        return static_cast<std::size_t>((bits >> 3) * 0x9E3779B97F4A7C15ull >> 40) & (slots_.size() - 1);
+        // The tags are one-byte variables, often side by side: the product's high bits tell them apart.
+        return static_cast<std::size_t>(bits * 0x9E3779B97F4A7C15ull >> 40) & (slots_.size() - 1);
     }
     void grow() {
         std::vector<Slot> old = std::move(slots_);
