@@ -24,8 +24,8 @@ const FigureLook& enemyLook(int level) {
         l[0].wood = look::kWood;
         l[0].headgear = Headgear::Cap;
         l[0].extras = kQuiver;
-        l[0].build = 0.19f;
-        // 2: a ranger, hooded, with a blue scarf.
+        l[0].build = 0.22f;
+        // 2: a ranger, hooded, with a blue scarf and lit arrows.
         l[1].tunic = plat::rgb(0x66703a);
         l[1].trousers = plat::rgb(0x3e3428);
         l[1].boots = plat::rgb(0x2a211a);
@@ -38,7 +38,8 @@ const FigureLook& enemyLook(int level) {
         l[1].wood = plat::rgb(0x8a5a32);
         l[1].headgear = Headgear::Hood;
         l[1].extras = kQuiver | kScarf;
-        l[1].build = 0.21f;
+        l[1].build = 0.24f;
+        l[1].arrows = ArrowLook::Fire;
         // 3: a soldier in a padded coat, steel hat and crimson tabard.
         l[2].tunic = plat::rgb(0x7b7060);
         l[2].trousers = plat::rgb(0x4a4540);
@@ -52,7 +53,7 @@ const FigureLook& enemyLook(int level) {
         l[2].wood = plat::rgb(0x7a4f2c);
         l[2].headgear = Headgear::KettleHat;
         l[2].extras = kQuiver | kTabard | kPauldrons;
-        l[2].build = 0.245f;
+        l[2].build = 0.3f;
         l[2].legRadius = 0.095f;
         // 4: a fire archer, hooded in soot, eyes and brazier aglow.
         l[3].tunic = plat::rgb(0x5e4b4c); // warm ash, so it reads against the night sky
@@ -68,10 +69,15 @@ const FigureLook& enemyLook(int level) {
         l[3].wood = plat::rgb(0x4a2e1c);
         l[3].headgear = Headgear::EmberHood;
         l[3].extras = kQuiver | kBrazier | kEmberSeams;
-        l[3].build = 0.205f;
+        l[3].build = 0.3f;
         l[3].legLength = 0.64f;
         l[3].glowingBow = true;
         l[3].arrows = ArrowLook::Fire;
+        // Big heads and stout bodies: the head is what a first-time player aims at, and the size
+        // of the mark sets how soon a wave falls (README, Difficulty). The chin stays just above
+        // the head line, so an arrow in the face is a head shot.
+        for (FigureLook& look : l)
+            look.headScale = 1.5f;
         return l;
     }();
     return looks[static_cast<std::size_t>(std::clamp(level, 1, kEnemyLevels) - 1)];

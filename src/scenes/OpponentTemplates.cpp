@@ -26,13 +26,16 @@ namespace {
 
 // How heavy each kind of opponent arrow is sets how many reach the player: the shooters' force
 // bands are fixed and doubled into one push, so a heavier arrow flies slower and more of them fall
-// short. Tuned to the novice bot's curve (README, Difficulty), and no heavier than lets the
-// strongest shot from the farthest place still reach the player: the meadow's and the forest's
-// archers share the plain arrow (about 1.4 units of mass), the desert's and the night's fire
-// arrows weigh a little more, as those archers shoot twice as often, and the bosses' sit between.
+// short. Tuned to the novice bot's curve (README, Difficulty). The meadow's plain arrow (about 1.4
+// units of mass) still reaches the player from every place, so even a lone archer of the first
+// level is a threat from wherever it stands. The forest's, the desert's and the night's archers
+// bring fire arrows of their own weight: their waves are bigger and the last two shoot twice as
+// often, so their arrows reach from the near places only, and a player who lets the near archers
+// be pays for it.
 constexpr float kEnemyArrowDensity = 18.5f;
-constexpr float kDesertFireArrowDensity = 21.0f;
-constexpr float kNightFireArrowDensity = 22.0f;
+constexpr float kForestFireArrowDensity = 22.0f;
+constexpr float kDesertFireArrowDensity = 28.0f;
+constexpr float kNightFireArrowDensity = 27.0f;
 constexpr float kBossArrowDensity = 18.0f;
 // A deflected arrow is given its speed, so its weight only keeps the look it was made with.
 constexpr float kDeflectedArrowDensity = 15.4f;
@@ -109,6 +112,17 @@ plat::Object& standFor(plat::Object& root, art::StandKind kind) {
     return root;
 }
 
+// The fire arrows of the archers that carry them (levels 2 to 4), each band's of its own weight.
+std::string fireArrowTemplate(int level) {
+    return level == 4 ? "FireArrow" : "FireArrow" + std::to_string(level);
+}
+
+float fireArrowDensity(int level) {
+    return level == 2   ? kForestFireArrowDensity
+           : level == 3 ? kDesertFireArrowDensity
+                        : kNightFireArrowDensity;
+}
+
 void enemyStand(plat::Object& root, int level) {
     plat::World& w = root.world();
     standFor(root, level <= 2 ? art::StandKind::Wood : art::StandKind::Stone);
@@ -124,7 +138,7 @@ void enemyStand(plat::Object& root, int level) {
     e.barlife = parts.healthBar;
     e.Mylife = parts.healthFill;
     e.Fire = parts.fire;
-    if (parts.fire.alive()) e.Arrow = w.templateNamed(level == 4 ? "FireArrow" : "FireArrow3");
+    if (parts.fire.alive()) e.Arrow = w.templateNamed(fireArrowTemplate(level));
     e.DeadEnemy = w.templateNamed("DeadEnemy" + std::to_string(level));
     e.Coin = w.templateNamed("Coin");
     e.HeadShotPrefab = w.templateNamed("HeadShot");
@@ -227,11 +241,11 @@ void registerOpponentTemplates(plat::World& w) {
         art::dressEnemyArrow(a);
         enemyArrow(a, a.world());
     });
-    // The desert's archers (level 3) and the night's (level 4) shoot fire, each with arrows of
-    // their own weight.
-    for (int level : {3, 4})
-        w.registerTemplate(level == 4 ? "FireArrow" : "FireArrow3", [level](plat::Object& a) {
-            enemyArrowBody(a, "EnemyArrow", level == 4 ? kNightFireArrowDensity : kDesertFireArrowDensity);
+    // The forest's archers (level 2), the desert's (3) and the night's (4) shoot fire, each with
+    // arrows of their own weight.
+    for (int level : {2, 3, 4})
+        w.registerTemplate(fireArrowTemplate(level), [level](plat::Object& a) {
+            enemyArrowBody(a, "EnemyArrow", fireArrowDensity(level));
             plat::ObjectHandle fire = art::dressFireArrow(a.world(), a);
             auto& arrow = enemyArrow(a, a.world());
             arrow.Fire = fire;

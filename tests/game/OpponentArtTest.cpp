@@ -174,9 +174,9 @@ TEST(OpponentArt, EveryFigureHasItsPartsAndEveryClipNamesThem) {
             EXPECT_FALSE(p.bow.alive());
             EXPECT_EQ(countNamed(root, "Aim"), 1);
         }
-        // Only the fire archers' (the desert's and the night's) drawn arrows burn, and the flame
-        // rides on the arrow.
-        const bool fireArcher = i == 2 || i == 3;
+        // Only the fire archers' (the forest's, the desert's and the night's) drawn arrows burn,
+        // and the flame rides on the arrow.
+        const bool fireArcher = i >= 1 && i <= 3;
         ASSERT_EQ(p.fire.alive(), fireArcher);
         if (fireArcher) {
             EXPECT_EQ(p.fire->parent()->name(), "NockedArrow");
