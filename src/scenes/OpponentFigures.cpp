@@ -77,7 +77,7 @@ const FigureLook& enemyLook(int level) {
         // of the mark sets how soon a wave falls (README, Difficulty). The chin stays just above
         // the head line, so an arrow in the face is a head shot.
         for (FigureLook& look : l)
-            look.headScale = 1.5f;
+            look.headScale = 1.6f;
         return l;
     }();
     return looks[static_cast<std::size_t>(std::clamp(level, 1, kEnemyLevels) - 1)];
