@@ -3,14 +3,16 @@
 # over SEEDS seeds, each from a fresh store that has just unlocked that level. Writes the win rate of
 # each level to docs/difficulty.tsv, the plot to docs/difficulty.png and the table in the README
 # between its difficulty marks.
-# Usage: scripts/difficulty.sh [BUILD_DIR]   (default build/release; SEEDS=20 JOBS=4 LEVELS="1 2 ...")
+# Usage: scripts/difficulty.sh [BUILD_DIR]   (default build/release; SEEDS=100 JOBS=4 LEVELS="1 2 ...")
 # or make difficulty, which installs the plotter and builds first.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 sim="$build/src/app/longshot-sim"
-seeds=${SEEDS:-20}
+# Twenty seeds leave about ten points of chance on each level's rate, as much as the steps between
+# levels the curve is judged by; a hundred bring it to about four.
+seeds=${SEEDS:-100}
 jobs=${JOBS:-4}
 levels=${LEVELS:-$(seq 1 40)}
 # A level not decided after this much play counts as lost: a first-time player gives up.

@@ -33,7 +33,7 @@ namespace {
 // often, so their arrows reach from the near places only, and a player who lets the near archers
 // be pays for it.
 constexpr float kEnemyArrowDensity = 18.5f;
-constexpr float kForestFireArrowDensity = 22.0f;
+constexpr float kForestFireArrowDensity = 24.0f;
 constexpr float kDesertFireArrowDensity = 28.0f;
 constexpr float kNightFireArrowDensity = 27.0f;
 constexpr float kBossArrowDensity = 18.0f;
