@@ -128,7 +128,7 @@ void dressCoin(plat::World& w, plat::Object& coin);
 // origin; these clearances keep the badge over the health bar of every archer and every boss.
 void dressHeadShotMarker(plat::World& w, plat::Object& marker, float clearance);
 inline constexpr float kHeadShotMarkerSeconds = 1.0f;
-inline constexpr float kArcherHeadShotClearance = 0.55f;
+inline constexpr float kArcherHeadShotClearance = 0.8f;
 inline constexpr float kBossHeadShotClearance = 1.3f;
 
 // ---- Effects -------------------------------------------------------------------------------------

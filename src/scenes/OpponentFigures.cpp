@@ -74,8 +74,8 @@ const FigureLook& enemyLook(int level) {
         l[3].glowingBow = true;
         l[3].arrows = ArrowLook::Fire;
         // Big heads and stout bodies: the head is what a first-time player aims at, and the size
-        // of the mark sets how soon a wave falls (README, Difficulty). The chin stays just above
-        // the head line, so an arrow in the face is a head shot.
+        // of the mark sets how soon a wave falls (README, Difficulty). The chin stays on the head
+        // line, so an arrow in the face is a head shot and one under the chin is not.
         for (FigureLook& look : l)
             look.headScale = 1.6f;
         return l;
@@ -167,8 +167,15 @@ const FigureLook& bossLook(int kind) {
 float feetOf(const FigureLook& l) {
     return l.scale * (kHipY - l.legLength - kBootHeight);
 }
+namespace {
+// A head of any size keeps its chin where the common one has it, so the head line stays put.
+float neckOf(const FigureLook& l) {
+    return kNeckY - (l.headScale - 1.0f) * (kFace.y - kFaceRadius);
+}
+} // namespace
+
 float headLineOf(const FigureLook& l) {
-    return l.scale * (kBodyPivotY + kNeckY + l.headScale * (kFace.y - kFaceRadius));
+    return l.scale * (kBodyPivotY + neckOf(l) + l.headScale * (kFace.y - kFaceRadius));
 }
 Vec2 shoulderOf(const FigureLook& l) {
     return Vec2{kFrontShoulder.x, kBodyPivotY + kFrontShoulder.y} * l.scale;
@@ -509,7 +516,7 @@ void dressBrazier(World& w, Object& body, const FigureLook& l, Pose pose) {
 float figureTop(Object& root, const FigureLook& l) {
     Object* head = root.findChild("Head");
     const float headTop = head ? topOf(*head->find<plat::ShapeRenderer>()) : kFace.y + kFaceRadius;
-    return l.scale * (kBodyPivotY + kNeckY + l.headScale * headTop);
+    return l.scale * (kBodyPivotY + neckOf(l) + l.headScale * headTop);
 }
 
 } // namespace
@@ -531,7 +538,7 @@ void dressFigure(World& w, Object& root, const FigureLook& l, Pose pose) {
     Object& drawArm = part(w, "DrawArm", body, kBackShoulder, kDrawArmRest + (fallen ? 125.0f : 0.0f));
     dressArm(drawArm, l, false, kSortDrawArm);
 
-    Object& head = part(w, "Head", body, {0.0f, kNeckY}, fallen ? -24.0f : 0.0f);
+    Object& head = part(w, "Head", body, {0.0f, neckOf(l)}, fallen ? -24.0f : 0.0f);
     head.setLocalScale({l.headScale, l.headScale, 1.0f});
     dressHead(head, l, pose);
 
