@@ -260,3 +260,42 @@ test('a browser without storage plays, says nothing is kept, and writes nothing'
     await close();
   }
 });
+
+test('a save that the browser\'s coarse clock gives the same time as the last is kept all the same', async () => {
+  const {context, close} = await launch();
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const errors = watchErrors(page);
+    // Some browsers round their clock for privacy, so two saves a moment apart bear one time; here
+    // the rounding is coarse enough that every save of the test does.
+    await page.addInitScript(() => {
+      const now = Date.now;
+      Date.now = () => Math.floor(now() / 1e9) * 1e9;
+    });
+    await page.goto(served.url);
+    await waitForFirstFrame(page);
+    const fingers = await Fingers.on(page);
+    await until(page, 'center PlayButton', shown, 'no main menu');
+    await tapButton(page, fingers, 'ShopButton');
+    await tapButton(page, fingers, 'BuyShield');
+    await page.waitForFunction(() => window.longshotProgressSaves >= 1, null, {timeout: 10000});
+    await tapButton(page, fingers, 'ExitMenu');
+
+    // The first shot is saved once the shop's save was copied.
+    await tapButton(page, fingers, 'PlayButton');
+    await until(page, 'center OnGamePasue', shown, 'play never started');
+    await page.waitForTimeout(500);
+    await fingers.press(1, 250, 180);
+    for (let i = 1; i <= 8; ++i) await fingers.move(1, 250 - i * 12, 180 + i * 7);
+    await fingers.lift(1);
+    await until(page, 'store FirstShotMade', (v) => v === '1', 'the first shot was not saved', 5000);
+    await page.waitForFunction(() => window.longshotProgressSaves >= 2, null, {timeout: 10000});
+
+    await page.reload();
+    await waitForFirstFrame(page);
+    assert.equal(await probe(page, 'store FirstShotMade'), '1', 'the second save never reached the storage');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});

@@ -48,12 +48,27 @@ Module['preRun'].push(function () {
     });
   };
 
+  // The folder's entries as this page last read them in or had them stored. The store replaces its
+  // file whole on every save, so a new file there is a change even when it bears the time of the
+  // last copy, as two saves a moment apart do where the browser rounds its clock for privacy.
+  var copiedNodes = {};
+  function nodeAt(path) {
+    try {
+      return FS.lookupPath(path).node;
+    } catch (e) {
+      return null;
+    }
+  }
+
   IDBFS.reconcile = function (src, dst, callback) {
     if (!src || !dst) return callback(new DOMException('The storage could not be listed.', 'UnknownError'));
-    var create = [], remove = [];
+    var toLocal = dst.type === 'local';
+    var create = [], remove = [], nodes = {};
     Object.keys(src.entries).forEach(function (path) {
       var theirs = dst.entries[path];
-      if (!theirs || src.entries[path]['timestamp'].getTime() !== theirs['timestamp'].getTime()) create.push(path);
+      if (!toLocal) nodes[path] = nodeAt(path);
+      if (!theirs || src.entries[path]['timestamp'].getTime() !== theirs['timestamp'].getTime() ||
+          (!toLocal && nodes[path] !== copiedNodes[path])) create.push(path);
     });
     Object.keys(dst.entries).forEach(function (path) {
       if (!src.entries[path]) remove.push(path);
@@ -96,18 +111,24 @@ Module['preRun'].push(function () {
     } catch (e) {
       return callback(e);
     }
-    transaction.oncomplete = function () { answer(failed); };
+    transaction.oncomplete = function () {
+      // A failed copy leaves the record as it was: the next one copies again what this could not.
+      if (!failed) copiedNodes = nodes;
+      answer(failed);
+    };
     transaction.onabort = function () {
       answer(failed || transaction.error || new DOMException('The browser abandoned the copy.', 'AbortError'));
     };
     var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-    var toLocal = dst.type === 'local';
     // Folders before the files in them are made; files before their folders are removed.
     create.sort().forEach(function (path) {
       attempt(function () {
         if (toLocal) {
           ask(store.get(path), function (entry) {
-            IDBFS.storeLocalEntry(path, entry, function (err) { if (err) fail(err); });
+            IDBFS.storeLocalEntry(path, entry, function (err) {
+              if (err) return fail(err);
+              nodes[path] = nodeAt(path);
+            });
           });
         } else {
           IDBFS.loadLocalEntry(path, function (err, entry) {
