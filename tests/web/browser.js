@@ -31,6 +31,22 @@ function startServer() {
   });
 }
 
+// Where the browser tests leave their screenshots.
+const SHOTS = process.env.LONGSHOT_WEB_SHOTS || path.join(SITE, '..', 'screenshots');
+
+// A test file's site: served before its first test and closed after its last. Its `url` is there
+// once the tests run.
+function serveSiteForTests() {
+  const {before, after} = require('node:test');
+  const site = {url: null, server: null};
+  before(async () => {
+    fs.mkdirSync(SHOTS, {recursive: true});
+    Object.assign(site, await startServer());
+  });
+  after(() => site.server.close());
+  return site;
+}
+
 // Every name but the site's address resolves to nowhere, so the browser talks to nothing else
 // (its own services included, which the flags below do not all stop).
 const NOWHERE = '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1';
@@ -123,5 +139,5 @@ async function tapButton(page, fingers, name) {
   await fingers.tap(x, y);
 }
 
-module.exports = {SITE, PHONE, findChromium, startServer, launch, watchErrors, probe, until, waitForFirstFrame,
+module.exports = {SITE, SHOTS, PHONE, findChromium, startServer, serveSiteForTests, launch, watchErrors, probe, until, waitForFirstFrame,
   Fingers, tapButton};

@@ -4,20 +4,12 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const fs = require('fs');
 const path = require('path');
-const {test, before, after} = require('node:test');
-const {SITE, PHONE, startServer, launch, watchErrors, probe, until, waitForFirstFrame, Fingers, tapButton} =
+const {test} = require('node:test');
+const {SHOTS, PHONE, serveSiteForTests, launch, watchErrors, probe, until, waitForFirstFrame, Fingers, tapButton} =
   require('./browser.js');
 
-const SHOTS = process.env.LONGSHOT_WEB_SHOTS || path.join(SITE, '..', 'screenshots');
-let served;
-
-before(async () => {
-  fs.mkdirSync(SHOTS, {recursive: true});
-  served = await startServer();
-});
-after(() => served.server.close());
+const served = serveSiteForTests();
 
 function shot(page, name) {
   return page.screenshot({path: path.join(SHOTS, name + '.png')});

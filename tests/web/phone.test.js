@@ -8,18 +8,11 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {test, before, after} = require('node:test');
-const {SITE, PHONE, startServer, launch, watchErrors, probe, until, waitForFirstFrame, Fingers, tapButton} =
+const {test} = require('node:test');
+const {SHOTS, PHONE, serveSiteForTests, launch, watchErrors, probe, until, waitForFirstFrame, Fingers, tapButton} =
   require('./browser.js');
 
-const SHOTS = process.env.LONGSHOT_WEB_SHOTS || path.join(SITE, '..', 'screenshots');
-let served;
-
-before(async () => {
-  fs.mkdirSync(SHOTS, {recursive: true});
-  served = await startServer();
-});
-after(() => served.server.close());
+const served = serveSiteForTests();
 
 async function openGame(context, {from} = {}) {
   const page = context.pages()[0] || await context.newPage();

@@ -5,15 +5,11 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test, before, after} = require('node:test');
-const {PHONE, startServer, launch, watchErrors, probe, until, waitForFirstFrame, Fingers, tapButton} =
+const {test} = require('node:test');
+const {PHONE, serveSiteForTests, launch, watchErrors, probe, until, waitForFirstFrame, Fingers, tapButton} =
   require('./browser.js');
 
-let served;
-before(async () => {
-  served = await startServer();
-});
-after(() => served.server.close());
+const served = serveSiteForTests();
 
 async function samePicture(page, where) {
   assert.equal(await probe(page, 'picture check'), 'same', where);
