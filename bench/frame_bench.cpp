@@ -24,6 +24,20 @@ double microsecondsOf(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
+// The timed work, kept out of line so that a profiler can count just it:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timedFrame*' \
+//       frame_bench --benchmark_filter=Heavy
+// (and '*timedBareStep*' for the bare step). The barrier after each call keeps the call from being
+// compiled as a jump, whose end a profiler would not see.
+[[gnu::noinline]] void timedFrame(plat::World& world) {
+    world.frame(bench::kFrame);
+    benchmark::ClobberMemory();
+}
+[[gnu::noinline]] void timedBareStep(bench::BareWorld& bare) {
+    bare.step();
+    benchmark::ClobberMemory();
+}
+
 // Each iteration is one frame of the game and one bare step of its copy, taken in turn so that both
 // see the same machine; the frame's time is the iteration's.
 void HeavyFrameVsBareStep(benchmark::State& state) {
@@ -41,9 +55,9 @@ void HeavyFrameVsBareStep(benchmark::State& state) {
         }
         --left;
         auto t0 = std::chrono::steady_clock::now();
-        moment->world().frame(bench::kFrame);
+        timedFrame(moment->world());
         auto t1 = std::chrono::steady_clock::now();
-        bare->step();
+        timedBareStep(*bare);
         auto t2 = std::chrono::steady_clock::now();
         moment->keepPlayerAlive();
         const double frameUs = microsecondsOf(t1 - t0);
