@@ -24,11 +24,10 @@ double microsecondsOf(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
-// The timed work, kept out of line so that a profiler can count just it:
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timedFrame*' \
-//       frame_bench --benchmark_filter=Heavy
-// (and '*timedBareStep*' for the bare step). The barrier after each call keeps the call from being
-// compiled as a jump, whose end a profiler would not see.
+// The timed work, kept out of line so that a profiler can count just it, e.g. with
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timedFrame*' (or
+// '*timedBareStep*') and --benchmark_filter=Heavy. The barrier after each call keeps the call from
+// being compiled as a jump, whose end a profiler would not see.
 [[gnu::noinline]] void timedFrame(plat::World& world) {
     world.frame(bench::kFrame);
     benchmark::ClobberMemory();

@@ -24,7 +24,8 @@ class Behaviour : public Component {
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
+    // A behaviour with no frame step of its own is found out at its first call and not called again.
+    virtual void OnFrame() { noFrameStep_ = true; }
     virtual void OnContactBegin(const Contact&) {}
     virtual void OnTriggerEntry(const TriggerEntry&) {}
 
@@ -36,6 +37,7 @@ class Behaviour : public Component {
     bool created_ = false;
     bool firstFrameDone_ = false;
     bool contactsWanted_ = true;
+    bool noFrameStep_ = false;
 };
 
 // The component as a behaviour, or null when it is none.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace plat {
 
 class Object;
@@ -47,6 +49,7 @@ class Component {
     friend class Behaviour;
     Object* owner_ = nullptr;
     const void* kind_ = nullptr; // names the concrete class it was added as; see Object::find
+    std::uint64_t attached_ = 0; // its place in the world's order of attachment
     bool enabled_ = true;
     bool wasActive_ = false;
     bool animated_ = false; // an Animated, which the engine advances every frame

@@ -139,7 +139,6 @@ Object* Object::findChild(std::string_view name) const {
 
 void Object::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
-    animated_ = animated_ || component->animated_;
     posed_ = posed_ || component->posed_;
     Component& c = *component;
     components_.push_back(std::move(component));

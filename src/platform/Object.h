@@ -183,9 +183,9 @@ class Object {
     bool removalRequested_ = false;
     bool built_ = false;                // creation callbacks may run
     bool removed_ = false;              // the removal took effect; only the slot still holds it
-    bool animated_ = false;             // carries a component the engine advances every frame
     bool posed_ = false;                // carries a component told of pose changes
     std::uint64_t refreshedInPass_ = 0; // see World::runCreationCallbacks
+    std::uint64_t made_ = 0;            // its place in the world's order of creation
     Vec3 localPosition_{};
     float localRotation_ = 0.0f;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};

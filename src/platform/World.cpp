@@ -55,7 +55,10 @@ World::World(Services services, std::uint64_t seed)
     handleSlots_.reserve(1024);
     publishHandleTable(id_, handleSlots_);
     order_.reserve(1024);
-    behaviours_.reserve(1024);
+    firstFrameDue_.reserve(256);
+    frameSteps_.reserve(1024);
+    animated_.reserve(1024);
+    animatedLate_.reserve(64);
     pendingCreated_.reserve(256);
     pendingRemoval_.reserve(256);
     if (!services_.log) {
@@ -71,7 +74,9 @@ World::~World() {
     routines_.clear();
     // Objects go without callbacks: the game is over, nothing may run any more.
     order_.clear();
-    behaviours_.clear();
+    firstFrameDue_.clear();
+    frameSteps_.clear();
+    animated_.clear();
     // Engine resources go while every object still exists (colliders, then bodies); then the objects.
     for (int pass = 0; pass < 2; ++pass)
         for (Slot& s : slots_)
@@ -130,11 +135,7 @@ void World::frame(float realDt) {
     runFrameSteps();
 
     routines_.resumeDue(time_.gameTime, time_.frame);
-    for (Object* o : order_) {
-        if (!o->animated_) continue;
-        for (const auto& c : o->components())
-            if (c->animated_ && isActive(*c)) static_cast<Animated&>(*c).advance(time_.dt);
-    }
+    advanceAnimated();
 
     processRemovals();
     if (sceneLoadPending_) applySceneLoad();
@@ -153,22 +154,95 @@ void World::setTimeScale(float scale) {
     time_.scale = std::max(0.0f, scale);
 }
 
+namespace {
+
+// Entries sorted by a key that never changes: found by halving, then among equal keys by address.
+template <class T, class Key> auto findSorted(std::vector<T*>& list, const T* item, Key key) {
+    auto it = std::lower_bound(list.begin(), list.end(), key(item),
+                               [&](const T* entry, const auto& k) { return key(entry) < k; });
+    while (it != list.end() && *it != item && !(key(item) < key(*it)))
+        ++it;
+    return it != list.end() && *it == item ? it : list.end();
+}
+template <class T, class Key> void eraseSorted(std::vector<T*>& list, const T* item, Key key) {
+    if (auto it = findSorted(list, item, key); it != list.end()) list.erase(it);
+}
+template <class T, class Key> void insertSorted(std::vector<T*>& list, T* item, Key key) {
+    list.insert(std::upper_bound(list.begin(), list.end(), key(item),
+                                 [&](const auto& k, const T* entry) { return k < key(entry); }),
+                item);
+}
+
+} // namespace
+
+// The orders the frame keeps its lists in (see World.h).
+std::uint64_t World::attachedAt(const Component* c) {
+    return c->attached_;
+}
+std::pair<std::uint64_t, std::uint64_t> World::madeThenAttached(const Component* c) {
+    return {c->owner_->made_, c->attached_};
+}
+
 void World::runFirstFrames() {
-    const std::size_t count = behaviours_.size();
+    // Behaviours made meanwhile join the end of the list and wait for the next frame.
+    const std::size_t count = firstFrameDue_.size();
+    bool ran = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || b->firstFrameDone_ || !b->created_ || !isActive(*b)) continue;
+        Behaviour* b = firstFrameDue_[i];
+        if (b->firstFrameDone_ || !b->created_ || !isActive(*b)) continue;
         b->firstFrameDone_ = true;
+        ran = true;
+        insertSorted(frameSteps_, b, attachedAt);
         b->OnFirstFrame();
     }
+    if (ran) std::erase_if(firstFrameDue_, [](const Behaviour* b) { return b->firstFrameDone_; });
 }
 
 void World::runFrameSteps() {
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = frameSteps_.size();
+    bool dropped = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->firstFrameDone_ || !isActive(*b)) continue;
+        Behaviour* b = frameSteps_[i];
+        if (!isActive(*b)) continue;
         b->OnFrame();
+        dropped = dropped || b->noFrameStep_;
+    }
+    if (dropped) std::erase_if(frameSteps_, [](const Behaviour* b) { return b->noFrameStep_; });
+}
+
+void World::advanceAnimated() {
+    advancingAnimated_ = true;
+    for (Animated* a : animated_)
+        if (isActive(*a)) a->advance(time_.dt);
+    advancingAnimated_ = false;
+    for (Animated* a : animatedLate_)
+        insertSorted(animated_, a, madeThenAttached);
+    animatedLate_.clear();
+}
+
+void World::addAnimated(Animated& a) {
+    if (advancingAnimated_)
+        animatedLate_.push_back(&a);
+    else
+        insertSorted(animated_, &a, madeThenAttached);
+}
+
+// Takes a dying object out of the frame's lists, while its components still exist.
+void World::forgetLists(Object& o) {
+    std::erase(pendingCreated_, &o);
+    eraseSorted(order_, &o, [](const Object* x) { return x->made_; });
+    for (const auto& c : o.components_) {
+        if (auto* b = asBehaviour(*c)) {
+            if (b->firstFrameDone_)
+                eraseSorted(frameSteps_, b, attachedAt);
+            else
+                eraseSorted(firstFrameDue_, b, attachedAt);
+        }
+        if (c->animated_) {
+            auto* a = static_cast<Animated*>(c.get());
+            eraseSorted(animated_, a, madeThenAttached);
+            std::erase(animatedLate_, a);
+        }
     }
 }
 
@@ -284,6 +358,7 @@ Object& World::spawn(std::string_view name, ObjectHandle parent) {
     ObjectHandle h(id_, index, slot.generation);
     slot.object.reset(new Object(*this, h, name));
     Object& o = *slot.object;
+    o.made_ = objectsMade_;
     handleSlots_[index] = {&o, slot.generation};
     order_.push_back(&o);
     if (parent) {
@@ -335,7 +410,9 @@ void World::runCreationCallbacks() {
 }
 
 void World::componentAttached(Component& c) {
-    if (auto* b = asBehaviour(c)) behaviours_.push_back(b);
+    c.attached_ = ++attachments_;
+    if (auto* b = asBehaviour(c)) firstFrameDue_.push_back(b);
+    if (c.animated_) addAnimated(static_cast<Animated&>(c));
     Object& o = c.object();
     if (o.built_) refreshActivation(o);
 }
@@ -419,18 +496,13 @@ void World::processRemovals() {
         Object* o = s.object.get();
         routines_.endOwnedBy(h);
         if (Object* p = o->parent_.get()) std::erase(p->children_, h);
-        for (const auto& c : o->components_)
-            if (auto* b = asBehaviour(*c))
-                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-        std::erase(order_, o);
-        std::erase(pendingCreated_, o);
+        forgetLists(*o);
         s.object.reset();
         ++s.generation;
         handleSlots_[h.index_] = {nullptr, s.generation};
         freeSlots_.push_back(h.index_);
     }
     pendingRemoval_.clear();
-    std::erase(behaviours_, nullptr);
 }
 
 Object* World::find(std::string_view name) const {

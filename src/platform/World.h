@@ -11,10 +11,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
 
+class Animated;
 class Behaviour;
 class Camera;
 class Component;
@@ -185,6 +187,11 @@ class World {
     static bool isActive(const Component& c);
     void runFirstFrames();
     void runFrameSteps();
+    void advanceAnimated();
+    void addAnimated(Animated& a);
+    void forgetLists(Object& o);
+    static std::uint64_t attachedAt(const Component* c);
+    static std::pair<std::uint64_t, std::uint64_t> madeThenAttached(const Component* c);
     void processRemovals();
     void destroyTree(Object& o);
     void applySceneLoad();
@@ -205,8 +212,19 @@ class World {
     std::vector<Slot> slots_;
     std::vector<detail::HandleSlot> handleSlots_; // slots_ as handles see them
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<Object*> order_;          // live objects in creation order
-    std::vector<Behaviour*> behaviours_;  // in creation order
+    std::vector<Object*> order_; // live objects in creation order
+    // What the frame visits, each in the order the frame has always visited it, so that a frame
+    // walks only what has work in it rather than every object and component of the scene; every
+    // list is sorted by attachment (the animated by creation, then attachment), which lets a
+    // removal find its entries by halving. Behaviours whose first frame has not run yet:
+    std::vector<Behaviour*> firstFrameDue_;
+    // Behaviours whose first frame ran and that have a frame step of their own:
+    std::vector<Behaviour*> frameSteps_;
+    // The engine's own animation (Animated components), by their objects' creation and then attachment:
+    std::vector<Animated*> animated_;
+    std::vector<Animated*> animatedLate_; // attached while the animated were being advanced
+    bool advancingAnimated_ = false;
+    std::uint64_t attachments_ = 0;
     std::vector<Object*> pendingCreated_; // built, creation callbacks not yet run
     std::vector<ObjectHandle> pendingRemoval_;
     std::vector<Template> templates_;
