@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace plat;
 
 namespace {
@@ -181,4 +183,59 @@ TEST(FrameOrder, TemplatesMakeCopiesAtAPositionWithNoRotation) {
     EXPECT_FLOAT_EQ(h->rotation(), 0.0f);
     EXPECT_FLOAT_EQ(h->findChild("Tip")->position().x, 5.0f);
     EXPECT_FALSE(w.create(TemplateRef{}, {0, 0, 0}).alive());
+}
+
+namespace {
+// Engine animation that notes its turn; the first one also attaches another while it advances.
+class NotedAnimation : public Animated {
+  public:
+    NotedAnimation(std::vector<std::string>& out, std::string name, Object* attachTo = nullptr)
+        : out_(out), name_(std::move(name)), attachTo_(attachTo) {}
+
+  protected:
+    void advance(float) override {
+        out_.push_back(name_);
+        if (attachTo_) std::exchange(attachTo_, nullptr)->add<NotedAnimation>(out_, name_ + "+");
+    }
+
+  private:
+    std::vector<std::string>& out_;
+    std::string name_;
+    Object* attachTo_;
+};
+} // namespace
+
+// The frame keeps lists of what has per-frame work; they must visit in the scene's order whatever
+// order things were attached, shown or made in, and forget what is removed.
+TEST(FrameOrder, FrameStepsAndAnimationKeepTheSceneOrderAsThingsComeAndGo) {
+    std::vector<std::string> log;
+    World w;
+    Object& a = w.spawn("A");
+    Object& b = w.spawn("B");
+    Object& c = w.spawn("C");
+    b.setShown(false);
+    c.add<Journal>(log, "C");
+    b.add<Journal>(log, "B");
+    a.add<Journal>(log, "A");
+    a.add<Behaviour>(); // no frame step of its own
+    c.add<NotedAnimation>(log, "c");
+    a.add<NotedAnimation>(log, "a", &b); // attaches "a+" to B while advancing
+    b.add<NotedAnimation>(log, "b");     // hidden: not advanced
+    w.frame(kFrame);
+    log.clear();
+
+    w.frame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"C:frame", "A:frame", "a", "c"}));
+    log.clear();
+
+    b.setShown(true); // B's behaviour takes its place in attachment order, its animation in B's
+    w.frame(kFrame);
+    w.remove(c.handle());
+    log.clear();
+    w.frame(kFrame);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"C:frame", "B:frame", "A:frame", "a", "b", "a+", "c", "C:disabled"}));
+    log.clear();
+    w.frame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"B:frame", "A:frame", "a", "b", "a+"}));
 }
