@@ -91,10 +91,14 @@ SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey&
     if (copied_) {
         if (still.covers) out.noteCoversScreen();
         const auto base = out.nextIndex();
-        out.vertices.insert(out.vertices.end(), still.vertices.begin(), still.vertices.end());
+        // From plain pointers, so the copy is one memcpy (the browser's C++ library copies element by
+        // element from vector iterators).
+        out.vertices.insert(out.vertices.end(), still.vertices.data(),
+                            still.vertices.data() + still.vertices.size());
         // Copied whole, then moved along to where the vertices now start: no zeroing of the room first.
         const std::size_t first = out.indices.size(), count = still.indices.size();
-        out.indices.insert(out.indices.end(), still.indices.begin(), still.indices.end());
+        out.indices.insert(out.indices.end(), still.indices.data(),
+                           still.indices.data() + still.indices.size());
         std::uint32_t* to = out.indices.data() + first;
         for (std::size_t i = 0; i < count; ++i)
             to[i] += base;

@@ -36,21 +36,6 @@ void main() {
     outColour = vec4(vColour.rgb, vColour.a * texture(atlas, vUv).r);
 })";
 
-// The kept still picture, copied texel for pixel over the whole canvas by one triangle that covers it.
-constexpr const char* kCopyVertexShader = R"(#version 300 es
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-})";
-
-constexpr const char* kCopyFragmentShader = R"(#version 300 es
-precision highp float;
-uniform highp sampler2D picture;
-out vec4 outColour;
-void main() {
-    outColour = texelFetch(picture, ivec2(gl_FragCoord.xy), 0);
-})";
-
 GLuint compile(GLenum kind, const char* source, std::string* error) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -97,18 +82,17 @@ GlDraw::~GlDraw() {
     if (texture_) glDeleteTextures(1, &texture_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
-    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (copyProgram_) glDeleteProgram(copyProgram_);
     if (program_) glDeleteProgram(program_);
 }
 
 void GlDraw::forget() {
-    program_ = copyProgram_ = vao_ = emptyVao_ = vertexBuffer_ = indexBuffer_ = texture_ = 0;
+    program_ = vao_ = vertexBuffer_ = indexBuffer_ = texture_ = 0;
     still_ = stillFramebuffer_ = 0;
     uploaded_ = stillValid_ = false;
     vertexRoom_ = indexRoom_ = 0;
     stillWidth_ = stillHeight_ = 0;
+    viewWidth_ = viewHeight_ = 0;
 }
 
 bool GlDraw::restore(std::string* error) {
@@ -121,8 +105,6 @@ bool GlDraw::init(std::string* error) {
     program_ = link(kVertexShader, kFragmentShader, error);
     if (!program_) return false;
     screenUniform_ = glGetUniformLocation(program_, "screen");
-    copyProgram_ = link(kCopyVertexShader, kCopyFragmentShader, error);
-    if (!copyProgram_) return false;
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -140,15 +122,25 @@ bool GlDraw::init(std::string* error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(plat::Vertex, r)));
-    glBindVertexArray(0);
-    glGenVertexArrays(1, &emptyVao_);
 
     glGenTextures(1, &texture_);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    // Nothing else draws on this context, so the one program, its vertices, the atlas and the
+    // blending stay set from here on; a frame changes only what changed.
+    glUseProgram(program_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_BLEND);
+    // Straight alpha for colour; the page behind the canvas never shows through.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     return true;
 }
 
@@ -168,7 +160,6 @@ void GlDraw::uploadList(const plat::DrawList& list, std::size_t firstVertex, std
     constexpr std::size_t stride = sizeof(plat::Vertex);
     const std::size_t vertexBytes = list.vertices.size() * stride;
     const std::size_t indexBytes = (list.indices.size() - firstIndex) * sizeof(std::uint32_t);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     if (vertexBytes > vertexRoom_) {
         vertexRoom_ = vertexBytes + vertexBytes / 2;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexRoom_), nullptr, GL_DYNAMIC_DRAW);
@@ -222,51 +213,42 @@ bool GlDraw::stillPicture(const plat::DrawList& list, int width, int height) {
         return true;
     }
     uploadList(list, 0, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, stillFramebuffer_);
     glClear(GL_COLOR_BUFFER_BIT);
     triangles(0, list.stillIndices);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     stillValid_ = true;
     stillGeneration_ = list.stillGeneration;
     return true;
 }
 
 void GlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, int width, int height) {
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (!program_ || list.indices.empty()) return;
+    if (width != viewWidth_ || height != viewHeight_) {
+        glViewport(0, 0, width, height);
+        if (program_) glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
+        viewWidth_ = width;
+        viewHeight_ = height;
+    }
+    if (!program_ || list.indices.empty()) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
     if (!uploaded_ || generation_ != atlas.generation()) upload(atlas);
 
-    glUseProgram(program_);
-    glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glEnable(GL_BLEND);
-    // Straight alpha for colour; the page behind the canvas never shows through.
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-
-    glBindVertexArray(vao_);
+    // Cleared even where the still picture covers it all: the browser readies a new frame's canvas
+    // on its first clear or draw, and a copy before that would be lost.
+    glClear(GL_COLOR_BUFFER_BIT);
     std::size_t first = 0;
     if (keepStill_ && list.stillIndices > 0 && stillPicture(list, width, height)) {
-        // The prefix covers the canvas opaquely: the copy replaces, it does not blend.
-        glDisable(GL_BLEND);
-        glUseProgram(copyProgram_);
-        glBindTexture(GL_TEXTURE_2D, still_);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glEnable(GL_BLEND);
-        glUseProgram(program_);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glBindVertexArray(vao_);
+        // The prefix covers the canvas opaquely: its picture is copied over every pixel.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         first = list.stillIndices;
     } else {
         uploadList(list, 0, 0);
     }
     triangles(first, list.indices.size() - first);
-    glBindVertexArray(0);
 }
 
 std::vector<std::uint8_t> GlDraw::readPixels(int width, int height) const {

@@ -45,9 +45,7 @@ class GlDraw {
     void forget();
 
     unsigned program_ = 0;
-    unsigned copyProgram_ = 0;
     unsigned vao_ = 0;
-    unsigned emptyVao_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
     unsigned texture_ = 0;
@@ -59,6 +57,7 @@ class GlDraw {
     bool keepStill_ = true;
     unsigned still_ = 0, stillFramebuffer_ = 0;
     int stillWidth_ = 0, stillHeight_ = 0;
+    int viewWidth_ = 0, viewHeight_ = 0; // the viewport and the program's screen size
     bool stillValid_ = false;
     std::uint64_t stillGeneration_ = 0;
 };

@@ -17,8 +17,7 @@ extern "C" {
 // In web_library.js.
 void longshot_storage_sync();
 int longshot_portrait_hint();
-double longshot_canvas_left();
-double longshot_canvas_top();
+int longshot_canvas_box(double* box);
 void longshot_first_frame();
 void longshot_failed(const char* why);
 }
@@ -93,11 +92,13 @@ bool WebGame::start(std::string* error) {
 }
 
 void WebGame::fitCanvas() {
-    double cssWidth = 0, cssHeight = 0;
-    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    // Left, top, width and height in CSS pixels, and the device's pixel ratio; the page answers
+    // from what it measured last until something moved the canvas.
+    if (!longshot_canvas_box(canvasBox_)) return;
+    const double cssWidth = canvasBox_[2], cssHeight = canvasBox_[3];
     // At most two canvas pixels to a CSS pixel: a phone of ratio 3 held at arm's length shows no
     // difference, and each frame fills under half the pixels (the README's figures).
-    double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+    double ratio = std::min(canvasBox_[4], kMaxPixelRatio);
     if (!(ratio > 0.0)) ratio = 1.0;
     int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
@@ -108,8 +109,8 @@ void WebGame::fitCanvas() {
     }
     pixelRatio_ = cssWidth > 0.0 ? w / cssWidth : ratio;
     // Inside a phone's safe area the canvas is off the page's corner, where touches are measured.
-    canvasLeft_ = longshot_canvas_left();
-    canvasTop_ = longshot_canvas_top();
+    canvasLeft_ = canvasBox_[0];
+    canvasTop_ = canvasBox_[1];
 }
 
 void WebGame::fingerDown(host::PointerTracker::FingerId id, double cssX, double cssY) {

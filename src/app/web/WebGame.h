@@ -71,9 +71,10 @@ class WebGame {
     GlDraw draw_;
     FrameCosts costs_;
 
-    int width_ = 1, height_ = 1;                // the canvas's pixels
-    double pixelRatio_ = 1.0;                   // canvas pixels per CSS pixel
-    double canvasLeft_ = 0.0, canvasTop_ = 0.0; // the canvas's corner on the page, CSS pixels
+    int width_ = 1, height_ = 1;                           // the canvas's pixels
+    double pixelRatio_ = 1.0;                              // canvas pixels per CSS pixel
+    double canvasLeft_ = 0.0, canvasTop_ = 0.0;            // the canvas's corner on the page, CSS pixels
+    double canvasBox_[5] = {-1.0, -1.0, -1.0, -1.0, -1.0}; // as the page last measured it
     double lastMs_ = 0.0;
     bool hidden_ = false;
     bool drawn_ = false;

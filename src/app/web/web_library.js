@@ -177,15 +177,20 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // A phone held upright: the page shows its "turn your phone" notice and the game waits.
-  $longshotPortrait: null,
+  // A phone held upright: the page shows its "turn your phone" notice and the game waits. The
+  // answer is kept from the query's change events: asking it afresh every frame costs the browser
+  // an evaluation of the page's media.
+  $longshotPortrait: {query: null, upright: false},
   longshot_portrait_hint__deps: ['$longshotPortrait'],
   longshot_portrait_hint: function () {
-    if (!longshotPortrait) {
+    var p = longshotPortrait;
+    if (!p.query) {
       if (!window.matchMedia) return 0;
-      longshotPortrait = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+      p.query = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+      p.upright = p.query.matches;
+      p.query.addEventListener('change', function (e) { p.upright = e.matches; });
     }
-    return longshotPortrait.matches ? 1 : 0;
+    return p.upright ? 1 : 0;
   },
 
   // The screen stays on while a level is played, and may sleep in the menus. The browser lets go
@@ -241,14 +246,45 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // Where the canvas sits on the page (inside a phone's safe area), in CSS pixels.
-  longshot_canvas_left: function () {
-    var c = document.getElementById('canvas');
-    return c ? c.getBoundingClientRect().left : 0;
-  },
-  longshot_canvas_top: function () {
-    var c = document.getElementById('canvas');
-    return c ? c.getBoundingClientRect().top : 0;
+  // Where the canvas sits on the page (inside a phone's safe area) and its size, in CSS pixels, and
+  // the device's pixel ratio: box[0..4] = left, top, width, height, ratio; 1 when they changed
+  // since the last call. Measuring can make the browser lay the page out there and then, so the
+  // box is measured again only after the page says it may have moved or grown: a resize, a turn
+  // of the phone (which moves the safe area), full screen, a new pixel ratio, a canvas resized.
+  $longshotLayout: {canvas: null, stale: true, ratio: null},
+  longshot_canvas_box__deps: ['$longshotLayout'],
+  longshot_canvas_box: function (box) {
+    var l = longshotLayout;
+    var stale = function () { l.stale = true; };
+    if (!l.canvas) {
+      l.canvas = document.getElementById('canvas');
+      window.addEventListener('resize', stale);
+      window.addEventListener('orientationchange', stale);
+      document.addEventListener('fullscreenchange', stale);
+      if (window.screen && screen.orientation && screen.orientation.addEventListener)
+        screen.orientation.addEventListener('change', stale);
+      if (window.visualViewport) window.visualViewport.addEventListener('resize', stale);
+      if (window.ResizeObserver && l.canvas) new ResizeObserver(stale).observe(l.canvas);
+    }
+    if (!l.stale) return 0;
+    l.stale = false;
+    var ratio = window.devicePixelRatio || 1;
+    if (ratio !== l.ratio && window.matchMedia) {
+      // A query of this ratio stops matching when the ratio changes (a zoom, another screen).
+      if (l.ratio !== null) l.ratioQuery.removeEventListener('change', stale);
+      l.ratio = ratio;
+      l.ratioQuery = window.matchMedia('(resolution: ' + ratio + 'dppx)');
+      l.ratioQuery.addEventListener('change', stale);
+    }
+    var r = l.canvas ? l.canvas.getBoundingClientRect() : {left: 0, top: 0, width: 0, height: 0};
+    var at = box >> 3;
+    var now = [r.left, r.top, r.width, r.height, ratio];
+    var changed = 0;
+    for (var i = 0; i < 5; ++i) {
+      if (HEAPF64[at + i] !== now[i]) changed = 1;
+      HEAPF64[at + i] = now[i];
+    }
+    return changed;
   },
 
   // For the page and its measurements: the moment the game first drew.
