@@ -38,6 +38,8 @@ class Component {
     // rescale), for components that asked to be told, with tellPoseChanges() in their constructor.
     virtual void poseChanged() {}
     void tellPoseChanges() { posed_ = true; }
+    // active(), as the engine last worked it out (it does so at every change): no climb of parents.
+    bool knownActive() const { return wasActive_; }
     // Called for every component of every object about to be destroyed, while all of them still
     // exist: colliders in pass 0, bodies in pass 1, so Box2D's pieces go in a safe order.
     virtual void release(int /*pass*/) {}
