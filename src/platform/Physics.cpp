@@ -79,7 +79,13 @@ void Body::release(int pass) {
 
 void Body::setType(BodyType type) {
     type_ = type;
-    if (body_) box2d(body_)->SetType(toB2(type));
+    if (!body_) return;
+    box2d(body_)->SetType(toB2(type));
+    // A body that stops moving on its own stands where its object is, to the last bit.
+    if (type != BodyType::Dynamic && !placeDue_) {
+        placeDue_ = true;
+        world().physics().followerMoved(this);
+    }
 }
 
 Vec2 Body::velocity() const {
@@ -169,8 +175,13 @@ void Body::destroyNative() {
     nativeWorld(world().physics()).DestroyBody(dying);
 }
 
+void Body::applyChangedSettings() {
+    if (body_ && settings() != applied_) applySettings();
+}
+
 void Body::applySettings() {
     if (!body_) return;
+    applied_ = settings();
     box2d(body_)->SetGravityScale(gravityScale);
     box2d(body_)->SetFixedRotation(fixedRotation);
     box2d(body_)->SetBullet(bullet);
@@ -181,6 +192,14 @@ void Body::applySettings() {
 void Body::poseChanged() {
     if (syncing_ || !body_) return;
     b2Body* b = box2d(body_);
+    if (b->GetType() != b2_dynamicBody) {
+        // Placed by the coming step, once, however often the object (or one above it) moved since.
+        if (!placeDue_) {
+            placeDue_ = true;
+            world().physics().followerMoved(this);
+        }
+        return;
+    }
     const b2Vec2 p = toB2(object().position().xy());
     const float angle = object().rotation() * kDegToRad;
     // Placing a body moves its shapes in the broad phase again. One that the step turned along its
@@ -192,10 +211,36 @@ void Body::poseChanged() {
     b->SetAwake(true);
 }
 
+// A follower goes where its object is now. Most were told of a move that left them in place (a
+// parent's scale, a pose set to what it was): the same place and angle tell so without the sine and
+// cosine, and a body's rotation is always worked out from its angle.
+void Body::place() {
+    b2Body* b = box2d(body_);
+    const Object& o = object();
+    const float angle = o.rotation() * kDegToRad;
+    const b2Vec2 at = toB2(o.position().xy());
+    if (at == b->GetPosition() && angle == b->GetAngle()) return;
+    b2Transform want;
+    want.Set(at, angle);
+    const b2Transform& have = b->GetTransform();
+    // Set from the object's own angle: one recovered from the rotation differs in its last bits.
+    if (want.p.x == have.p.x && want.p.y == have.p.y && want.q.s == have.q.s && want.q.c == have.q.c) return;
+    b->SetTransform(at, angle);
+    b->SetAwake(true);
+}
+
 void Body::writeObjectPose() {
     syncing_ = true;
-    object().setPosition({fromB2(box2d(body_)->GetPosition()), object().position().z});
-    object().setRotation(box2d(body_)->GetAngle() * kRadToDeg);
+    Object& o = object();
+    const Vec2 at = fromB2(box2d(body_)->GetPosition());
+    const float degrees = box2d(body_)->GetAngle() * kRadToDeg;
+    if (!o.parent().get()) {
+        // A root's world pose is its own: both set at once, its subtree told once.
+        o.setLocalPose({at, o.localPosition().z}, degrees, o.localScale());
+    } else {
+        o.setPosition({at, o.position().z});
+        o.setRotation(degrees);
+    }
     syncing_ = false;
 }
 
@@ -374,6 +419,7 @@ PhysicsWorld::PhysicsWorld(World& world)
     events_.reserve(256);
     touching_.reserve(512);
     pendingBodies_.reserve(128);
+    followersMoved_.reserve(256);
     pendingColliders_.reserve(128);
 }
 
@@ -440,8 +486,16 @@ void PhysicsWorld::requestAttach(Collider* collider) {
         pendingColliders_.push_back(collider);
 }
 
-void PhysicsWorld::cancel(const Body* body) {
+void PhysicsWorld::followerMoved(Body* body) {
+    followersMoved_.push_back(body);
+}
+
+void PhysicsWorld::cancel(Body* body) {
     std::erase(pendingBodies_, body);
+    if (body->placeDue_) {
+        std::erase(followersMoved_, body);
+        body->placeDue_ = false;
+    }
 }
 void PhysicsWorld::cancel(const Collider* collider) {
     std::erase(pendingColliders_, collider);
@@ -456,7 +510,7 @@ void PhysicsWorld::flushPending() {
         if (pendingColliders_[i]->active()) pendingColliders_[i]->attach();
     pendingColliders_.clear();
     for (b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext())
-        if (auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer)) body->applySettings();
+        if (auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer)) body->applyChangedSettings();
 }
 
 void PhysicsWorld::advance(float dt) {
@@ -478,29 +532,19 @@ void PhysicsWorld::advance(float dt) {
 
 void PhysicsWorld::prepareStep() {
     // Kinematic and static bodies follow their objects' world poses, so a kinematic child moves with
-    // its parent. Dynamic bodies that face their flight are given the spin that turns them so.
-    const b2Vec2 gravity = native_->world.GetGravity();
-    for (b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext()) {
-        auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer);
-        if (!body) continue;
-        if (b->GetType() == b2_dynamicBody) {
-            if (body->turnsAlongFlight && b->IsAwake()) aimAlongFlight(*b, gravity, kStep);
-            continue;
-        }
-        const Object& o = body->object();
-        const float angle = o.rotation() * kDegToRad;
-        const b2Vec2 at = toB2(o.position().xy());
-        // Most followers stand where they were: the same place and angle tell so without the sine
-        // and cosine (a body's rotation is always worked out from its angle).
-        if (at == b->GetPosition() && angle == b->GetAngle()) continue;
-        b2Transform want;
-        want.Set(at, angle);
-        const b2Transform& have = b->GetTransform();
-        // Set from the object's own angle: one recovered from the rotation differs in its last bits,
-        // and every follower would then be moved again, to where it already is, at every step.
-        if (want.p.x != have.p.x || want.p.y != have.p.y || want.q.s != have.q.s || want.q.c != have.q.c)
-            b->SetTransform(want.p, angle);
+    // its parent; only those whose objects were told of a move since the last step are looked at.
+    for (Body* body : followersMoved_) {
+        body->placeDue_ = false;
+        if (body->body_) body->place();
     }
+    followersMoved_.clear();
+    // Dynamic bodies that face their flight are given the spin that turns them so.
+    const b2Vec2 gravity = native_->world.GetGravity();
+    for (b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody && b->IsAwake())
+            if (auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer);
+                body && body->turnsAlongFlight)
+                aimAlongFlight(*b, gravity, kStep);
 }
 
 void PhysicsWorld::syncDynamics() {

@@ -65,13 +65,25 @@ class Body : public Component {
     void createNative();
     void destroyNative();
     void applySettings();
+    void applyChangedSettings();
+    void place();
     void writeObjectPose();
+
+    // The public settings as Box2D was last given them.
+    struct Settings {
+        float gravityScale, linearDamping, angularDamping;
+        bool fixedRotation, bullet;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings settings() const { return {gravityScale, linearDamping, angularDamping, fixedRotation, bullet}; }
 
     BodyType type_;
     NativeBody* body_ = nullptr;
     Vec2 pendingVelocity_;
     float pendingAngular_ = 0.0f;
+    Settings applied_{};
     bool syncing_ = false;
+    bool placeDue_ = false; // a follower whose object moved since the last step
 };
 
 // A collision area: solid, or a sensor that reports what enters it. Sizes are in the object's
@@ -163,7 +175,9 @@ class PhysicsWorld {
     // adding them (size, layer, bullet) are in place, and nothing is made during a step.
     void requestCreate(Body* body);
     void requestAttach(Collider* collider);
-    void cancel(const Body* body);
+    // A kinematic or static body's object moved: the body is placed there before the next step.
+    void followerMoved(Body* body);
+    void cancel(Body* body);
     void cancel(const Collider* collider);
     void flushPending();
 
@@ -200,6 +214,7 @@ class PhysicsWorld {
     std::vector<Event> events_;
     std::vector<Touch> touching_;
     std::vector<Body*> pendingBodies_;
+    std::vector<Body*> followersMoved_;
     std::vector<Collider*> pendingColliders_;
 };
 
