@@ -2,6 +2,7 @@
 #include "EngineTestSupport.h"
 
 #include "platform/Physics.h"
+#include "platform/PhysicsNative.h"
 
 #include <gtest/gtest.h>
 
@@ -239,4 +240,62 @@ TEST(Physics, ABodyTurnedAlongItsFlightByTheStepFliesAsOneTurnedByItsObject) {
         }
         EXPECT_LT(headingOf(byStep), -30.0f) << "it has turned well down by the end";
     }
+}
+
+namespace {
+b2Body* nativeOf(World& w, const Body& body) {
+    for (b2Body* b = nativeWorld(w.physics()).GetBodyList(); b; b = b->GetNext())
+        if (b->GetUserData().pointer == reinterpret_cast<std::uintptr_t>(&body)) return b;
+    return nullptr;
+}
+
+// Moves its object in its frame step, and takes it away in the same frame.
+class MovesAndGoes : public Behaviour {
+  public:
+    void OnFrame() override {
+        object().setPosition(object().position() + Vec3{0.5f, 0, 0});
+        world().remove(object().handle());
+    }
+};
+} // namespace
+
+// Followers are placed once before each step, where their objects ended; one that goes or stops
+// being a follower before its step must not be placed at all.
+TEST(Physics, FollowersArePlacedWhereTheirObjectsEndBeforeTheStep) {
+    World w;
+    w.physics().setGravity({0, 0});
+    Object& stand = w.spawn("Stand");
+    stand.add<Body>(BodyType::Kinematic);
+    stand.add<BoxCollider>();
+    Object& rider = w.spawn("Rider", stand.handle());
+    rider.add<Body>(BodyType::Kinematic);
+    rider.setLocalPosition({0, 1, 0});
+    Object& goer = w.spawn("Goer");
+    goer.add<Body>(BodyType::Kinematic);
+    goer.add<MovesAndGoes>();
+    Object& arrow = w.spawn("Arrow");
+    Body& arrowBody = arrow.add<Body>(BodyType::Dynamic);
+    arrowBody.turnsAlongFlight = true;
+    w.frame(kFrame);
+
+    for (Vec3 at : {Vec3{1, 0, 0}, Vec3{2, 3, 0}, Vec3{-4, 0.5f, 0}})
+        stand.setPosition(at);
+    stand.setRotation(30.0f);
+    // Turned by less than the step's own turn would leave, then made a follower: it must still end
+    // exactly where its object points.
+    arrow.setRotation(0.002f);
+    arrowBody.setKinematic(true);
+    w.frame(kFrame);
+    w.frame(kFrame);
+
+    for (const Object* o : {&stand, &rider, &arrow}) {
+        SCOPED_TRACE(o->name());
+        const b2Body* b = nativeOf(w, *o->find<Body>());
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->GetPosition().x, o->position().x);
+        EXPECT_EQ(b->GetPosition().y, o->position().y);
+        EXPECT_EQ(b->GetAngle(), o->rotation() * kDegToRad);
+    }
+    EXPECT_NEAR(rider.position().x, -4.0f - std::sin(30.0f * kDegToRad), 1e-5f);
+    EXPECT_FALSE(goer.handle().alive());
 }
