@@ -38,6 +38,11 @@ Collider* colliderOf(b2Fixture* f) {
 // heading a step ends with and the one worked out again from its velocity.
 constexpr float kFlightTurnTolerance = 1e-4f;
 
+// The most a follower is carried in one step (metres, radians); a longer move is a jump to its place.
+// Well inside Box2D's own limits on a step's travel and turn.
+constexpr float kCarry = 0.5f;
+constexpr float kCarryTurn = 0.25f;
+
 // Sets the spin that turns a body, over the coming step, to face along the velocity it will end the
 // step with: the step's own velocity update (gravity, then damping) worked out ahead, in Box2D's
 // order of operations, for a body that no contact touches.
@@ -220,13 +225,26 @@ void Body::place() {
     const float angle = o.rotation() * kDegToRad;
     const b2Vec2 at = toB2(o.position().xy());
     if (at == b->GetPosition() && angle == b->GetAngle()) return;
+    const b2Vec2 move = at - b->GetPosition();
+    const float turn = angle - b->GetAngle();
+    if (b->GetType() == b2_kinematicBody && b->GetFixtureList() && move.LengthSquared() <= kCarry * kCarry &&
+        std::abs(turn) <= kCarryTurn) {
+        // Carried there by the step, as a moving platform is: placing it would put its shapes into
+        // the broad phase again and meet what it touches with no speed. The step ends it at its
+        // object's pose, to within rounding, and the next one stops it unless it moves on.
+        b->SetLinearVelocity((1.0f / PhysicsWorld::kStep) * move);
+        b->SetAngularVelocity(turn / PhysicsWorld::kStep);
+        world().physics().carrying(this);
+        return;
+    }
     b2Transform want;
     want.Set(at, angle);
     const b2Transform& have = b->GetTransform();
     // Set from the object's own angle: one recovered from the rotation differs in its last bits.
     if (want.p.x == have.p.x && want.p.y == have.p.y && want.q.s == have.q.s && want.q.c == have.q.c) return;
     b->SetTransform(at, angle);
-    b->SetAwake(true);
+    // Woken so that what it now touches meets it; one with no shapes touches nothing.
+    if (b->GetFixtureList()) b->SetAwake(true);
 }
 
 void Body::writeObjectPose() {
@@ -420,6 +438,7 @@ PhysicsWorld::PhysicsWorld(World& world)
     touching_.reserve(512);
     pendingBodies_.reserve(128);
     followersMoved_.reserve(256);
+    carried_.reserve(64);
     pendingColliders_.reserve(128);
 }
 
@@ -490,11 +509,20 @@ void PhysicsWorld::followerMoved(Body* body) {
     followersMoved_.push_back(body);
 }
 
+void PhysicsWorld::carrying(Body* body) {
+    body->carried_ = true;
+    carried_.push_back(body);
+}
+
 void PhysicsWorld::cancel(Body* body) {
     std::erase(pendingBodies_, body);
     if (body->placeDue_) {
         std::erase(followersMoved_, body);
         body->placeDue_ = false;
+    }
+    if (body->carried_) {
+        std::erase(carried_, body);
+        body->carried_ = false;
     }
 }
 void PhysicsWorld::cancel(const Collider* collider) {
@@ -533,6 +561,14 @@ void PhysicsWorld::advance(float dt) {
 void PhysicsWorld::prepareStep() {
     // Kinematic and static bodies follow their objects' world poses, so a kinematic child moves with
     // its parent; only those whose objects were told of a move since the last step are looked at.
+    // The last step's carried followers stand where it left them, unless they move on now.
+    for (Body* body : carried_) {
+        body->carried_ = false;
+        if (!body->body_) continue;
+        box2d(body->body_)->SetLinearVelocity({0.0f, 0.0f});
+        box2d(body->body_)->SetAngularVelocity(0.0f);
+    }
+    carried_.clear();
     for (Body* body : followersMoved_) {
         body->placeDue_ = false;
         if (body->body_) body->place();

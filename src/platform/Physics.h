@@ -84,6 +84,7 @@ class Body : public Component {
     Settings applied_{};
     bool syncing_ = false;
     bool placeDue_ = false; // a follower whose object moved since the last step
+    bool carried_ = false;  // a follower the coming step moves to its object's pose
 };
 
 // A collision area: solid, or a sensor that reports what enters it. Sizes are in the object's
@@ -177,6 +178,7 @@ class PhysicsWorld {
     void requestAttach(Collider* collider);
     // A kinematic or static body's object moved: the body is placed there before the next step.
     void followerMoved(Body* body);
+    void carrying(Body* body);
     void cancel(Body* body);
     void cancel(const Collider* collider);
     void flushPending();
@@ -215,6 +217,7 @@ class PhysicsWorld {
     std::vector<Touch> touching_;
     std::vector<Body*> pendingBodies_;
     std::vector<Body*> followersMoved_;
+    std::vector<Body*> carried_;
     std::vector<Collider*> pendingColliders_;
 };
 

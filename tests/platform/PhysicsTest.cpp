@@ -299,3 +299,29 @@ TEST(Physics, FollowersArePlacedWhereTheirObjectsEndBeforeTheStep) {
     EXPECT_NEAR(rider.position().x, -4.0f - std::sin(30.0f * kDegToRad), 1e-5f);
     EXPECT_FALSE(goer.handle().alive());
 }
+
+// A follower moved a little each frame, as a platform is, is carried by the step: it meets what it
+// touches with its speed, ends each step at its object's pose, and stops when its object does.
+TEST(Physics, AFollowerMovedALittleAFrameIsCarriedByTheStepAndStopsWithItsObject) {
+    std::vector<std::string> log;
+    World w;
+    Object& lift = w.spawn("Lift");
+    lift.add<Body>(BodyType::Kinematic);
+    lift.add<BoxCollider>().size = {2, 0.2f};
+    Object& box = faller(w, log, "Box", {0, 0.3f});
+    box.add<BoxCollider>().size = {0.4f, 0.4f};
+    runFrames(w, 60);
+    const b2Body* b = nativeOf(w, *lift.find<Body>());
+    ASSERT_NE(b, nullptr);
+    for (int i = 1; i <= 60; ++i) {
+        lift.setPosition({0, 0.02f * static_cast<float>(i), 0});
+        w.frame(kFrame);
+        ASSERT_NEAR(b->GetPosition().y, lift.position().y, 1e-5f) << "frame " << i;
+        ASSERT_NEAR(b->GetLinearVelocity().y, 1.2f, 1e-3f) << "frame " << i;
+    }
+    EXPECT_NEAR(box.position().y, 1.5f, 0.02f) << "the box rode up on it";
+    runFrames(w, 30);
+    EXPECT_EQ(b->GetLinearVelocity().y, 0.0f);
+    EXPECT_NEAR(b->GetPosition().y, 1.2f, 1e-5f) << "it stays where its object stopped";
+    EXPECT_NEAR(box.position().y, 1.5f, 0.02f);
+}
