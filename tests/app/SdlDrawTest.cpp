@@ -1,4 +1,5 @@
-// Covers SdlDraw: the still prefix's kept picture against drawing every triangle every frame.
+// Covers SdlDraw: the still prefix's kept picture against drawing every triangle every frame, and
+// the triangles it blends itself on a software renderer against SDL's own rasteriser.
 #include "GameFixture.h"
 
 #include "platform/DrawList.h"
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,8 @@ namespace {
 struct Canvas {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
-    Canvas(int w, int h) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    Canvas(int w, int h, Uint32 format = SDL_PIXELFORMAT_RGBA32) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
         if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
     }
     ~Canvas() {
@@ -38,6 +40,21 @@ struct Canvas {
     }
 };
 
+// How two pictures of one width differ, for a failure's message.
+std::string difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width) {
+    std::size_t count = 0, first = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); i += 4)
+        if (std::memcmp(&a[i], &b[i], 4) != 0 && count++ == 0) first = i / 4;
+    if (count == 0) return a.size() == b.size() ? "the same" : "sizes differ";
+    const auto px = [](const std::vector<std::uint8_t>& p, std::size_t i) {
+        return std::to_string(p[i * 4]) + "," + std::to_string(p[i * 4 + 1]) + "," +
+               std::to_string(p[i * 4 + 2]) + "," + std::to_string(p[i * 4 + 3]);
+    };
+    const auto w = static_cast<std::size_t>(width);
+    return std::to_string(count) + " pixels differ, the first at (" + std::to_string(first % w) + ", " +
+           std::to_string(first / w) + "): " + px(a, first) + " against " + px(b, first);
+}
+
 // Frames of a level in play, with the opponents drawing and shooting: each is drawn by a back end
 // that keeps the still picture and by one that draws everything, and the two must match exactly,
 // including the frames where the picture is reused and where it is drawn again.
@@ -49,7 +66,7 @@ TEST(SdlDraw, TheKeptStillPictureDrawsExactlyWhatDrawingEverythingDraws) {
     const plat::GlyphAtlas atlas;
     Canvas kept(kW, kH), every(kW, kH);
     ASSERT_TRUE(kept.renderer && every.renderer) << SDL_GetError();
-    sdl::SdlDraw keptDraw(kept.renderer), everyDraw(every.renderer);
+    sdl::SdlDraw keptDraw(kept.renderer, kept.surface), everyDraw(every.renderer, every.surface);
     everyDraw.keepStillPicture(false);
     plat::SceneDrawer drawer;
     plat::DrawList list;
@@ -77,6 +94,151 @@ TEST(SdlDraw, TheKeptStillPictureDrawsExactlyWhatDrawingEverythingDraws) {
     }
     EXPECT_TRUE(stillSeen);
     EXPECT_LT(generations, 60u); // reused, not drawn again every frame
+}
+
+// The surface formats a window's or a screenshot's software renderer draws on.
+constexpr Uint32 kFormats[] = {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888};
+
+// Hand-made lists on a patterned canvas, each drawn by SDL's rasteriser and by SdlDraw's own
+// triangle blending, which must agree on every byte, in every format.
+TEST(SdlDraw, BlendedTrianglesMatchSdlsSoftwareRendererExactly) {
+    constexpr int kW = 61, kH = 47;
+    const plat::GlyphAtlas atlas;
+    const plat::Glyph& glyph = atlas.glyph(atlas.font(false, 24), U'W');
+    struct Case {
+        const char* name;
+        void (*build)(plat::DrawList&, const plat::Glyph&);
+    };
+    static const auto randomTriangles = [](plat::DrawList& l, int count, float from, float to, bool flat) {
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> at(from, to);
+        std::uniform_int_distribution<int> byte(0, 255);
+        for (int i = 0; i < count; ++i) {
+            const plat::Rgba8 base{static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng)),
+                                   static_cast<std::uint8_t>(byte(rng)),
+                                   static_cast<std::uint8_t>(byte(rng))};
+            std::uint32_t k[3];
+            for (auto& kk : k) {
+                plat::Rgba8 c = base;
+                if (!flat) {
+                    c.a = byte(rng) < 128 ? 0 : c.a; // soft rims: clear on the outside
+                    if (i % 3 == 0) c.r = static_cast<std::uint8_t>(byte(rng));
+                }
+                kk = l.addVertex({at(rng), at(rng)}, c);
+            }
+            l.addTriangle(k[0], k[1], k[2]);
+        }
+    };
+    const Case cases[] = {
+        {"random soft-edged triangles, partly off the canvas",
+         [](plat::DrawList& l, const plat::Glyph&) { randomTriangles(l, 300, -15.0f, 75.0f, false); }},
+        {"random flat triangles",
+         [](plat::DrawList& l, const plat::Glyph&) { randomTriangles(l, 300, -5.0f, 65.0f, true); }},
+        {"thin slivers along every direction",
+         [](plat::DrawList& l, const plat::Glyph&) {
+             for (int i = 0; i < 24; ++i) {
+                 const float a = static_cast<float>(i) * 0.2618f;
+                 const plat::Vec2 c{30, 23}, d{std::cos(a) * 28, std::sin(a) * 22};
+                 const std::uint32_t p = l.addVertex({c.x + d.x, c.y + d.y}, {200, 90, 40, 255});
+                 const std::uint32_t q = l.addVertex({c.x - d.x, c.y - d.y}, {200, 90, 40, 255});
+                 const std::uint32_t r = l.addVertex({c.x - d.x + 1.5f, c.y - d.y + 0.5f}, {200, 90, 40, 0});
+                 l.addTriangle(p, q, r);
+             }
+         }},
+        {"quads: shared edges, upright rectangles filled and copied, flipped glyphs",
+         [](plat::DrawList& l, const plat::Glyph& g) {
+             l.addRect({2, 3}, {20.4f, 15.6f}, {10, 200, 30, 160});
+             l.addRect({10, 10}, {40, 12}, {250, 250, 250, 255});
+             l.addTexturedRect({22, 2}, {50, 30}, {g.u0, g.v0}, {g.u1, g.v1}, {255, 220, 0, 255});
+             l.addTexturedRect({30, 20}, {58, 44}, {g.u1, g.v1}, {g.u0, g.v0}, {40, 40, 255, 200});
+             // A quad that is not upright, and one whose corners differ in colour.
+             const std::uint32_t a = l.addVertex({5, 30}, {0, 0, 0, 200}),
+                                 b = l.addVertex({25, 28}, {0, 0, 0, 200}),
+                                 c = l.addVertex({27, 45}, {0, 0, 0, 200}),
+                                 d = l.addVertex({3, 44}, {0, 0, 0, 200});
+             l.addQuad(a, b, c, d);
+             const std::uint32_t e = l.addVertex({40, 30}, {255, 0, 0, 255}),
+                                 f = l.addVertex({60, 30}, {0, 255, 0, 255}),
+                                 h = l.addVertex({60, 46}, {0, 0, 255, 0}),
+                                 i = l.addVertex({40, 46}, {255, 0, 0, 255});
+             l.addQuad(e, f, h, i);
+         }},
+        {"what SDL keeps to itself: textured triangles, corners far away",
+         [](plat::DrawList& l, const plat::Glyph& g) {
+             const std::uint32_t a = l.addVertex({4, 4}, {g.u0, g.v0}, {255, 255, 255, 255});
+             const std::uint32_t b = l.addVertex({40, 8}, {g.u1, g.v0}, {255, 255, 255, 255});
+             const std::uint32_t c = l.addVertex({10, 40}, {g.u0, g.v1}, {255, 255, 255, 255});
+             l.addTriangle(a, b, c);
+             // Corners far off the canvas (a sliver, so SDL's own sums stay in range).
+             l.addTriangle({-9000, 30}, {9000, 34}, {0, 37}, {90, 10, 200, 120});
+         }},
+    };
+    for (const Uint32 format : kFormats)
+        for (const Case& c : cases) {
+            plat::DrawList list;
+            list.clear();
+            list.setSolidUv(atlas.whiteUv());
+            list.screen = {kW, kH};
+            c.build(list, glyph);
+            Canvas own(kW, kH, format), sdls(kW, kH, format);
+            ASSERT_TRUE(own.renderer && sdls.renderer) << SDL_GetError();
+            sdl::SdlDraw ownDraw(own.renderer, own.surface), sdlDraw(sdls.renderer, sdls.surface);
+            sdlDraw.blendTrianglesItself(false);
+            for (auto* canvas : {&own, &sdls})
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        const SDL_Rect px{x, y, 1, 1};
+                        SDL_FillRect(canvas->surface, &px,
+                                     SDL_MapRGBA(canvas->surface->format, static_cast<Uint8>(x * 4),
+                                                 static_cast<Uint8>(y * 5), static_cast<Uint8>((x + y) * 3),
+                                                 static_cast<Uint8>(255 - x)));
+                    }
+            std::string why;
+            ASSERT_TRUE(ownDraw.draw(list, atlas, &why)) << why;
+            ASSERT_TRUE(sdlDraw.draw(list, atlas, &why)) << why;
+            SDL_RenderFlush(own.renderer);
+            SDL_RenderFlush(sdls.renderer);
+            const auto ownPixels = own.pixels(), sdlPixels = sdls.pixels();
+            EXPECT_TRUE(ownPixels == sdlPixels) << c.name << " in " << SDL_GetPixelFormatName(format) << ": "
+                                                << difference(ownPixels, sdlPixels, kW);
+        }
+}
+
+// Frames of play, the still picture kept by both, in the formats of a window and a screenshot.
+TEST(SdlDraw, FramesOfPlayBlendTheSameAsSdlsSoftwareRenderer) {
+    constexpr int kW = 640, kH = 360;
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB888}) {
+        GameWorld g(9);
+        g.store->set("Lock", 30);
+        g.enterPlay();
+        const plat::GlyphAtlas atlas;
+        Canvas own(kW, kH, format), sdls(kW, kH, format);
+        ASSERT_TRUE(own.renderer && sdls.renderer) << SDL_GetError();
+        sdl::SdlDraw ownDraw(own.renderer, own.surface), sdlDraw(sdls.renderer, sdls.surface);
+        sdlDraw.blendTrianglesItself(false);
+        plat::SceneDrawer drawer;
+        plat::DrawList list;
+        for (int frame = 0; frame < 150; ++frame) {
+            g.frames(1);
+            g.manage().Life = 100.0f;
+            drawer.build(g.w(), {kW, kH}, atlas, list);
+            std::string why;
+            for (auto* c : {&own, &sdls}) {
+                SDL_SetRenderDrawColor(c->renderer, 0, 0, 0, 255);
+                SDL_RenderClear(c->renderer);
+            }
+            ASSERT_TRUE(ownDraw.draw(list, atlas, &why)) << why;
+            ASSERT_TRUE(sdlDraw.draw(list, atlas, &why)) << why;
+            SDL_RenderFlush(own.renderer);
+            SDL_RenderFlush(sdls.renderer);
+            if (frame % 10 == 0) {
+                const auto ownPixels = own.pixels(), sdlPixels = sdls.pixels();
+                ASSERT_TRUE(ownPixels == sdlPixels)
+                    << "frame " << frame << " in " << SDL_GetPixelFormatName(format) << ": "
+                    << difference(ownPixels, sdlPixels, kW);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "sdl/SdlDraw.h"
 
+#include "sdl/SoftTriangle.h"
+
 #include "platform/DrawList.h"
 #include "platform/GlyphAtlas.h"
 
@@ -8,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace sdl {
 
@@ -24,7 +27,7 @@ void fail(std::string* error, const char* what) {
 
 } // namespace
 
-SdlDraw::SdlDraw(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlDraw::SdlDraw(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
     // SDL's software renderer truncates positions to whole pixels, and blits a pair of triangles
     // that forms an upright rectangle with its width truncated too, so an edge at 204.4999 loses a
     // column. Rounding first (ties a hair below .5 go up, so shapes that sit on half pixels stay
@@ -98,7 +101,9 @@ bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, st
         }
         first = list.stillIndices;
     }
-    if (!geometry(list, first, list.indices.size() - first)) {
+    SDL_Surface* soft = softSurface();
+    if (soft ? !softGeometry(list, first, list.indices.size() - first, soft)
+             : !geometry(list, first, list.indices.size() - first)) {
         fail(error, "cannot draw the frame");
         return false;
     }
@@ -113,6 +118,184 @@ bool SdlDraw::geometry(const plat::DrawList& list, std::size_t firstIndex, std::
                                  reinterpret_cast<const SDL_Color*>(&v->r), stride, &v->u, stride,
                                  static_cast<int>(list.vertices.size()), list.indices.data() + firstIndex,
                                  static_cast<int>(count), 4) == 0;
+}
+
+SDL_Surface* SdlDraw::softSurface() const {
+    if (!snap_ || !blendItself_ || SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Surface* surface = surface_;
+    if (!surface) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    int w = 0, h = 0;
+    if (!surface || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w != surface->w || h != surface->h)
+        return nullptr;
+    // Pixels land where SDL would put them only with no viewport, clipping or scale of its own.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    if (viewport.x != 0 || viewport.y != 0 || viewport.w != w || viewport.h != h ||
+        SDL_RenderIsClipEnabled(renderer_) || scaleX != 1.0f || scaleY != 1.0f)
+        return nullptr;
+    return surface;
+}
+
+bool SdlDraw::softGeometry(const plat::DrawList& list, std::size_t firstIndex, std::size_t count,
+                           SDL_Surface* surface) {
+    if (count == 0) return true;
+    const plat::Vertex* v = list.vertices.data();
+    const std::size_t n = list.vertices.size();
+    // What SDL would refuse, it refuses itself.
+    for (std::size_t i = 0; i < n; ++i)
+        if (v[i].u < 0.0f || v[i].v < 0.0f || v[i].u > 1.0f || v[i].v > 1.0f)
+            return geometry(list, firstIndex, count);
+    const std::uint32_t* index = list.indices.data() + firstIndex;
+    for (std::size_t i = 0; i < count; ++i)
+        if (index[i] >= n) return geometry(list, firstIndex, count);
+    if (count % 3 != 0) return geometry(list, firstIndex, count);
+
+    // What is queued (the clear, the still picture) lands before anything is blended over it;
+    // afterwards each rectangle SDL is given lands before the next triangle.
+    if (SDL_RenderFlush(renderer_) != 0) return false;
+    PixelTarget target;
+    if (!PixelTarget::of(surface, target)) return geometry(list, firstIndex, count);
+    bool queued = false;
+    const auto land = [&] {
+        if (queued) SDL_RenderFlush(renderer_);
+        queued = false;
+    };
+
+    const std::size_t xyStep = static_cast<std::size_t>(xyStride_) / sizeof(float);
+    const auto x = [&](std::uint32_t k) { return xy_[k * xyStep]; };
+    const auto y = [&](std::uint32_t k) { return xy_[k * xyStep + 1]; };
+    const auto colorBits = [&](std::uint32_t k) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v[k].r, sizeof bits);
+        return bits;
+    };
+    const auto colorOf = [&](std::uint32_t k) { return SDL_Color{v[k].r, v[k].g, v[k].b, v[k].a}; };
+    const int texW = textureWidth_, texH = textureHeight_;
+    const float texWf = static_cast<float>(texW), texHf = static_cast<float>(texH);
+
+    // One triangle: blended here when it samples one texel, else handed to SDL on its own.
+    const auto triangle = [&](const std::uint32_t k[3]) {
+        SoftCorner corner[3];
+        for (int i = 0; i < 3; ++i)
+            corner[i] = {static_cast<int>(x(k[i])), static_cast<int>(y(k[i])),
+                         static_cast<int>(v[k[i]].u * texWf), static_cast<int>(v[k[i]].v * texHf),
+                         colorOf(k[i])};
+        const int tx = corner[0].texelX, ty = corner[0].texelY;
+        if (corner[1].texelX == tx && corner[2].texelX == tx && corner[1].texelY == ty &&
+            corner[2].texelY == ty && tx >= 0 && ty >= 0 && tx < texW && ty < texH) {
+            const std::uint8_t* t = &rgba_[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(texW) +
+                                            static_cast<std::size_t>(tx)) *
+                                           4];
+            land();
+            if (blendFlatTriangle(target, corner, SDL_Color{t[0], t[1], t[2], t[3]})) return true;
+        }
+        float ownXy[6];
+        SDL_Color ownColor[3];
+        float ownUv[6];
+        for (int i = 0; i < 3; ++i) {
+            ownXy[i * 2] = x(k[i]);
+            ownXy[i * 2 + 1] = y(k[i]);
+            ownColor[i] = colorOf(k[i]);
+            ownUv[i * 2] = v[k[i]].u;
+            ownUv[i * 2 + 1] = v[k[i]].v;
+        }
+        static constexpr int kCorners[3] = {0, 1, 2};
+        queued = true;
+        return SDL_RenderGeometryRaw(renderer_, texture_, ownXy, 2 * sizeof(float), ownColor,
+                                     sizeof(SDL_Color), ownUv, 2 * sizeof(float), 3, kCorners, 3, 4) == 0;
+    };
+
+    SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
+    Uint8 dr = 0, dg = 0, db = 0, da = 0;
+    SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
+    SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
+    bool ok = true;
+    // SDL's software renderer pairs each triangle with the one before: two that share an edge and
+    // make an upright rectangle of one colour are drawn as that rectangle, copied or filled.
+    std::uint32_t prev[3];
+    bool havePrev = false;
+    for (std::size_t i = 0; i < count && ok; i += 3) {
+        const std::uint32_t k0 = index[i], k1 = index[i + 1], k2 = index[i + 2];
+        if (!havePrev) {
+            prev[0] = k0, prev[1] = k1, prev[2] = k2;
+            havePrev = true;
+            continue;
+        }
+        int shared = 0;
+        for (std::uint32_t p : prev)
+            shared += p == k0 || p == k1 || p == k2;
+        bool quad = shared == 2;
+        std::uint32_t a = 0, b = 0, c = 0, c2 = 0;
+        if (quad) {
+            const float x0 = x(k0), y0 = y(k0), x1 = x(k1), y1 = y(k1), x2 = x(k2), y2 = y(k2);
+            if (x0 <= x1 && y0 <= y1)
+                a = x0 <= x2 && y0 <= y2 ? k0 : k2;
+            else
+                a = x1 <= x2 && y1 <= y2 ? k1 : k2;
+            if (x0 >= x1 && y0 >= y1)
+                b = x0 >= x2 && y0 >= y2 ? k0 : k2;
+            else
+                b = x1 >= x2 && y1 >= y2 ? k1 : k2;
+            c = k0 != a && k0 != b ? k0 : k1 != a && k1 != b ? k1 : k2;
+            c2 = prev[0] != a && prev[0] != b ? prev[0] : prev[1] != a && prev[1] != b ? prev[1] : prev[2];
+            const auto rightAngle = [&](std::uint32_t corner) {
+                return (x(a) == x(corner) && y(b) == y(corner)) || (y(a) == y(corner) && x(b) == x(corner));
+            };
+            quad = rightAngle(c) && rightAngle(c2);
+        }
+        if (quad) {
+            const std::uint32_t col = colorBits(a);
+            quad = col == colorBits(b) && col == colorBits(c) && col == colorBits(c2);
+        }
+        if (!quad) {
+            ok = triangle(prev);
+            prev[0] = k0, prev[1] = k1, prev[2] = k2;
+            continue;
+        }
+        SDL_Rect src;
+        src.x = static_cast<int>(v[a].u * texWf);
+        src.y = static_cast<int>(v[a].v * texHf);
+        src.w = static_cast<int>(v[b].u * texWf - static_cast<float>(src.x));
+        src.h = static_cast<int>(v[b].v * texHf - static_cast<float>(src.y));
+        SDL_FRect dst{x(a), y(a), x(b) - x(a), y(b) - y(a)};
+        const SDL_Color col = colorOf(k0);
+        queued = true;
+        if (src.w != 0 && src.h != 0) {
+            SDL_SetTextureAlphaMod(texture_, col.a);
+            SDL_SetTextureColorMod(texture_, col.r, col.g, col.b);
+            if (src.w > 0 && src.h > 0) {
+                ok = SDL_RenderCopyF(renderer_, texture_, &src, &dst) == 0;
+            } else {
+                int flip = SDL_FLIP_NONE;
+                if (src.w < 0) {
+                    flip |= SDL_FLIP_HORIZONTAL;
+                    src.w = -src.w;
+                    src.x -= src.w;
+                }
+                if (src.h < 0) {
+                    flip |= SDL_FLIP_VERTICAL;
+                    src.h = -src.h;
+                    src.y -= src.h;
+                }
+                ok = SDL_RenderCopyExF(renderer_, texture_, &src, &dst, 0, nullptr,
+                                       static_cast<SDL_RendererFlip>(flip)) == 0;
+            }
+        } else if (dst.w != 0.0f && dst.h != 0.0f) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+            ok = SDL_RenderFillRectF(renderer_, &dst) == 0;
+        }
+        havePrev = false;
+    }
+    if (havePrev && ok) ok = triangle(prev);
+    SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
+    SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
+    return ok;
 }
 
 bool SdlDraw::stillPicture(const plat::DrawList& list) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace plat {
@@ -17,10 +18,14 @@ namespace sdl {
 // Draws a draw list with SDL_RenderGeometry on the atlas texture, uploading the atlas again whenever
 // it changes. The list's still prefix (the backdrop and whatever else has not moved) is drawn once
 // into a picture of the screen's size and copied from there while it stays the same, so a frame
-// rasterises only what changed. Owns the textures; the renderer must outlive it.
+// rasterises only what changed. With SDL's software renderer the flat-coloured triangles after the
+// prefix are blended straight into the surface it draws on (SoftTriangle), exactly as SDL would,
+// at a fraction of the cost. Owns the textures; the renderer must outlive it.
 class SdlDraw {
   public:
-    explicit SdlDraw(SDL_Renderer* renderer);
+    // `surface`: the surface a software renderer made with SDL_CreateSoftwareRenderer draws on
+    // (a window's software renderer draws on the window's surface, found without it).
+    explicit SdlDraw(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
     SdlDraw(const SdlDraw&) = delete;
     SdlDraw& operator=(const SdlDraw&) = delete;
     ~SdlDraw();
@@ -32,10 +37,18 @@ class SdlDraw {
     // (SDL_RENDER_TARGETS_RESET): forget the kept picture.
     void keepStillPicture(bool on) { keepStill_ = on; }
     void forgetStillPicture() { stillValid_ = false; }
+    // Off: every triangle goes through SDL's own rasteriser (to compare with).
+    void blendTrianglesItself(bool on) { blendItself_ = on; }
 
   private:
     bool upload(const plat::GlyphAtlas& atlas, std::string* error);
     bool geometry(const plat::DrawList& list, std::size_t firstIndex, std::size_t count);
+    // The surface SDL draws on now, when the triangles can be blended into it directly.
+    SDL_Surface* softSurface() const;
+    // geometry() as SDL's software renderer takes it apart (pairs of triangles that make an
+    // upright rectangle become its rectangle copies and fills), with the triangles blended here.
+    bool softGeometry(const plat::DrawList& list, std::size_t firstIndex, std::size_t count,
+                      SDL_Surface* surface);
     // The still prefix in its picture, drawn again when it changed; false when it cannot be kept.
     bool stillPicture(const plat::DrawList& list);
 
@@ -49,6 +62,8 @@ class SdlDraw {
     const float* xy_ = nullptr;
     int xyStride_ = 0;
     bool keepStill_ = true;
+    SDL_Surface* surface_ = nullptr;
+    bool blendItself_ = true;
     SDL_Texture* still_ = nullptr;
     int stillWidth_ = 0, stillHeight_ = 0;
     bool stillValid_ = false;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace sdl {
+
+// A 32-bit surface with 8 bits a channel, as SDL's software renderer draws into it.
+struct PixelTarget {
+    std::uint8_t* pixels = nullptr;
+    int pitch = 0;
+    SDL_Rect bounds{}; // the surface's size, cut to its clip rectangle
+    int rShift = 0, gShift = 0, bShift = 0, aShift = 0;
+    bool hasAlpha = false;
+
+    // Null when the surface is not one of those (then SDL draws everything itself).
+    static bool of(SDL_Surface* surface, PixelTarget& out);
+};
+
+// One corner as SDL's renderer holds it: whole pixels, a texel of the atlas, a colour.
+struct SoftCorner {
+    int x, y;
+    int texelX, texelY;
+    SDL_Color color;
+};
+
+// Blends one triangle sampling one texel (a flat-coloured fill; the atlas has the texel's colour
+// as `texel`) into the target, giving exactly the pixels SDL 2's software renderer gives for it:
+// the same half-pixel grid, the same top-left rule and the same integer arithmetic, but walking
+// each row's span instead of the whole bounding box and dividing once per step instead of per
+// pixel. False, drawing nothing, when the triangle lies outside the range where SDL's own
+// arithmetic stays within its integers: the caller lets SDL draw that one.
+bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], SDL_Color texel);
+
+} // namespace sdl
