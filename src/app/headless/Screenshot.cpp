@@ -83,7 +83,7 @@ bool renderFrame(plat::World& world, int width, int height, std::vector<std::uin
     bool ok = true;
     std::string why;
     {
-        sdl::SdlDraw draw(renderer);
+        sdl::SdlDraw draw(renderer, surface);
         thread_local plat::DrawList list;
         {
             ScreenSizeScope size(world, {static_cast<float>(width), static_cast<float>(height)});
