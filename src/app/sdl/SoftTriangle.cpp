@@ -28,18 +28,41 @@ bool isTopLeft(Point a, Point b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
+i64 floorDiv(i64 n, i64 d) {
+    const i64 q = n / d;
+    return (n % d != 0 && (n < 0) != (d < 0)) ? q - 1 : q;
+}
+
 // floor(n / d) for a fixed d > 0: a guess from the reciprocal, then corrected, so it is exact.
 struct Divider {
     i64 d;
     double inverse;
     explicit Divider(i64 divisor) : d(divisor), inverse(1.0 / static_cast<double>(divisor)) {}
     i64 floor(i64 n) const {
-        i64 q = static_cast<i64>(std::floor(static_cast<double>(n) * inverse));
-        while (q * d > n)
-            --q;
-        while ((q + 1) * d <= n)
-            ++q;
+        i64 q = static_cast<i64>(static_cast<double>(n) * inverse); // towards zero: one off at most
+        if (q * d > n) --q;
+        if ((q + 1) * d <= n) ++q;
         return q;
+    }
+};
+
+// floor(n / d) while n grows by a fixed step, kept exact with the remainder.
+struct FloorSteps {
+    i64 q = 0, r = 0, dq = 0, dr = 0, d = 1;
+    FloorSteps() = default;
+    FloorSteps(i64 n, i64 step, i64 divisor) : d(divisor) {
+        q = floorDiv(n, d);
+        r = n - q * d;
+        dq = floorDiv(step, d);
+        dr = step - dq * d;
+    }
+    void next() {
+        q += dq;
+        r += dr;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
     }
 };
 
@@ -108,10 +131,10 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], S
                           sign * ((d1.x - d0.x) << kFractionBits)};
     const i64 bias[3] = {isTopLeft(d1, d2, clockwise) ? 0 : -1, isTopLeft(d2, d0, clockwise) ? 0 : -1,
                          isTopLeft(d0, d1, clockwise) ? 0 : -1};
-    const Divider edge[3] = {Divider(stepX[0] ? std::abs(stepX[0]) : 1),
-                             Divider(stepX[1] ? std::abs(stepX[1]) : 1),
-                             Divider(stepX[2] ? std::abs(stepX[2]) : 1)};
-
+    // Where each edge cuts a row: the first pixel it lets in (rising edges) or the last (falling).
+    FloorSteps cut[3];
+    for (int i = 0; i < 3; ++i)
+        if (stepX[i] != 0) cut[i] = FloorSteps(row[i] + bias[i], stepY[i], std::abs(stepX[i]));
     const SDL_Color c[3] = {corners[0].color, corners[1].color, corners[2].color};
     const bool uniform = sameColor(c[0], c[1]) && sameColor(c[1], c[2]);
     const bool modulateColor = c[0].r != 255 || c[1].r != 255 || c[2].r != 255 || c[0].g != 255 ||
@@ -178,13 +201,13 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], S
         // The row's span: where every edge function plus its bias is at least zero.
         i64 from = 0, to = width - 1;
         for (int i = 0; i < 3; ++i) {
-            const i64 start = row[i] + bias[i];
             if (stepX[i] > 0)
-                from = std::max(from, -edge[i].floor(start));
+                from = std::max(from, -cut[i].q);
             else if (stepX[i] < 0)
-                to = std::min(to, edge[i].floor(start));
-            else if (start < 0)
+                to = std::min(to, cut[i].q);
+            else if (row[i] + bias[i] < 0)
                 to = -1;
+            cut[i].next();
         }
         auto* dst = reinterpret_cast<std::uint32_t*>(line) + from;
         if (from > to) {
