@@ -699,6 +699,13 @@ void deferSounds() {
     soundsDeferred = true;
 }
 
+std::vector<plat::ClipRef> effectClips(const GameSounds& sounds) {
+    std::vector<plat::ClipRef> clips;
+    for (plat::ClipRef GameSounds::*member : kEffectClips)
+        clips.push_back(sounds.*member);
+    return clips;
+}
+
 bool makeDeferredSounds() {
     GameSounds& sounds = cachedSounds();
     if (!soundsDeferred || sounds.Background_Music) return false;

@@ -27,6 +27,8 @@ inline constexpr MusicMeter kMusicMeter{100, 4, 16};
 
 // Synthesises every clip once (cached: later calls return the same clips). Same samples every run.
 const GameSounds& gameSounds();
+// Every effect of `sounds` once (the music not), for a front end that readies them ahead of play.
+std::vector<plat::ClipRef> effectClips(const GameSounds& sounds);
 
 // Starts that synthesis on a thread of its own, so a front end can open its window meanwhile;
 // gameSounds() then waits for it. Call it from the main thread, before anything asks for a sound.

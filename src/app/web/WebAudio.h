@@ -20,6 +20,9 @@ class WebAudio final : public plat::AudioOutput {
     void suspend(bool suspended) override;
     void pulse(float seconds) override;
 
+    // Hands the clip to the page now, so that its first play costs no more than any other.
+    void prepare(const plat::ClipRef& clip) { idFor(clip); }
+
   private:
     // The page's number for the clip; 0 when it has no sound to give.
     int idFor(const plat::ClipRef& clip);

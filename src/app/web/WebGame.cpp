@@ -134,6 +134,10 @@ void WebGame::frame() {
     if (drawn_ && !soundsMade_) {
         soundsMade_ = true;
         game::makeDeferredSounds();
+        // Each effect becomes the page's sound now rather than on its first play, in the middle of a
+        // shot.
+        for (const plat::ClipRef& clip : game::effectClips(game::gameSounds()))
+            audio_.prepare(clip);
         lastMs_ = emscripten_get_now();
     }
     double now = emscripten_get_now();

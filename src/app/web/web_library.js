@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
     context: null,
     buffers: {},
     effects: null, // the sounding effect sources, made with the context
+    gains: null, // volume -> the gain node its effects play through
     music: null, // {id, loop, volume, source, gain, startedAt, offset, paused}
     suspended: false,
     get: function () {
@@ -20,6 +21,7 @@ mergeInto(LibraryManager.library, {
         return null;
       }
       longshotSound.effects = new Set();
+      longshotSound.gains = new Map();
       Module['longshotAudio'] = longshotSound.context; // for the page's tests
       longshotSound.unlockOnGesture();
       return longshotSound.context;
@@ -83,15 +85,22 @@ mergeInto(LibraryManager.library, {
   longshot_audio_effect: function (id, volume) {
     var ctx = longshotSound.context, buffer = longshotSound.buffers[id];
     if (!ctx || !buffer || longshotSound.suspended) return;
-    var gain = ctx.createGain();
-    gain.gain.value = volume;
-    gain.connect(ctx.destination);
+    // Effects of one volume share a gain that stays connected: a shot makes one node, not two.
+    // The game's channels have a handful of volumes; any beyond those get a gain of their own.
+    var gain = longshotSound.gains.get(volume), own = false;
+    if (!gain) {
+      gain = ctx.createGain();
+      gain.gain.value = volume;
+      gain.connect(ctx.destination);
+      if (longshotSound.gains.size < 16) longshotSound.gains.set(volume, gain);
+      else own = true;
+    }
     var source = ctx.createBufferSource();
     source.buffer = buffer;
     source.connect(gain);
     source.onended = function () {
       longshotSound.effects.delete(source);
-      gain.disconnect();
+      if (own) gain.disconnect();
     };
     longshotSound.effects.add(source);
     source.start();
