@@ -2,10 +2,24 @@
 // offline cache, and what the player sees while it loads or when it cannot start.
 'use strict';
 
+// The game's lines reach the console once the frame that wrote them is done: with the browser's
+// developer tools open, each console line costs milliseconds, which a frame should not wait for.
+var longshotConsoleLines = [];
+function longshotToConsole(write, text) {
+  if (!longshotConsoleLines.length) {
+    setTimeout(function () {
+      var lines = longshotConsoleLines;
+      longshotConsoleLines = [];
+      lines.forEach(function (line) { line[0].call(console, line[1]); });
+    }, 0);
+  }
+  longshotConsoleLines.push([write, text]);
+}
+
 var Module = {
-  print: function (text) { console.log(text); },
+  print: function (text) { longshotToConsole(console.log, text); },
   // The game's warnings are not the page's errors.
-  printErr: function (text) { console.warn(text); },
+  printErr: function (text) { longshotToConsole(console.warn, text); },
   onAbort: function (what) { longshotFailed('Longshot stopped: ' + what); },
 };
 

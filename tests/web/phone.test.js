@@ -69,6 +69,30 @@ test('nothing of the game sits under a notch, in either landscape orientation', 
   }
 });
 
+test('a phone turned the other way round moves the game out of the notch and its fingers with it', async () => {
+  const {context, close} = await launch();
+  try {
+    const page = context.pages()[0];
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {left: 48}});
+    const {errors} = await openGame(context);
+    const before = centre(await probe(page, 'center PlayButton'));
+    // Turned: the notch goes to the right; the window keeps its size, so only the turn says so.
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {right: 48}});
+    await cdp.send('Emulation.setDeviceMetricsOverride', {...PHONE.viewport, deviceScaleFactor: PHONE.deviceScaleFactor,
+      mobile: true, screenOrientation: {type: 'landscapeSecondary', angle: 270}});
+    const moved = await until(page, 'center PlayButton', (v) => v !== 'none' && centre(v).x < before.x, 'the game stayed put');
+    const right = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().right);
+    assert.ok(centre(moved).x < right, `the play button at ${moved}, the canvas ending at ${right}`);
+    const fingers = await Fingers.on(page);
+    await tapButton(page, fingers, 'PlayButton');
+    await until(page, 'center OnGamePasue', (v) => v !== 'none', 'the play button missed its finger');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
 // The real wake lock, with each lock it hands out kept where the test can see whether it is held.
 function watchWakeLocks(page) {
   return page.addInitScript(() => {
