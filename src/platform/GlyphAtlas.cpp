@@ -19,9 +19,13 @@ constexpr char32_t kExtras[] = {
     0x2665, 0x266A, 0x2699, 0x2713, 0x2714, 0x2715, 0x2716, kReplacement,
 };
 
-std::atomic<std::uint32_t> nextGeneration{1};
+std::atomic<std::uint32_t> generations{1};
 
 } // namespace
+
+std::uint32_t glyphs::newGeneration() {
+    return generations.fetch_add(1);
+}
 
 FontFiles FontFiles::defaults() {
     return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -30,19 +34,19 @@ FontFiles FontFiles::defaults() {
 
 // Straight to stderr, not through std::cerr: a program that never names a stream (the browser's)
 // then carries none of the stream library's locales in its download.
-GlyphAtlas::GlyphAtlas(const FontFiles& files) {
+GlyphAtlas::GlyphAtlas(const FontFiles& files, Rasterise when) {
     std::string warnings;
-    bakeAtlas(files, warnings);
+    bakeAtlas(files, warnings, when);
     if (!warnings.empty()) std::fputs(warnings.c_str(), stderr);
 }
 
-GlyphAtlas::GlyphAtlas(const FontFiles& files, std::ostream& warnings) {
-    rebuild(files, warnings);
+GlyphAtlas::GlyphAtlas(const FontFiles& files, std::ostream& warnings, Rasterise when) {
+    rebuild(files, warnings, when);
 }
 
-void GlyphAtlas::rebuild(const FontFiles& files, std::ostream& warnings) {
+void GlyphAtlas::rebuild(const FontFiles& files, std::ostream& warnings, Rasterise when) {
     std::string text;
-    bakeAtlas(files, text);
+    bakeAtlas(files, text, when);
     warnings << text;
 }
 
@@ -59,9 +63,19 @@ const BakedFont& GlyphAtlas::font(bool bold, float pixelSize) const {
     return sizes.back();
 }
 
-const Glyph& GlyphAtlas::glyph(const BakedFont& font, char32_t codepoint) const {
+std::size_t GlyphAtlas::glyphSlot(char32_t codepoint) const {
     int slot = slotOf(codepoint);
-    return font.glyphs[static_cast<std::size_t>(slot >= 0 ? slot : replacementSlot_)];
+    return static_cast<std::size_t>(slot >= 0 ? slot : replacementSlot_);
+}
+
+const Glyph& GlyphAtlas::glyph(const BakedFont& font, char32_t codepoint) const {
+    std::size_t slot = glyphSlot(codepoint);
+    if (unrasterised_ != 0) rasteriseFor(font, slot);
+    return font.glyphs[slot];
+}
+
+const Glyph& GlyphAtlas::glyphMetrics(const BakedFont& font, char32_t codepoint) const {
+    return font.glyphs[glyphSlot(codepoint)];
 }
 
 bool GlyphAtlas::hasGlyph(bool bold, char32_t codepoint) const {
@@ -77,9 +91,10 @@ float GlyphAtlas::kerning(bool bold, char32_t left, char32_t right) const {
     return k[static_cast<std::size_t>(a * kKernCount + b)];
 }
 
-// Four phases: the faces, what to pack, the packing, the rendering (GlyphPacking.cpp and
-// GlyphRendering.cpp hold the last three).
-void GlyphAtlas::bakeAtlas(const FontFiles& files, std::string& warnings) {
+// Four phases: the faces, what to pack, the packing, the laying out (GlyphPacking.cpp and
+// GlyphRendering.cpp hold the last three); then the rasterising, now or as text asks for it
+// (GlyphRasterising.cpp).
+void GlyphAtlas::bakeAtlas(const FontFiles& files, std::string& warnings, Rasterise when) {
     chooseCharset();
     Bake bake;
     for (int i = 0; i < 2; ++i) {
@@ -98,10 +113,14 @@ void GlyphAtlas::bakeAtlas(const FontFiles& files, std::string& warnings) {
     planFaces(bake);
     packAtlas(bake);
     renderWhiteBlock(bake);
-    renderFaces(bake);
+    layOutFaces(bake);
     fillMissingGlyphs(bake);
     if (bake.boldIsRegular) faces_[1] = faces_[0];
-    generation_ = nextGeneration.fetch_add(1);
+    if (when == Rasterise::AtOnce) finishRasterising();
+    generation_ = newGeneration();
+    generationShown_ = true;
+    history_.assign(1, generation_);
+    rowChange_.assign(static_cast<std::size_t>(height_), generation_);
 }
 
 void GlyphAtlas::chooseCharset() {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct TrueType {
 // Reads and checks a font file; on failure says why.
 std::unique_ptr<TrueType> loadFont(const std::string& path, std::string& reason);
 
+// A number no atlas's pixels have had before.
+std::uint32_t newGeneration();
+
 struct Bitmap {
     int x0 = 0, y0 = 0, w = 0, h = 0; // box relative to pen and baseline
     float advance = 0;
@@ -50,6 +54,7 @@ struct GlyphAtlas::Bake {
     // What a TrueType face packs: its characters at every baked size.
     struct TtfPlan {
         std::vector<int> codes;
+        std::vector<int> glyphOfCode; // the font's own glyph index
         std::vector<int> slotOfCode;
         std::vector<std::vector<stbtt_packedchar>> chars;
         std::vector<stbtt_pack_range> ranges;
@@ -62,7 +67,7 @@ struct GlyphAtlas::Bake {
         std::size_t rect;
     };
 
-    std::array<std::unique_ptr<glyphs::TrueType>, 2> ttf;
+    std::array<std::shared_ptr<glyphs::TrueType>, 2> ttf;
     bool boldIsRegular = false;
     int faceCount = 2;
     std::array<TtfPlan, 2> plans;

@@ -19,8 +19,10 @@ void GlyphAtlas::planFaces(Bake& bake) {
         if (bake.ttf[i]) {
             Bake::TtfPlan& plan = bake.plans[i];
             for (std::size_t s = 0; s < slots; ++s)
-                if (stbtt_FindGlyphIndex(&bake.ttf[i]->info, static_cast<int>(charset_[s])) != 0) {
+                if (int glyph = stbtt_FindGlyphIndex(&bake.ttf[i]->info, static_cast<int>(charset_[s]));
+                    glyph != 0) {
                     plan.codes.push_back(static_cast<int>(charset_[s]));
+                    plan.glyphOfCode.push_back(glyph);
                     plan.slotOfCode.push_back(static_cast<int>(s));
                     face.present[s] = true;
                 }
@@ -53,33 +55,38 @@ void GlyphAtlas::packAtlas(Bake& bake) {
     std::vector<stbrp_rect>& rects = bake.rects;
     rects.assign(bake.rectCount, stbrp_rect{});
     stbtt_pack_context& pc = bake.pc;
+    double area = -1;
     for (const auto& dim : kDims) {
+        const bool last = &dim == &kDims[std::size(kDims) - 1];
         width_ = dim[0];
         height_ = dim[1];
-        pixels_.assign(static_cast<std::size_t>(width_ * height_), 0);
-        if (!stbtt_PackBegin(&pc, pixels_.data(), width_, height_, 0, kPadding, nullptr)) continue;
-        std::fill(rects.begin(), rects.end(), stbrp_rect{});
-        rects[0].w = rects[0].h = static_cast<stbrp_coord>(kWhiteBlock + kPadding);
-        for (int i = 0; i < bake.faceCount; ++i)
-            if (bake.ttf[i])
-                stbtt_PackFontRangesGatherRects(&pc, &bake.ttf[i]->info, bake.plans[i].ranges.data(),
-                                                static_cast<int>(bake.plans[i].ranges.size()),
-                                                rects.data() + bake.plans[i].firstRect);
-        for (const Bake::OwnGlyph& g : bake.own) {
-            rects[g.rect].w = static_cast<stbrp_coord>(g.bitmap.w + kPadding);
-            rects[g.rect].h = static_cast<stbrp_coord>(g.bitmap.h + kPadding);
+        // No pixels yet: they are made once the size is settled.
+        if (!stbtt_PackBegin(&pc, nullptr, width_, height_, 0, kPadding, nullptr)) continue;
+        if (area < 0) {
+            rects[0].w = rects[0].h = static_cast<stbrp_coord>(kWhiteBlock + kPadding);
+            for (int i = 0; i < bake.faceCount; ++i)
+                if (bake.ttf[i])
+                    stbtt_PackFontRangesGatherRects(&pc, &bake.ttf[i]->info, bake.plans[i].ranges.data(),
+                                                    static_cast<int>(bake.plans[i].ranges.size()),
+                                                    rects.data() + bake.plans[i].firstRect);
+            for (const Bake::OwnGlyph& g : bake.own) {
+                rects[g.rect].w = static_cast<stbrp_coord>(g.bitmap.w + kPadding);
+                rects[g.rect].h = static_cast<stbrp_coord>(g.bitmap.h + kPadding);
+            }
+            area = 0;
+            for (const stbrp_rect& r : rects)
+                area += double(r.w) * double(r.h);
         }
-        double area = 0;
-        for (const stbrp_rect& r : rects)
-            area += double(r.w) * double(r.h);
-        if (area > double(width_) * double(height_) && &dim != &kDims[std::size(kDims) - 1]) {
+        if (area > double(width_) * double(height_) && !last) { // cannot fit: no attempt
             stbtt_PackEnd(&pc);
             continue;
         }
+        for (stbrp_rect& r : rects)
+            r.was_packed = 0;
         stbtt_PackFontRangesPackRects(&pc, rects.data(), static_cast<int>(rects.size()));
         bool all =
             std::all_of(rects.begin(), rects.end(), [](const stbrp_rect& r) { return r.was_packed != 0; });
-        if (all || &dim == &kDims[std::size(kDims) - 1]) break;
+        if (all || last) break;
         stbtt_PackEnd(&pc);
     }
 
@@ -88,6 +95,8 @@ void GlyphAtlas::packAtlas(Bake& bake) {
     for (const stbrp_rect& r : rects)
         if (r.was_packed) used = std::max(used, static_cast<int>(r.y + r.h) + kPadding);
     height_ = std::min(height_, (used + 15) / 16 * 16);
+
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
 }
 
 } // namespace plat

@@ -1,5 +1,5 @@
-// The glyph atlas's last phase: the packed places filled with coverage and every glyph's box and
-// texture corners recorded, then the stand-ins for characters a face lacks.
+// The glyph atlas's last phase: every glyph's box and texture corners recorded, and its coverage
+// readied to rasterise, then the stand-ins for characters a face lacks.
 #include "platform/GlyphBake.h"
 
 #include <algorithm>
@@ -20,7 +20,9 @@ void GlyphAtlas::renderWhiteBlock(const Bake& bake) {
                 (static_cast<float>(r.y + kPadding) + kWhiteBlock * 0.5f) * ih};
 }
 
-void GlyphAtlas::renderFaces(Bake& bake) {
+// Every glyph's box, advance and place in the texture, as the font rasteriser's packing would
+// record them when it draws; the TrueType glyphs' coverage itself is left to rasterise().
+void GlyphAtlas::layOutFaces(Bake& bake) {
     const std::size_t slots = charset_.size();
     const std::vector<stbrp_rect>& rects = bake.rects;
     const float iw = 1.0f / static_cast<float>(width_), ih = 1.0f / static_cast<float>(height_);
@@ -28,6 +30,9 @@ void GlyphAtlas::renderFaces(Bake& bake) {
         return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                        static_cast<std::size_t>(x)];
     };
+    toRasterise_.clear();
+    unrasterisedOf_.assign(static_cast<std::size_t>(bake.faceCount) * kBakedSizes.size(),
+                           std::vector<std::int32_t>(slots, -1));
     for (int i = 0; i < bake.faceCount; ++i) {
         Face& face = faces_[i];
         face.sizes.resize(kBakedSizes.size());
@@ -35,13 +40,12 @@ void GlyphAtlas::renderFaces(Bake& bake) {
             BakedFont& f = face.sizes[z];
             f.pixelSize = kBakedSizes[z];
             f.glyphs.assign(slots, Glyph{});
+            f.table = i * static_cast<int>(kBakedSizes.size()) + static_cast<int>(z);
         }
+        fonts_[i] = bake.ttf[i];
         if (bake.ttf[i]) {
             const stbtt_fontinfo& info = bake.ttf[i]->info;
-            Bake::TtfPlan& plan = bake.plans[i];
-            stbtt_PackFontRangesRenderIntoRects(&bake.pc, &bake.ttf[i]->info, plan.ranges.data(),
-                                                static_cast<int>(plan.ranges.size()),
-                                                bake.rects.data() + plan.firstRect);
+            const Bake::TtfPlan& plan = bake.plans[i];
             int ascent = 0, descent = 0, gap = 0;
             stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
             for (std::size_t z = 0; z < kBakedSizes.size(); ++z) {
@@ -50,32 +54,48 @@ void GlyphAtlas::renderFaces(Bake& bake) {
                 f.ascent = static_cast<float>(ascent) * scale;
                 f.descent = static_cast<float>(-descent) * scale;
                 f.lineHeight = static_cast<float>(ascent - descent + gap) * scale;
+                std::vector<std::int32_t>& pending = unrasterisedOf_[static_cast<std::size_t>(f.table)];
                 for (std::size_t c = 0; c < plan.codes.size(); ++c) {
-                    const stbtt_packedchar& p = plan.chars[z][c];
                     const stbrp_rect& r = rects[plan.firstRect + z * plan.codes.size() + c];
-                    Glyph& g = f.glyphs[static_cast<std::size_t>(plan.slotOfCode[c])];
-                    g.advance = p.xadvance;
-                    if (!r.was_packed) continue;
-                    g.x0 = p.xoff;
-                    g.y0 = p.yoff;
-                    g.x1 = p.xoff2;
-                    g.y1 = p.yoff2;
-                    g.u0 = static_cast<float>(p.x0) * iw;
-                    g.v0 = static_cast<float>(p.y0) * ih;
-                    g.u1 = static_cast<float>(p.x1) * iw;
-                    g.v1 = static_cast<float>(p.y1) * ih;
+                    const int index = plan.glyphOfCode[c];
+                    const auto slot = static_cast<std::size_t>(plan.slotOfCode[c]);
+                    Glyph& g = f.glyphs[slot];
+                    int advance = 0, lsb = 0;
+                    stbtt_GetGlyphHMetrics(&info, index, &advance, &lsb);
+                    g.advance = scale * static_cast<float>(advance);
+                    if (!r.was_packed || r.w == 0 || r.h == 0) continue;
+                    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                    stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+                    // Inside the padding on the left and top, as the packer's own drawing puts it.
+                    const int x = r.x + kPadding, y = r.y + kPadding;
+                    const int w = r.w - kPadding, h = r.h - kPadding;
+                    g.x0 = static_cast<float>(x0);
+                    g.y0 = static_cast<float>(y0);
+                    g.x1 = static_cast<float>(x0 + w);
+                    g.y1 = static_cast<float>(y0 + h);
+                    g.u0 = static_cast<float>(x) * iw;
+                    g.v0 = static_cast<float>(y) * ih;
+                    g.u1 = static_cast<float>(x + w) * iw;
+                    g.v1 = static_cast<float>(y + h) * ih;
+                    if (w <= 0 || h <= 0) continue;
+                    pending[slot] = static_cast<std::int32_t>(toRasterise_.size());
+                    toRasterise_.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
+                                            static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h),
+                                            index, scale, static_cast<std::uint8_t>(i), false});
                 }
             }
+            // The glyphs' indices once, not once a pair.
+            std::array<int, kKernCount> index{};
+            for (int a = 0; a < kKernCount; ++a)
+                index[static_cast<std::size_t>(a)] = stbtt_FindGlyphIndex(&info, kKernFirst + a);
             float em = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
             face.kerning.assign(static_cast<std::size_t>(kKernCount * kKernCount), 0.0f);
-            for (int a = 0; a < kKernCount; ++a) {
-                int ga = stbtt_FindGlyphIndex(&info, kKernFirst + a);
-                for (int b = 0; b < kKernCount; ++b) {
-                    int gb = stbtt_FindGlyphIndex(&info, kKernFirst + b);
+            for (int a = 0; a < kKernCount; ++a)
+                for (int b = 0; b < kKernCount; ++b)
                     face.kerning[static_cast<std::size_t>(a * kKernCount + b)] =
-                        static_cast<float>(stbtt_GetGlyphKernAdvance(&info, ga, gb)) * em;
-                }
-            }
+                        static_cast<float>(stbtt_GetGlyphKernAdvance(
+                            &info, index[static_cast<std::size_t>(a)], index[static_cast<std::size_t>(b)])) *
+                        em;
         } else {
             for (std::size_t z = 0; z < kBakedSizes.size(); ++z) {
                 BakedFont& f = face.sizes[z];
@@ -86,6 +106,7 @@ void GlyphAtlas::renderFaces(Bake& bake) {
             }
         }
     }
+    // The built-in face is rasterised already, for its packing: it goes straight in.
     for (const Bake::OwnGlyph& og : bake.own) {
         const stbrp_rect& r = rects[og.rect];
         Glyph& g = faces_[og.face]
@@ -110,7 +131,27 @@ void GlyphAtlas::renderFaces(Bake& bake) {
         g.v1 = static_cast<float>(oy + bm.h) * ih;
     }
     stbtt_PackEnd(&bake.pc);
-    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    // Down the texture, row by row, so what a frame rasterises in turn is one band of rows.
+    std::vector<std::int32_t> order(toRasterise_.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = static_cast<std::int32_t>(k);
+    std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+        const Unrasterised& ga = toRasterise_[static_cast<std::size_t>(a)];
+        const Unrasterised& gb = toRasterise_[static_cast<std::size_t>(b)];
+        return ga.y != gb.y ? ga.y < gb.y : ga.x < gb.x;
+    });
+    std::vector<std::int32_t> placeOf(order.size());
+    std::vector<Unrasterised> sorted(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        sorted[k] = toRasterise_[static_cast<std::size_t>(order[k])];
+        placeOf[static_cast<std::size_t>(order[k])] = static_cast<std::int32_t>(k);
+    }
+    toRasterise_ = std::move(sorted);
+    for (std::vector<std::int32_t>& table : unrasterisedOf_)
+        for (std::int32_t& at : table)
+            if (at >= 0) at = placeOf[static_cast<std::size_t>(at)];
+    unrasterised_ = toRasterise_.size();
+    nextInOrder_ = 0;
 }
 
 // Characters a face lacks draw as its replacement: U+FFFD when it has one, else '?'.
@@ -119,11 +160,16 @@ void GlyphAtlas::fillMissingGlyphs(const Bake& bake) {
     const int question = slotOf(U'?');
     for (int i = 0; i < bake.faceCount; ++i) {
         Face& face = faces_[i];
-        int fallback = face.present[static_cast<std::size_t>(replacementSlot_)] ? replacementSlot_ : question;
+        const auto fallback = static_cast<std::size_t>(
+            face.present[static_cast<std::size_t>(replacementSlot_)] ? replacementSlot_ : question);
         for (BakedFont& f : face.sizes) {
-            Glyph stand = f.glyphs[static_cast<std::size_t>(fallback)];
+            Glyph stand = f.glyphs[fallback];
+            std::vector<std::int32_t>& pending = unrasterisedOf_[static_cast<std::size_t>(f.table)];
             for (std::size_t s = 0; s < slots; ++s)
-                if (!face.present[s]) f.glyphs[s] = stand;
+                if (!face.present[s]) {
+                    f.glyphs[s] = stand;
+                    pending[s] = pending[fallback];
+                }
         }
     }
 }

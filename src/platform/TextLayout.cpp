@@ -25,8 +25,10 @@ Fit fitFor(const GlyphAtlas& atlas, float size, bool bold) {
     return {&f, size, size / f.pixelSize};
 }
 
-// Walks one line's characters, calling f(codepoint, glyph, penBeforeGlyph); returns the width.
-template <class F>
+// Walks one line's characters, calling f(glyph, penBeforeGlyph); returns the width. Measuring
+// needs only the glyphs' advances; drawing needs their texels too.
+enum class Need { Advances, Texels };
+template <Need need, class F>
 float walkLine(const GlyphAtlas& atlas, const Fit& fit, bool bold, std::string_view line, F&& f) {
     float pen = 0.0f;
     char32_t prev = 0;
@@ -35,7 +37,7 @@ float walkLine(const GlyphAtlas& atlas, const Fit& fit, bool bold, std::string_v
         if (c == '\t') c = ' ';
         if (invisible(c)) continue;
         if (prev) pen += atlas.kerning(bold, prev, c) * fit.size;
-        const Glyph& g = atlas.glyph(*fit.font, c);
+        const Glyph& g = need == Need::Texels ? atlas.glyph(*fit.font, c) : atlas.glyphMetrics(*fit.font, c);
         f(g, pen);
         pen += g.advance * fit.scale;
         prev = c;
@@ -44,7 +46,7 @@ float walkLine(const GlyphAtlas& atlas, const Fit& fit, bool bold, std::string_v
 }
 
 float lineWidth(const GlyphAtlas& atlas, const Fit& fit, bool bold, std::string_view line) {
-    return walkLine(atlas, fit, bold, line, [](const Glyph&, float) {});
+    return walkLine<Need::Advances>(atlas, fit, bold, line, [](const Glyph&, float) {});
 }
 
 // Calls f(line) for each '\n'-separated line.
@@ -149,7 +151,7 @@ int drawText(DrawList& out, const GlyphAtlas& atlas, std::string_view text, cons
         float x = rect.min.x;
         if (style.align == TextAlign::Center) x = rect.center().x - width * 0.5f;
         if (style.align == TextAlign::Right) x = rect.max.x - width;
-        walkLine(atlas, fit, style.bold, line, [&](const Glyph& g, float pen) {
+        walkLine<Need::Texels>(atlas, fit, style.bold, line, [&](const Glyph& g, float pen) {
             if (!g.visible()) return;
             float px = x + pen;
             if (snap) px = std::round(px);

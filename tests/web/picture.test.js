@@ -73,3 +73,22 @@ test('the kept still picture shows exactly what drawing everything shows', async
     await close();
   }
 });
+
+// The page starts with the glyphs its first frame draws and rasterises the rest over the frames
+// after, sending the glyph texture only the rows that changed: the texture drawn from must hold
+// the atlas's texels all along.
+test('the glyph texture holds the atlas while its glyphs are still coming and once all are there', async () => {
+  const {context, close} = await launch();
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const errors = watchErrors(page);
+    await page.goto(served.url);
+    await waitForFirstFrame(page);
+    assert.equal(await probe(page, 'atlas check'), 'same, rasterising');
+    await until(page, 'atlas check', (v) => v.endsWith('complete'), 'the atlas was never finished');
+    assert.equal(await probe(page, 'atlas check'), 'same, complete');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});

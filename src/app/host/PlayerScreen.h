@@ -24,6 +24,7 @@ class PlayerScreen {
 
     PointerTracker& fingers() { return fingers_; }
     const plat::GlyphAtlas& atlas() const { return atlas_; }
+    plat::GlyphAtlas& atlas() { return atlas_; }
 
     // Told each turn of the loop whether the game is put away (a minimised window, a hidden page):
     // while it is, the sound pauses, a held press is let go and the saves are written out. False

@@ -148,8 +148,20 @@ void GlDraw::upload(const plat::GlyphAtlas& atlas) {
     glBindTexture(GL_TEXTURE_2D, texture_);
     // Rows of one byte a texel are not padded to four.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas.pixels());
+    // An atlas still being rasterised changes a band of rows a frame: only those go over.
+    const plat::GlyphAtlas::Rows rows = atlas.changedSince(generation_);
+    const bool whole = !uploaded_ || atlas.width() != textureWidth_ || atlas.height() != textureHeight_ ||
+                       (rows.first == 0 && rows.end == atlas.height());
+    if (whole) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.pixels());
+        textureWidth_ = atlas.width();
+        textureHeight_ = atlas.height();
+    } else if (rows.end > rows.first) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, atlas.width(), rows.end - rows.first, GL_RED,
+                        GL_UNSIGNED_BYTE,
+                        atlas.pixels() + static_cast<std::size_t>(rows.first) * atlas.width());
+    }
     generation_ = atlas.generation();
     uploaded_ = true;
 }
@@ -249,6 +261,22 @@ void GlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, int
         uploadList(list, 0, 0);
     }
     triangles(first, list.indices.size() - first);
+}
+
+std::vector<std::uint8_t> GlDraw::readAtlas(int width, int height) const {
+    std::vector<std::uint8_t> out;
+    if (!uploaded_) return out;
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    std::vector<std::uint8_t> rgba = readPixels(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    out.resize(rgba.size() / 4);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = rgba[i * 4];
+    return out;
 }
 
 std::vector<std::uint8_t> GlDraw::readPixels(int width, int height) const {

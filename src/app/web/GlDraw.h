@@ -12,8 +12,8 @@ class GlyphAtlas;
 namespace web {
 
 // Draws a draw list on the current WebGL 2 context: one buffer upload and one indexed draw a
-// frame, sampling the glyph atlas as a one-channel texture that is uploaded again whenever it
-// changes. Positions are screen pixels (origin top left, y down), as the platform makes them.
+// frame, sampling the glyph atlas as a one-channel texture whose changed rows are uploaded again
+// whenever it changes. Positions are screen pixels (origin top left, y down), as the platform makes them.
 // The list's still prefix (the backdrop and whatever else has not moved) is drawn once into a
 // picture of the canvas's size and copied from there while it stays the same, so a frame uploads
 // and rasterises only what changed.
@@ -35,6 +35,8 @@ class GlDraw {
     void keepStillPicture(bool on) { keepStill_ = on; }
     // The canvas's pixels as drawn last (RGBA rows, bottom row first), for comparisons.
     std::vector<std::uint8_t> readPixels(int width, int height) const;
+    // The glyph texture as uploaded so far, one byte a texel like the atlas's, for comparisons.
+    std::vector<std::uint8_t> readAtlas(int width, int height) const;
 
   private:
     void upload(const plat::GlyphAtlas& atlas);
@@ -52,6 +54,7 @@ class GlDraw {
     int screenUniform_ = -1;
     std::uint32_t generation_ = 0;
     bool uploaded_ = false;
+    int textureWidth_ = 0, textureHeight_ = 0;
     std::size_t vertexRoom_ = 0, indexRoom_ = 0; // bytes the buffers hold
     std::size_t uploadedIndices_ = 0;            // the list's index the index buffer starts at
     bool keepStill_ = true;

@@ -45,6 +45,7 @@ std::string answer(WebGame& game, std::string_view query) {
     if (query == "frame") return std::to_string(world.time().frame);
     if (query == "frame costs") return game.frameCosts().take();
     if (query == "picture check") return game.compareStillPicture();
+    if (query == "atlas check") return game.compareAtlas();
     if (query == "music made") return game::gameSounds().Background_Music ? "yes" : "no";
     if (query == "effects made") return game::gameSounds().Button_Audio->samples.empty() ? "no" : "yes";
     if (query == "loose arrow at player") return looseArrowAtPlayer(world);
@@ -91,7 +92,9 @@ void setProbeTarget(WebGame* game) {
 // "count tag TAG", "center NAME" (a shown widget's centre in the page's CSS pixels) and
 // "field Class.field"; "frame costs" hands over the timed frames (ms) since it was last asked; "music made"
 // and "effects made" (yes or no); "picture check" draws the frame with the still picture kept and
-// without, and says whether the two match ("same") or how far they differ. "loose arrow at player"
+// without, and says whether the two match ("same") or how far they differ; "atlas check" whether
+// the glyph texture drawn from holds the atlas's texels ("same, rasterising" or "same, complete").
+// "loose arrow at player"
 // is the one that acts: an opponent's arrow on its way to the player ("loosed", or "none" outside
 // play).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* longshot_probe(const char* query) {

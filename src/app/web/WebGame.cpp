@@ -30,6 +30,8 @@ namespace {
 // the browser has no threads for the network to answer on.
 constexpr int kAdLatencyFrames = 30;
 constexpr double kMaxPixelRatio = 2.0;
+// About 4 ms of a phone's time: the whole atlas in about a second.
+constexpr std::size_t kAtlasWorkPerFrame = std::size_t{1} << 16;
 
 plat::AdNetworkSettings adSettings() {
     plat::AdNetworkSettings s;
@@ -46,7 +48,7 @@ WebGame::WebGame()
                             adSettings(),
                             {},
                             host::seedFromClock()}),
-      screen_(host_, plat::GlyphAtlas(kWebFonts)) {}
+      screen_(host_, plat::GlyphAtlas(kWebFonts, plat::GlyphAtlas::Rasterise::AsDrawn)) {}
 
 bool WebGame::start(std::string* error) {
     EmscriptenWebGLContextAttributes attrs;
@@ -139,6 +141,9 @@ void WebGame::frame() {
         for (const plat::ClipRef& clip : game::effectClips(game::gameSounds()))
             audio_.prepare(clip);
         lastMs_ = emscripten_get_now();
+    } else if (soundsMade_ && !screen_.atlas().complete()) {
+        // The glyphs the first frame had no text for, a band of the atlas a frame after that.
+        screen_.atlas().rasteriseMore(kAtlasWorkPerFrame);
     }
     double now = emscripten_get_now();
     double elapsed = (now - lastMs_) / 1000.0;
@@ -199,6 +204,20 @@ std::string WebGame::compareStillPicture() {
     }
     if (differ == 0) return "same";
     return std::to_string(differ) + " pixels differ, by up to " + std::to_string(most);
+}
+
+std::string WebGame::compareAtlas() const {
+    const plat::GlyphAtlas& atlas = screen_.atlas();
+    const std::vector<std::uint8_t> texture = draw_.readAtlas(atlas.width(), atlas.height());
+    std::size_t differ = texture.size() == static_cast<std::size_t>(atlas.width()) * atlas.height() ? 0 : 1;
+    for (std::size_t i = 0; differ == 0 && i < texture.size(); ++i)
+        differ = texture[i] != atlas.pixels()[i];
+    std::string state = atlas.complete() ? ", complete" : ", rasterising";
+    if (differ == 0) return "same" + state;
+    differ = 0;
+    for (std::size_t i = 0; i < texture.size(); ++i)
+        differ += texture[i] != atlas.pixels()[i];
+    return std::to_string(differ) + " texels differ" + state;
 }
 
 // The store writes its file in the page's memory; the browser's storage gets a copy after every

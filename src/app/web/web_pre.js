@@ -1,12 +1,14 @@
-// Runs before the game starts: the settings folder lives on the browser's storage (IndexedDB), and
-// what is kept there is read in before main(), so the settings store loads the player's progress.
+// Runs as the page loads: the settings folder lives on the browser's storage (IndexedDB), and what
+// is kept there is read in while the browser compiles the game (the start waits for both), so the
+// settings store finds the player's progress when main() begins.
 //
 // Every tab of the site shares that storage, and each would write back the whole store it loaded,
 // undoing what another tab saved: so one tab at a time plays (a Web Lock, which the browser lets go
 // of when the tab closes, however it closes). A second tab says so and starts nothing, and so writes
 // nothing, until the other lets go (closed, or reloaded a moment ago); then it starts.
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function () {
+Module['preInit'] = Module['preInit'] || [];
+Module['preInit'].push(function () {
+  longshotStorageSetUp();
   var dir = '/longshot';
   FS.mkdir(dir);
   FS.mount(IDBFS, {}, dir);

@@ -31,8 +31,10 @@ function longshotStorageReport(why, triedAgain) {
   }
 }
 
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function () {
+// Put in place before anything reads or copies the folder (web_pre.js's read, as the page loads).
+function longshotStorageSetUp() {
+  if (longshotStorageSetUp.done) return;
+  longshotStorageSetUp.done = true;
   // A browser without the storage at all: the library would stop the whole page over it.
   IDBFS.indexedDB = function () {
     var factory = window.indexedDB; // throws where the page may not use it
@@ -148,4 +150,4 @@ Module['preRun'].push(function () {
       });
     });
   };
-});
+}
