@@ -523,6 +523,12 @@ void PhysicsWorld::cancel(Body* body) {
     if (body->carried_) {
         std::erase(carried_, body);
         body->carried_ = false;
+        // The speed it was carried with was the step's, not its own: a body switched off now would
+        // keep it and, brought back, drift away from its object for good.
+        if (body->body_) {
+            box2d(body->body_)->SetLinearVelocity({0.0f, 0.0f});
+            box2d(body->body_)->SetAngularVelocity(0.0f);
+        }
     }
 }
 void PhysicsWorld::cancel(const Collider* collider) {

@@ -325,3 +325,35 @@ TEST(Physics, AFollowerMovedALittleAFrameIsCarriedByTheStepAndStopsWithItsObject
     EXPECT_NEAR(b->GetPosition().y, 1.2f, 1e-5f) << "it stays where its object stopped";
     EXPECT_NEAR(box.position().y, 1.5f, 0.02f);
 }
+
+// The speed a step carries a follower with is the step's, not the body's own: a follower hidden or
+// switched off before the next step, and brought back, must stand where its object stands, and
+// report no speed.
+TEST(Physics, ACarriedFollowerTakenOutAndBroughtBackStandsWithItsObject) {
+    for (bool hide : {true, false}) {
+        SCOPED_TRACE(hide ? "hidden" : "switched off");
+        World w;
+        w.physics().setGravity({0, 0});
+        Object& lift = w.spawn("Lift");
+        Body& body = lift.add<Body>(BodyType::Kinematic);
+        lift.add<BoxCollider>().size = {2, 0.2f};
+        runFrames(w, 2);
+        lift.setPosition({0, 0.1f, 0});
+        w.frame(kFrame);
+        ASSERT_GT(nativeOf(w, body)->GetLinearVelocity().y, 0.0f) << "carried by the step";
+        if (hide)
+            lift.setShown(false);
+        else
+            body.setEnabled(false);
+        w.frame(kFrame);
+        if (hide)
+            lift.setShown(true);
+        else
+            body.setEnabled(true);
+        runFrames(w, 30);
+        EXPECT_EQ(body.velocity().y, 0.0f);
+        const b2Body* b = nativeOf(w, body);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->GetPosition().y, lift.position().y);
+    }
+}
