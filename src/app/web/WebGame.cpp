@@ -62,6 +62,9 @@ bool WebGame::start(std::string* error) {
     // only blurred edges a little more, and would keep the still picture from matching the rest.
     attrs.antialias = EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_LOW_POWER;
+    // The drawing needs nothing beyond WebGL 2 itself; turning every extension on first costs the
+    // start a round trip to the browser's graphics process each.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
     if (context <= 0) {
         if (error) *error = "this browser cannot draw with WebGL 2";

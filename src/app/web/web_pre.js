@@ -13,6 +13,8 @@ Module['preInit'].push(function () {
   FS.mkdir(dir);
   FS.mount(IDBFS, {}, dir);
   addRunDependency('longshot-progress');
+  // Opening the database reads nothing: it need not wait for the storage to be this tab's.
+  IDBFS.getDB(dir, function () {});
   function readProgress() {
     FS.syncfs(true, function (err) {
       // Without storage (a private window may refuse it) the game still runs, keeping nothing: and it

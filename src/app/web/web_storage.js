@@ -41,12 +41,18 @@ function longshotStorageSetUp() {
     if (!factory) throw new DOMException('This browser keeps no storage for pages.', 'NotSupportedError');
     return factory;
   };
-  var openDatabase = IDBFS.getDB;
+  // One opening at a time, however many ask while it is under way: the page opens the database
+  // while it waits for the storage to be its own, and the read then finds it open.
+  var openDatabase = IDBFS.getDB, waiting = {};
   IDBFS.getDB = function (name, callback) {
+    if (waiting[name]) return waiting[name].push(callback);
+    waiting[name] = [callback];
     openDatabase(name, function (err, db) {
       // The library loses the browser's refusal to open, answering with neither.
       if (!err && !db) err = new DOMException('The browser would not open the storage.', 'UnknownError');
-      callback(err, db);
+      var answers = waiting[name];
+      delete waiting[name];
+      answers.forEach(function (answer) { answer(err, db); });
     });
   };
 
