@@ -30,6 +30,45 @@ function longshotFailed(why) {
 }
 window.longshotFailed = longshotFailed;
 
+// Every tab of the site shares the browser's storage, and each would write back the whole store it
+// loaded, undoing what another tab saved: so one tab at a time plays, holding a Web Lock (which the
+// browser lets go of when the tab closes, however it closes). Asked for as the page starts, while
+// the game downloads and compiles, not once it has. A second tab says so, and the game's read of
+// the progress (web_pre.js) waits until the other lets go (closed, or reloaded a moment ago).
+(function () {
+  var held = false, waiting = [];
+  Module.longshotWhenStorageHeld = function (then) {
+    if (held) then();
+    else waiting.push(then);
+  };
+  function hold() {
+    held = true;
+    waiting.splice(0).forEach(function (then) { then(); });
+    return new Promise(function () {}); // held for as long as the tab lives
+  }
+  function unheld(e) {
+    console.warn('longshot: the storage could not be held for this tab: ' + e);
+    if (!held) hold();
+  }
+  if (!navigator.locks || !navigator.locks.request) {
+    hold(); // an older browser: nothing to hold the storage with
+    return;
+  }
+  navigator.locks.request('longshot-progress', {ifAvailable: true}, function (lock) {
+    if (lock) return hold();
+    Module.longshotOpenElsewhere = true; // for the page's tests
+    longshotFailed('Longshot is already open in another tab. Play on there, or close it.');
+    navigator.locks.request('longshot-progress', function () {
+      Module.longshotOpenElsewhere = false;
+      var status = document.getElementById('status');
+      status.className = '';
+      status.textContent = 'Loading\u2026';
+      return hold();
+    }).catch(unheld);
+    return undefined;
+  }).catch(unheld);
+})();
+
 (function () {
   var standalone = window.matchMedia &&
       (matchMedia('(display-mode: fullscreen)').matches || matchMedia('(display-mode: standalone)').matches);

@@ -1,11 +1,7 @@
 // Runs as the page loads: the settings folder lives on the browser's storage (IndexedDB), and what
 // is kept there is read in while the browser compiles the game (the start waits for both), so the
-// settings store finds the player's progress when main() begins.
-//
-// Every tab of the site shares that storage, and each would write back the whole store it loaded,
-// undoing what another tab saved: so one tab at a time plays (a Web Lock, which the browser lets go
-// of when the tab closes, however it closes). A second tab says so and starts nothing, and so writes
-// nothing, until the other lets go (closed, or reloaded a moment ago); then it starts.
+// settings store finds the player's progress when main() begins. A second tab of the site reads
+// nothing, and so starts nothing and writes nothing, until the storage is its own (page.js).
 Module['preInit'] = Module['preInit'] || [];
 Module['preInit'].push(function () {
   longshotStorageSetUp();
@@ -29,33 +25,6 @@ Module['preInit'].push(function () {
       removeRunDependency('longshot-progress');
     });
   }
-  if (!navigator.locks || !navigator.locks.request) {
-    readProgress(); // an older browser: nothing to hold the storage with
-    return;
-  }
-  var held = false;
-  function play() {
-    held = true;
-    readProgress();
-    return new Promise(function () {}); // held for as long as the tab lives
-  }
-  function unheld(e) {
-    console.warn('longshot: the storage could not be held for this tab: ' + e);
-    if (!held) play();
-  }
-  navigator.locks.request('longshot-progress', {ifAvailable: true}, function (lock) {
-    if (lock) return play();
-    Module['longshotOpenElsewhere'] = true; // for the page's tests
-    if (window.longshotFailed) window.longshotFailed('Longshot is already open in another tab. Play on there, or close it.');
-    navigator.locks.request('longshot-progress', function () {
-      Module['longshotOpenElsewhere'] = false;
-      var status = document.getElementById('status');
-      if (status) {
-        status.className = '';
-        status.textContent = 'Loading\u2026';
-      }
-      return play();
-    }).catch(unheld);
-    return undefined;
-  }).catch(unheld);
+  // Once the page holds the storage for this tab (page.js): at once, or when another tab lets go.
+  Module['longshotWhenStorageHeld'](readProgress);
 });
