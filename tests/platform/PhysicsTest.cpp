@@ -273,6 +273,7 @@ TEST(Physics, FollowersArePlacedWhereTheirObjectsEndBeforeTheStep) {
     Object& goer = w.spawn("Goer");
     goer.add<Body>(BodyType::Kinematic);
     goer.add<MovesAndGoes>();
+    const ObjectHandle goerHandle = goer.handle();
     Object& arrow = w.spawn("Arrow");
     Body& arrowBody = arrow.add<Body>(BodyType::Dynamic);
     arrowBody.turnsAlongFlight = true;
@@ -297,7 +298,7 @@ TEST(Physics, FollowersArePlacedWhereTheirObjectsEndBeforeTheStep) {
         EXPECT_EQ(b->GetAngle(), o->rotation() * kDegToRad);
     }
     EXPECT_NEAR(rider.position().x, -4.0f - std::sin(30.0f * kDegToRad), 1e-5f);
-    EXPECT_FALSE(goer.handle().alive());
+    EXPECT_FALSE(goerHandle.alive());
 }
 
 // A follower moved a little each frame, as a platform is, is carried by the step: it meets what it
