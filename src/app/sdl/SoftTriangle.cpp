@@ -1,8 +1,10 @@
 #include "sdl/SoftTriangle.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace sdl {
 
@@ -65,6 +67,16 @@ struct FloorSteps {
         }
     }
 };
+
+// A pixel's four channels, widened so that products of two fit (in the low half of a register the
+// vector units take whole).
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
+using Bytes = std::uint8_t __attribute__((vector_size(8)));
+
+// x / 255 rounded down, exact for every product of two bytes.
+Lanes div255(Lanes x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
 
 bool sameColor(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -142,100 +154,136 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], S
                                c[2].b != 255;
     const bool modulateAlpha = c[0].a != 255 || c[1].a != 255 || c[2].a != 255;
 
-    // A channel the corners share is exactly that value everywhere (the weights sum to the area);
-    // the others are interpolated: numerator at the pixel, its step along the row, floor by area.
-    const Divider byArea(area);
-    struct Channel {
-        bool varies;
-        Uint32 value;
-        i64 weight[3];
-        i64 stepX;
-    } channel[4];
-    const auto channelOf = [&](Uint8 SDL_Color::*field) {
-        Channel ch{};
-        ch.varies = !(c[0].*field == c[1].*field && c[1].*field == c[2].*field);
-        ch.value = c[0].*field;
-        for (int i = 0; i < 3; ++i)
-            ch.weight[i] = c[i].*field;
-        ch.stepX = stepX[0] * ch.weight[0] + stepX[1] * ch.weight[1] + stepX[2] * ch.weight[2];
-        return ch;
-    };
-    channel[0] = channelOf(&SDL_Color::r);
-    channel[1] = channelOf(&SDL_Color::g);
-    channel[2] = channelOf(&SDL_Color::b);
-    channel[3] = channelOf(&SDL_Color::a);
-    if (uniform)
-        for (Channel& ch : channel)
-            ch.varies = false;
-
-    const Uint32 texR = texel.r, texG = texel.g, texB = texel.b, texA = texel.a;
-    const int rs = target.rShift, gs = target.gShift, bs = target.bShift, as = target.aShift;
-    const bool hasAlpha = target.hasAlpha;
     // SDL's slow triangle blit, pixel by pixel: the texel modulated by the colour, premultiplied,
-    // then blended over what is there.
-    const auto blend = [&](std::uint32_t* dst, Uint32 mr, Uint32 mg, Uint32 mb, Uint32 ma) {
-        Uint32 sr = texR, sg = texG, sb = texB, sa = texA;
-        if (modulateColor) {
-            sr = (sr * mr) / 255;
-            sg = (sg * mg) / 255;
-            sb = (sb * mb) / 255;
-        }
-        if (modulateAlpha) sa = (sa * ma) / 255;
-        if (sa < 255) {
-            sr = (sr * sa) / 255;
-            sg = (sg * sa) / 255;
-            sb = (sb * sa) / 255;
-        }
-        const Uint32 p = *dst;
-        const Uint32 dr = (p >> rs) & 0xff, dg = (p >> gs) & 0xff, db = (p >> bs) & 0xff;
-        const Uint32 inv = 255 - sa;
-        Uint32 out =
-            (sr + (inv * dr) / 255) << rs | (sg + (inv * dg) / 255) << gs | (sb + (inv * db) / 255) << bs;
-        if (hasAlpha) out |= (sa + (inv * ((p >> as) & 0xff)) / 255) << as;
-        *dst = out;
+    // then blended over what is there. The four channels are worked at once, in the order the
+    // pixel's bytes lie in memory; where a channel is not modulated its factor is 255, which
+    // leaves it as it is, as premultiplying by an alpha of 255 does.
+    const auto lane = [](int shift) {
+        return std::endian::native == std::endian::little ? shift / 8 : 3 - shift / 8;
     };
+    const int laneOf[4] = {lane(target.rShift), lane(target.gShift), lane(target.bShift),
+                           target.hasAlpha
+                               ? lane(target.aShift)
+                               : 6 - lane(target.rShift) - lane(target.gShift) - lane(target.bShift)};
+    const Uint8 SDL_Color::*field[4] = {&SDL_Color::r, &SDL_Color::g, &SDL_Color::b, &SDL_Color::a};
+    Lanes tex{}, unit[4]{}, rgb{}, alpha255{}, keep{};
+    const Uint8 texelOf[4] = {texel.r, texel.g, texel.b, texel.a};
+    for (int k = 0; k < 4; ++k) {
+        tex[laneOf[k]] = texelOf[k];
+        unit[k][laneOf[k]] = 1;
+    }
+    rgb = (unit[0] + unit[1] + unit[2]) * 0xffff;
+    alpha255 = unit[3] * 255;
+    keep = rgb | (target.hasAlpha ? unit[3] * 0xffff : Lanes{}); // SDL writes no alpha where there is none
+
+    // A channel the corners share is exactly that value everywhere (the weights sum to the area);
+    // the others are interpolated: numerator at the pixel, floor by the area, stepped along a row.
+    struct Varying {
+        int channel;
+        i64 weight[3];
+        i64 rowNumerator; // at the row's first column
+        i64 stepY;
+        i64 quotientStep, remainderStep;
+    } varying[4];
+    int varyingCount = 0;
+    Lanes factor{};
+    const bool modulate[4] = {modulateColor, modulateColor, modulateColor, modulateAlpha};
+    for (int k = 0; k < 4; ++k) {
+        const Uint8 v0 = c[0].*field[k], v1 = c[1].*field[k], v2 = c[2].*field[k];
+        if (!modulate[k]) {
+            factor[laneOf[k]] = 255;
+        } else if (uniform || (v0 == v1 && v1 == v2)) {
+            factor[laneOf[k]] = v0;
+        } else {
+            Varying& v = varying[varyingCount++];
+            v.channel = k;
+            v.weight[0] = v0, v.weight[1] = v1, v.weight[2] = v2;
+            v.rowNumerator = row[0] * v0 + row[1] * v1 + row[2] * v2;
+            v.stepY = stepY[0] * v0 + stepY[1] * v1 + stepY[2] * v2;
+            const i64 stepAlong = stepX[0] * v0 + stepX[1] * v1 + stepX[2] * v2;
+            v.quotientStep = floorDiv(stepAlong, area);
+            v.remainderStep = stepAlong - v.quotientStep * area;
+        }
+    }
+    const Divider byArea(area);
+    const Uint32 texA = texel.a;
+    const auto blend = [&](std::uint32_t* dst, Lanes f, Uint32 alphaFactor) {
+        const auto sa = static_cast<std::uint16_t>(texA * alphaFactor / 255);
+        const Lanes s = (div255(tex * f) & rgb) | alpha255;
+        const Lanes premultiplied = div255(s * sa);
+        Bytes bytes{};
+        std::memcpy(&bytes, dst, 4);
+        const Lanes under = __builtin_convertvector(bytes, Lanes);
+        const Lanes out = (premultiplied + div255(under * static_cast<std::uint16_t>(255 - sa))) & keep;
+        bytes = __builtin_convertvector(out, Bytes);
+        std::memcpy(dst, &bytes, 4);
+    };
+    const Uint32 alphaFactor = factor[laneOf[3]];
+
+    // Which edges bound a row on the left, which on the right, and which leave it whole or empty.
+    int leftEdges[3], rightEdges[3], levelEdges[3], leftCount = 0, rightCount = 0, levelCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (stepX[i] > 0)
+            leftEdges[leftCount++] = i;
+        else if (stepX[i] < 0)
+            rightEdges[rightCount++] = i;
+        else
+            levelEdges[levelCount++] = i;
+    }
 
     const i64 width = right - left;
     std::uint8_t* line = target.pixels + top * target.pitch + left * 4;
     for (i64 y = top; y < bottom; ++y, line += target.pitch) {
         // The row's span: where every edge function plus its bias is at least zero.
         i64 from = 0, to = width - 1;
-        for (int i = 0; i < 3; ++i) {
-            if (stepX[i] > 0)
-                from = std::max(from, -cut[i].q);
-            else if (stepX[i] < 0)
-                to = std::min(to, cut[i].q);
-            else if (row[i] + bias[i] < 0)
-                to = -1;
-            cut[i].next();
+        for (int j = 0; j < leftCount; ++j) {
+            FloorSteps& e = cut[leftEdges[j]];
+            from = std::max(from, -e.q);
+            e.next();
         }
+        for (int j = 0; j < rightCount; ++j) {
+            FloorSteps& e = cut[rightEdges[j]];
+            to = std::min(to, e.q);
+            e.next();
+        }
+        for (int j = 0; j < levelCount; ++j)
+            if (row[levelEdges[j]] + bias[levelEdges[j]] < 0) to = -1;
         auto* dst = reinterpret_cast<std::uint32_t*>(line) + from;
         if (from > to) {
-        } else if (uniform) {
+        } else if (varyingCount == 0) {
             for (i64 x = from; x <= to; ++x)
-                blend(dst++, c[0].r, c[0].g, c[0].b, c[0].a);
+                blend(dst++, factor, alphaFactor);
         } else {
-            i64 numerator[4];
-            Uint32 value[4];
-            for (int k = 0; k < 4; ++k) {
-                const Channel& ch = channel[k];
-                value[k] = ch.value;
-                numerator[k] = 0;
-                if (ch.varies)
-                    for (int i = 0; i < 3; ++i)
-                        numerator[k] += (row[i] + from * stepX[i]) * ch.weight[i];
+            i64 quotient[4], remainder[4];
+            for (int j = 0; j < varyingCount; ++j) {
+                const i64 n = varying[j].rowNumerator +
+                              from * (varying[j].quotientStep * area + varying[j].remainderStep);
+                quotient[j] = byArea.floor(n);
+                remainder[j] = n - quotient[j] * area;
             }
             for (i64 x = from; x <= to; ++x) {
-                for (int k = 0; k < 4; ++k)
-                    if (channel[k].varies) {
-                        value[k] = static_cast<Uint32>(byArea.floor(numerator[k]));
-                        numerator[k] += channel[k].stepX;
+                Lanes f = factor;
+                Uint32 fa = alphaFactor;
+                for (int j = 0; j < varyingCount; ++j) {
+                    const auto q = static_cast<std::uint16_t>(quotient[j]);
+                    if (varying[j].channel == 3)
+                        fa = q;
+                    else
+                        f += unit[varying[j].channel] * q;
+                    quotient[j] += varying[j].quotientStep;
+                    remainder[j] += varying[j].remainderStep;
+                    if (remainder[j] >= area) {
+                        remainder[j] -= area;
+                        ++quotient[j];
                     }
-                blend(dst++, value[0], value[1], value[2], value[3]);
+                }
+                blend(dst++, f, fa);
             }
         }
         for (int i = 0; i < 3; ++i)
             row[i] += stepY[i];
+        for (int j = 0; j < varyingCount; ++j)
+            varying[j].rowNumerator += varying[j].stepY;
     }
     return true;
 }
