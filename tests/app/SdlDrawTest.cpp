@@ -149,7 +149,7 @@ TEST(SdlDraw, BlendedTrianglesMatchSdlsSoftwareRendererExactly) {
          [](plat::DrawList& l, const plat::Glyph& g) {
              l.addRect({2, 3}, {20.4f, 15.6f}, {10, 200, 30, 160});
              l.addRect({10, 10}, {40, 12}, {250, 250, 250, 255});
-             l.addTexturedRect({22, 2}, {50, 30}, {g.u0, g.v0}, {g.u1, g.v1}, {255, 220, 0, 255});
+             l.addTexturedRect({22, 2}, {50, 30}, {g.u0, g.v0}, {g.u1, g.v1}, {255, 220, 0, 180});
              l.addTexturedRect({30, 20}, {58, 44}, {g.u1, g.v1}, {g.u0, g.v0}, {40, 40, 255, 200});
              // A quad that is not upright, and one whose corners differ in colour.
              const std::uint32_t a = l.addVertex({5, 30}, {0, 0, 0, 200}),

@@ -37,6 +37,7 @@ SdlDraw::SdlDraw(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(rende
 }
 
 SdlDraw::~SdlDraw() {
+    forgetScaledGlyphs();
     if (still_) SDL_DestroyTexture(still_);
     if (texture_) SDL_DestroyTexture(texture_);
 }
@@ -69,6 +70,9 @@ bool SdlDraw::upload(const plat::GlyphAtlas& atlas, std::string* error) {
         fail(error, "cannot upload the glyph texture");
         return false;
     }
+    forgetScaledGlyphs();
+    // Without it glyphs are copied by SDL alone, as before.
+    atlasSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(rgba_.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     generation_ = atlas.generation();
     return true;
 }
@@ -139,6 +143,57 @@ SDL_Surface* SdlDraw::softSurface() const {
         SDL_RenderIsClipEnabled(renderer_) || scaleX != 1.0f || scaleY != 1.0f)
         return nullptr;
     return surface;
+}
+
+void SdlDraw::forgetScaledGlyphs() {
+    for (auto& [key, glyph] : scaledGlyphs_)
+        SDL_FreeSurface(glyph);
+    scaledGlyphs_.clear();
+    if (atlasSurface_) SDL_FreeSurface(atlasSurface_);
+    atlasSurface_ = nullptr;
+}
+
+bool SdlDraw::copyScaledGlyph(SDL_Surface* surface, const SDL_Rect& glyph, const SDL_FRect& dst,
+                              const SDL_Color& color) {
+    SDL_Rect src = glyph;
+    // SDL_RenderCopyF's own checks, then the whole pixels its software renderer keeps.
+    const SDL_Rect texture{0, 0, textureWidth_, textureHeight_};
+    if (!atlasSurface_ || !SDL_IntersectRect(&src, &texture, &src)) return false;
+    const SDL_FRect screen{0, 0, static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    if (!SDL_HasIntersectionF(&dst, &screen)) return true; // SDL draws nothing
+    SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                static_cast<int>(dst.h)};
+    // Copies at the glyph's own size, and those crossing an edge of the surface, take other paths.
+    if ((src.w == at.w && src.h == at.h) || at.x < 0 || at.y < 0 || at.x + at.w > surface->w ||
+        at.y + at.h > surface->h || at.w > 65535 || at.h > 65535)
+        return false;
+    SDL_SetTextureAlphaMod(texture_, color.a);
+    SDL_SetTextureColorMod(texture_, color.r, color.g, color.b);
+    if (at.w <= 0 || at.h <= 0) return true; // scaled to nothing
+    // SDL scales the glyph into a surface of its own, then blends that with the colour; the scaled
+    // glyph depends on nothing else, so it is kept and only the blend is done again.
+    const std::array<int, 6> key{src.x, src.y, src.w, src.h, at.w, at.h};
+    auto it = scaledGlyphs_.find(key);
+    if (it == scaledGlyphs_.end()) {
+        if (scaledGlyphs_.size() >= 512) {
+            for (auto& [k, kept] : scaledGlyphs_)
+                SDL_FreeSurface(kept);
+            scaledGlyphs_.clear();
+        }
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!scaled) return false;
+        if (SDL_SoftStretchLinear(atlasSurface_, &src, scaled, nullptr) != 0) {
+            SDL_FreeSurface(scaled);
+            return false;
+        }
+        SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_BLEND);
+        it = scaledGlyphs_.emplace(key, scaled).first;
+    }
+    SDL_SetSurfaceColorMod(it->second, color.r, color.g, color.b);
+    SDL_SetSurfaceAlphaMod(it->second, color.a);
+    SDL_Rect whole{0, 0, at.w, at.h};
+    SDL_LowerBlit(it->second, &whole, surface, &at);
+    return true;
 }
 
 bool SdlDraw::softGeometry(const plat::DrawList& list, std::size_t firstIndex, std::size_t count,
@@ -264,6 +319,11 @@ bool SdlDraw::softGeometry(const plat::DrawList& list, std::size_t firstIndex, s
         src.h = static_cast<int>(v[b].v * texHf - static_cast<float>(src.y));
         SDL_FRect dst{x(a), y(a), x(b) - x(a), y(b) - y(a)};
         const SDL_Color col = colorOf(k0);
+        havePrev = false;
+        if (src.w > 0 && src.h > 0) {
+            land();
+            if (copyScaledGlyph(surface, src, dst, col)) continue;
+        }
         queued = true;
         if (src.w != 0 && src.h != 0) {
             SDL_SetTextureAlphaMod(texture_, col.a);
@@ -290,7 +350,6 @@ bool SdlDraw::softGeometry(const plat::DrawList& list, std::size_t firstIndex, s
             SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
             ok = SDL_RenderFillRectF(renderer_, &dst) == 0;
         }
-        havePrev = false;
     }
     if (havePrev && ok) ok = triangle(prev);
     SDL_SetRenderDrawBlendMode(renderer_, drawBlend);

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+struct SDL_Color;
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -49,6 +54,11 @@ class SdlDraw {
     // upright rectangle become its rectangle copies and fills), with the triangles blended here.
     bool softGeometry(const plat::DrawList& list, std::size_t firstIndex, std::size_t count,
                       SDL_Surface* surface);
+    // A glyph's rectangle copied as SDL's software renderer copies it, from a kept copy of the
+    // glyph scaled to that size; false when the copy is one only SDL itself makes the same.
+    bool copyScaledGlyph(SDL_Surface* surface, const SDL_Rect& glyph, const SDL_FRect& dst,
+                         const SDL_Color& color);
+    void forgetScaledGlyphs();
     // The still prefix in its picture, drawn again when it changed; false when it cannot be kept.
     bool stillPicture(const plat::DrawList& list);
 
@@ -56,8 +66,10 @@ class SdlDraw {
     SDL_Texture* texture_ = nullptr;
     std::uint32_t generation_ = 0;
     int textureWidth_ = 0, textureHeight_ = 0;
-    std::vector<std::uint8_t> rgba_; // the atlas expanded to white with coverage as alpha
-    bool snap_ = false;              // software renderer: hand it whole-pixel positions
+    std::vector<std::uint8_t> rgba_;      // the atlas expanded to white with coverage as alpha
+    SDL_Surface* atlasSurface_ = nullptr; // those pixels, to scale glyphs from
+    std::map<std::array<int, 6>, SDL_Surface*> scaledGlyphs_; // by source rectangle and size
+    bool snap_ = false; // software renderer: hand it whole-pixel positions
     std::vector<float> snapped_;
     const float* xy_ = nullptr;
     int xyStride_ = 0;

@@ -104,6 +104,15 @@ bool PixelTarget::of(SDL_Surface* surface, PixelTarget& out) {
     out.bShift = f->Bshift;
     out.aShift = f->Ashift;
     out.hasAlpha = f->Amask != 0;
+    const auto lane = [](int shift) {
+        return std::endian::native == std::endian::little ? shift / 8 : 3 - shift / 8;
+    };
+    const int r = lane(out.rShift), g = lane(out.gShift), b = lane(out.bShift);
+    const int lanes[4] = {r, g, b, out.hasAlpha ? lane(out.aShift) : 6 - r - g - b};
+    for (int k = 0; k < 4; ++k) {
+        out.laneUnit[k][lanes[k]] = 1;
+        if (k < 3 || out.hasAlpha) out.laneKeep[lanes[k]] = 0xff; // SDL writes no alpha where there is none
+    }
     return true;
 }
 
@@ -158,23 +167,13 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], S
     // then blended over what is there. The four channels are worked at once, in the order the
     // pixel's bytes lie in memory; where a channel is not modulated its factor is 255, which
     // leaves it as it is, as premultiplying by an alpha of 255 does.
-    const auto lane = [](int shift) {
-        return std::endian::native == std::endian::little ? shift / 8 : 3 - shift / 8;
-    };
-    const int laneOf[4] = {lane(target.rShift), lane(target.gShift), lane(target.bShift),
-                           target.hasAlpha
-                               ? lane(target.aShift)
-                               : 6 - lane(target.rShift) - lane(target.gShift) - lane(target.bShift)};
+    Lanes unit[4], keep;
+    for (int k = 0; k < 4; ++k)
+        std::memcpy(&unit[k], target.laneUnit[k], sizeof(Lanes));
+    std::memcpy(&keep, target.laneKeep, sizeof(Lanes));
+    const Lanes rgb = (unit[0] + unit[1] + unit[2]) * 0xffff, alpha255 = unit[3] * 255;
+    const Lanes tex = unit[0] * texel.r + unit[1] * texel.g + unit[2] * texel.b + unit[3] * texel.a;
     const Uint8 SDL_Color::*field[4] = {&SDL_Color::r, &SDL_Color::g, &SDL_Color::b, &SDL_Color::a};
-    Lanes tex{}, unit[4]{}, rgb{}, alpha255{}, keep{};
-    const Uint8 texelOf[4] = {texel.r, texel.g, texel.b, texel.a};
-    for (int k = 0; k < 4; ++k) {
-        tex[laneOf[k]] = texelOf[k];
-        unit[k][laneOf[k]] = 1;
-    }
-    rgb = (unit[0] + unit[1] + unit[2]) * 0xffff;
-    alpha255 = unit[3] * 255;
-    keep = rgb | (target.hasAlpha ? unit[3] * 0xffff : Lanes{}); // SDL writes no alpha where there is none
 
     // A channel the corners share is exactly that value everywhere (the weights sum to the area);
     // the others are interpolated: numerator at the pixel, floor by the area, stepped along a row.
@@ -191,9 +190,9 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], S
     for (int k = 0; k < 4; ++k) {
         const Uint8 v0 = c[0].*field[k], v1 = c[1].*field[k], v2 = c[2].*field[k];
         if (!modulate[k]) {
-            factor[laneOf[k]] = 255;
+            factor += unit[k] * 255;
         } else if (uniform || (v0 == v1 && v1 == v2)) {
-            factor[laneOf[k]] = v0;
+            factor += unit[k] * v0;
         } else {
             Varying& v = varying[varyingCount++];
             v.channel = k;
@@ -218,7 +217,9 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], S
         bytes = __builtin_convertvector(out, Bytes);
         std::memcpy(dst, &bytes, 4);
     };
-    const Uint32 alphaFactor = factor[laneOf[3]];
+    const Uint32 alphaFactor = !modulateAlpha                                               ? 255
+                               : varyingCount > 0 && varying[varyingCount - 1].channel == 3 ? 0
+                                                                                            : c[0].a;
 
     // Which edges bound a row on the left, which on the right, and which leave it whole or empty.
     int leftEdges[3], rightEdges[3], levelEdges[3], leftCount = 0, rightCount = 0, levelCount = 0;
@@ -253,6 +254,20 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], S
         } else if (varyingCount == 0) {
             for (i64 x = from; x <= to; ++x)
                 blend(dst++, factor, alphaFactor);
+        } else if (varyingCount == 1 && varying[0].channel == 3) {
+            // Soft rims: only the alpha changes across the triangle.
+            const Varying& v = varying[0];
+            const i64 n = v.rowNumerator + from * (v.quotientStep * area + v.remainderStep);
+            i64 quotient = byArea.floor(n), remainder = n - quotient * area;
+            for (i64 x = from; x <= to; ++x) {
+                blend(dst++, factor, static_cast<Uint32>(quotient));
+                quotient += v.quotientStep;
+                remainder += v.remainderStep;
+                if (remainder >= area) {
+                    remainder -= area;
+                    ++quotient;
+                }
+            }
         } else {
             i64 quotient[4], remainder[4];
             for (int j = 0; j < varyingCount; ++j) {

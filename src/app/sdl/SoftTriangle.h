@@ -13,6 +13,10 @@ struct PixelTarget {
     SDL_Rect bounds{}; // the surface's size, cut to its clip rectangle
     int rShift = 0, gShift = 0, bShift = 0, aShift = 0;
     bool hasAlpha = false;
+    // Per channel (r, g, b, a: a is the unused byte where there is no alpha), a one in the lane of
+    // its byte; and the lanes SDL writes.
+    alignas(16) std::uint16_t laneUnit[4][8]{};
+    alignas(16) std::uint16_t laneKeep[8]{};
 
     // Null when the surface is not one of those (then SDL draws everything itself).
     static bool of(SDL_Surface* surface, PixelTarget& out);
