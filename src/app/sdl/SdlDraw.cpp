@@ -98,14 +98,14 @@ bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, st
         xyStride_ = static_cast<int>(2 * sizeof(float));
     }
     std::size_t first = 0;
-    if (keepStill_ && list.stillIndices > 0 && stillPicture(list)) {
+    SDL_Surface* soft = softSurface();
+    if (keepStill_ && list.stillIndices > 0 && stillPicture(list, soft)) {
         if (SDL_RenderCopy(renderer_, still_, nullptr, nullptr) != 0) {
             fail(error, "cannot draw the frame");
             return false;
         }
         first = list.stillIndices;
     }
-    SDL_Surface* soft = softSurface();
     if (soft ? !softGeometry(list, first, list.indices.size() - first, soft)
              : !geometry(list, first, list.indices.size() - first)) {
         fail(error, "cannot draw the frame");
@@ -357,14 +357,17 @@ bool SdlDraw::softGeometry(const plat::DrawList& list, std::size_t firstIndex, s
     return ok;
 }
 
-bool SdlDraw::stillPicture(const plat::DrawList& list) {
+bool SdlDraw::stillPicture(const plat::DrawList& list, SDL_Surface* soft) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || SDL_GetRenderTarget(renderer_)) return false;
     // Only a list laid out for exactly this screen lines up with a picture of it.
     if (list.screen.x != static_cast<float>(w) || list.screen.y != static_cast<float>(h)) return false;
-    if (!still_ || w != stillWidth_ || h != stillHeight_) {
+    // In the format of the surface it is copied onto, the copy is a plain one.
+    const Uint32 format = soft ? soft->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    if (!still_ || w != stillWidth_ || h != stillHeight_ || format != stillFormat_) {
         if (still_) SDL_DestroyTexture(still_);
-        still_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        still_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        stillFormat_ = format;
         stillValid_ = false;
         if (!still_) {
             keepStill_ = false; // no targets here: draw everything, every frame

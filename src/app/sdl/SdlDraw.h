@@ -60,7 +60,7 @@ class SdlDraw {
                          const SDL_Color& color);
     void forgetScaledGlyphs();
     // The still prefix in its picture, drawn again when it changed; false when it cannot be kept.
-    bool stillPicture(const plat::DrawList& list);
+    bool stillPicture(const plat::DrawList& list, SDL_Surface* soft);
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
@@ -78,6 +78,7 @@ class SdlDraw {
     bool blendItself_ = true;
     SDL_Texture* still_ = nullptr;
     int stillWidth_ = 0, stillHeight_ = 0;
+    std::uint32_t stillFormat_ = 0;
     bool stillValid_ = false;
     std::uint64_t stillGeneration_ = 0;
 };
