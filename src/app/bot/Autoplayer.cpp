@@ -48,17 +48,6 @@ Box boxOf(const plat::Object& o, plat::Vec2 size, plat::Vec2 offset) {
     return b;
 }
 
-// Shown, and on top where a finger would press it.
-bool shownButton(plat::World& w, const std::string& name) {
-    plat::Object* o = w.find(name);
-    auto* rect = o ? o->find<plat::UiRect>() : nullptr;
-    if (!rect) return false;
-    for (plat::Object* top = w.ui().hit(rect->rect(w.screenSize()).center()).get(); top;
-         top = top->parent().get())
-        if (top == o) return true;
-    return false;
-}
-
 template <class T> T* firstOf(plat::World& w) {
     T* found = nullptr;
     w.forEachObject([&](plat::Object& o) {
@@ -71,7 +60,18 @@ template <class T> T* firstOf(plat::World& w) {
 } // namespace
 
 Autoplayer::Autoplayer(plat::World& world, std::uint64_t seed, Skill skill)
-    : world_(world), random_(seed), skill_(skill) {}
+    : world_(world), index_(world), random_(seed), skill_(skill) {}
+
+// Shown, and on top where a finger would press it.
+bool Autoplayer::shownButton(std::string_view name) const {
+    plat::Object* o = index_.find(name);
+    auto* rect = o ? o->find<plat::UiRect>() : nullptr;
+    if (!rect) return false;
+    for (plat::Object* top = world_.ui().hit(rect->rect(world_.screenSize()).center()).get(); top;
+         top = top->parent().get())
+        if (top == o) return true;
+    return false;
+}
 
 void Autoplayer::refreshSceneParts() const {
     if (partsScene_ == world_.sceneLoads()) return;
@@ -135,14 +135,16 @@ void Autoplayer::observe() {
     // below a parent.
     const auto* script = scenePart<game::EnemyController>(levelScript_);
     const bool balloonLevel = script && script->Balloon;
-    world_.forEachObject([&](plat::Object& o) {
-        if (o.removalRequested()) return;
+    for (const plat::ObjectHandle& h : index_.targets()) {
+        const plat::Object* found = h.get();
+        if (!found || found->removalRequested()) continue;
+        const plat::Object& o = *found;
         const bool foe = o.tag() == "Enemy";
         const bool balloon = balloonLevel && !foe && !o.parent() && o.find<game::Balloon>();
-        if (!foe && !balloon) return;
+        if (!foe && !balloon) continue;
         // A foe rides its stand: the stand is what moves.
         const plat::Object* mover = foe ? o.parent().get() : &o;
-        if (!mover) return;
+        if (!mover) continue;
         Seen s{mover->handle(), mover->position().xy(), {}, frame};
         for (const Seen& old : seen_)
             if (old.object == s.object) {
@@ -152,7 +154,7 @@ void Autoplayer::observe() {
                 if (frame == old.frame) s = old;
             }
         now.push_back(s);
-    });
+    }
     seen_ = std::move(now);
 }
 
@@ -164,7 +166,7 @@ plat::Vec2 Autoplayer::velocityOf(const plat::Object& o) const {
 
 // Clicks a button a moment after it is first seen; true while that is under way.
 bool Autoplayer::press(const char* name) {
-    if (!shownButton(world_, name)) return false;
+    if (!shownButton(name)) return false;
     if (button_ != name) {
         // A moment to read the screen first.
         button_ = name;
@@ -187,16 +189,15 @@ const char* Autoplayer::wantedPurchase() const {
 
 plat::PointerSample Autoplayer::decide() {
     // With coins to spend, home to the shop first; the menu's play goes on to the next level.
-    if (shownButton(world_, "NextLevelButton") && wantedPurchase() && press("WinMenu.HomeButton"))
-        return up();
+    if (shownButton("NextLevelButton") && wantedPurchase() && press("WinMenu.HomeButton")) return up();
     if (press("NextLevelButton")) return up();
-    if (shownButton(world_, "ExitMenu")) {
+    if (shownButton("ExitMenu")) {
         // In the shop: stock up, then back to the menu.
         const char* buy = wantedPurchase();
         if (buy && press(buy)) return up();
         if (press("ExitMenu")) return up();
     }
-    if (shownButton(world_, "PlayButton")) {
+    if (shownButton("PlayButton")) {
         if (wantedPurchase() && press("ShopButton")) return up();
         if (press("PlayButton")) return up();
     }
@@ -212,12 +213,12 @@ plat::PointerSample Autoplayer::decide() {
 bool Autoplayer::playing() const {
     game::Manage* m = game::Manage::live();
     return m && !m->Win && !m->Lose && !m->hit && !scenePart<game::StartGame>(startMenu_) &&
-           world_.find("Player");
+           index_.find("Player");
 }
 
 bool Autoplayer::startClick(const std::string& button) {
-    if (!shownButton(world_, button)) return false;
-    plat::Object* o = world_.find(button);
+    if (!shownButton(button)) return false;
+    plat::Object* o = index_.find(button);
     auto* rect = o ? o->find<plat::UiRect>() : nullptr;
     if (!rect) return false;
     button_ = button;
@@ -231,7 +232,7 @@ plat::PointerSample Autoplayer::click() {
     if (clickStage_ == 0) {
         clickStage_ = 1;
         // The button may have gone while we looked at it.
-        if (!shownButton(world_, button_)) {
+        if (!shownButton(button_)) {
             button_.clear();
             phase_ = Phase::Idle;
             return up();
@@ -248,13 +249,13 @@ bool Autoplayer::useItem() {
     auto* bar = scenePart<game::ButtonController>(itemBar_);
     if (!m || !bar || skill_ == Skill::Novice) return false;
     int incoming = 0;
-    world_.forEachObject([&](plat::Object& o) {
-        if (o.tag() != "EnemyArrow" && o.tag() != "BossArrow") return;
+    for (const plat::ObjectHandle& h : index_.opponentArrows()) {
+        const plat::Object* o = h.get();
         // Only those still flying our way; spent ones lie about.
-        if (auto* body = o.find<plat::Body>(); body && body->velocity().x < -0.5f) ++incoming;
-    });
-    const int foes = world_.countWithTag("Enemy");
-    const bool boss = world_.find("Boss") != nullptr;
+        if (auto* body = o ? o->find<plat::Body>() : nullptr; body && body->velocity().x < -0.5f) ++incoming;
+    }
+    const int foes = index_.foeCount();
+    const bool boss = index_.find("Boss") != nullptr;
     if (m->Life <= 50.0f && m->NumberOfLife > 0) return startClick("LifeButton");
     const bool danger = incoming >= 2 || (incoming >= 1 && (boss || m->Life <= 70.0f));
     if (danger && m->NumberOfShield > 0 && !bar->defensively()) return startClick("ShieldButton");
@@ -309,30 +310,32 @@ std::vector<const plat::Object*> Autoplayer::rankTargets() const {
         float score;
     };
     std::vector<Ranked> ranked;
-    const plat::Object* player = world_.find("Player");
+    const plat::Object* player = index_.find("Player");
     const plat::Vec2 me = player ? player->position().xy() : plat::Vec2{-7.0f, kGround};
-    world_.forEachObject([&](plat::Object& o) {
-        if (o.removalRequested()) return;
+    for (const plat::ObjectHandle& h : index_.targets()) {
+        const plat::Object* found = h.get();
+        if (!found || found->removalRequested()) continue;
+        const plat::Object& o = *found;
         float score = 0;
         if (o.tag() == "Enemy") {
             if (auto* e = o.find<game::Enemy>()) {
-                if (e->life() <= 0) return;
+                if (e->life() <= 0) continue;
                 // The one about to let go first, then the one that has waited longest.
                 score = 100.0f + (e->shooting() ? 50.0f : 0.0f) + e->shootTimer() * 5.0f;
             } else if (o.find<game::Boss>()) {
                 score = 300.0f;
             } else {
-                return;
+                continue;
             }
         } else if (o.find<game::Balloon>()) {
-            if (!onScreen(o.position().xy()) || o.position().y > 3.5f) return;
+            if (!onScreen(o.position().xy()) || o.position().y > 3.5f) continue;
             score = 10.0f + o.position().y; // the highest goes first
         } else {
-            return;
+            continue;
         }
         score -= (o.position().xy() - me).length() * 0.5f;
         if (targetFor(o)) ranked.push_back({&o, score});
-    });
+    }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const Ranked& a, const Ranked& b) { return a.score > b.score; });
     std::vector<const plat::Object*> out;
@@ -342,7 +345,7 @@ std::vector<const plat::Object*> Autoplayer::rankTargets() const {
 }
 
 bool Autoplayer::startShot() {
-    const plat::Object* pivot = world_.find("BowAim");
+    const plat::Object* pivot = index_.find("BowAim");
     if (!pivot) return false;
     drawFrames_ = static_cast<int>(std::lround(random_.realIn(0.3f, 0.6f) * 60.0f));
     LaunchRules rules;
@@ -409,7 +412,7 @@ plat::PointerSample Autoplayer::draw() {
     if (left == kReaimFrames && skill_ == Skill::Expert) {
         // A last look at the target before letting go.
         const plat::Object* foe = target_.get();
-        const plat::Object* pivot = world_.find("BowAim");
+        const plat::Object* pivot = index_.find("BowAim");
         if (foe && pivot)
             if (auto target = targetFor(*foe)) {
                 LaunchRules rules;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bot/Aim.h"
+#include "bot/SceneIndex.h"
 
 #include "platform/Handle.h"
 #include "platform/Input.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -56,6 +58,7 @@ class Autoplayer {
     plat::PointerSample decide();
     plat::PointerSample draw();
     plat::PointerSample click();
+    bool shownButton(std::string_view name) const;
     bool startClick(const std::string& button);
     bool press(const char* name);
     const char* wantedPurchase() const;
@@ -76,6 +79,7 @@ class Autoplayer {
     void pause(float lo, float hi);
 
     plat::World& world_;
+    mutable SceneIndex index_;
     plat::Random random_;
     Skill skill_;
     bool active_ = true;
