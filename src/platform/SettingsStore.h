@@ -100,6 +100,10 @@ class SettingsStore {
 
     const std::filesystem::path& file() const { return file_; }
 
+    // Counts the values set to something new since the store was made, so that a reader can tell
+    // whether what it read may have changed.
+    std::uint64_t changes() const { return changes_; }
+
     // Counts the file writes that succeeded, so a front end whose files live in a cache it must
     // sync (a browser's storage) can tell when there is something new to sync.
     std::uint64_t writeCount() const { return writeCount_.load(); }

@@ -41,10 +41,13 @@ void WinStars::OnFirstFrame() {
 
 void MapStars::OnFrame() {
     const plat::SettingsStore& store = world().store();
-    for (std::size_t i = 0; i < Rows.size(); ++i) {
-        const int best = std::clamp(store.get(starKey(static_cast<std::int32_t>(i + 1)), 0), 0, 3);
-        if (plat::Object* row = Rows[i][0].get(); row && row->parent()) row->parent()->setShown(best > 0);
-        if (best > 0) lightStars(Rows[i], best);
+    if (litAt_ != store.changes()) {
+        litAt_ = store.changes();
+        for (std::size_t i = 0; i < Rows.size(); ++i) {
+            const int best = std::clamp(store.get(starKey(static_cast<std::int32_t>(i + 1)), 0), 0, 3);
+            if (plat::Object* row = Rows[i][0].get(); row && row->parent()) row->parent()->setShown(best > 0);
+            if (best > 0) lightStars(Rows[i], best);
+        }
     }
     const Map* map = object().find<Map>();
     if (plat::Label* l = PageNumber.get(); l && map)

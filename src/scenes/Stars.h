@@ -32,6 +32,11 @@ class MapStars : public plat::Behaviour {
     plat::Ref<plat::Label> PageNumber;
 
     void OnFrame() override;
+
+  private:
+    // The store's change count when the stars were last lit: the map shows for many frames on end,
+    // and forty keys looked up each of them cost more than its drawing.
+    std::uint64_t litAt_ = ~std::uint64_t{0};
 };
 
 // Lights the first `earned` of three star images.
