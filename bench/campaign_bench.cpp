@@ -1,5 +1,6 @@
-// The bot's whole campaign, headless, once: levels 1 to 40 from a fresh store, as the campaign test
-// plays it. Reports frames a second and how many times faster than real time that is.
+// The bot's whole campaign, headless: levels 1 to 40 from a fresh store, as the campaign test plays
+// it. Reports frames a second and how many times faster than real time that is, and the largest
+// frames.
 
 #include "Report.h"
 
@@ -14,17 +15,85 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr std::uint64_t kSeed = 7; // the campaign test's
+const double kFrameSeconds = sim::RunOptions{}.dt;
+
+// One campaign, from a fresh store in a fresh folder.
+struct Run {
+    int status = -1;
+    double seconds = 0, frames = 0;
+    sim::FrameTimes times;
+};
+
+std::optional<Run> play(const std::vector<sim::Command>& commands, bool timeEachFrame, std::string& error) {
+    sim::TempDir dir;
+    if (!dir.create("longshot-bench", &error)) return std::nullopt;
+    sim::RunOptions options;
+    options.seed = kSeed;
+    options.dataDir = dir.path();   // on disk, so each save's syncs cost what they do for a player
+    options.backgroundSaves = true; // as the desktop game saves
+    Run run;
+    if (timeEachFrame) options.frameTimes = &run.times;
+    std::ostringstream out, err;
+    sim::Runner runner(options, out, err);
+    auto t0 = std::chrono::steady_clock::now();
+    run.status = runner.run(commands);
+    auto t1 = std::chrono::steady_clock::now();
+    run.seconds = std::chrono::duration<double>(t1 - t0).count();
+    // The world's frames only: those a full-screen advertisement holds up are left out, and the
+    // figure is the lower for it.
+    run.frames = static_cast<double>(runner.world().time().frame);
+    return run;
+}
+
+// The same, in a child process: it starts as cold as this one, with none of the pictures, faces and
+// sounds that the game keeps once made.
+std::optional<Run> playApart(const std::vector<sim::Command>& commands, bool timeEachFrame,
+                             std::string& error) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        error = "no pipe to a child process";
+        return std::nullopt;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        error = "no child process";
+        return std::nullopt;
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string why;
+        std::optional<Run> run = play(commands, timeEachFrame, why);
+        const bool sent = run && ::write(fds[1], &*run, sizeof *run) == static_cast<ssize_t>(sizeof *run);
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    Run run;
+    const bool got = ::read(fds[0], &run, sizeof run) == static_cast<ssize_t>(sizeof run);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!got) {
+        error = "the child process's campaign did not finish";
+        return std::nullopt;
+    }
+    return run;
+}
 
 struct Result {
     bool ran = false;
-    int status = -1;
-    double seconds = 0, frames = 0, gameSeconds = 0;
-    sim::FrameTimes times;
+    Run speed;  // nothing timed but the whole
+    Run framed; // every frame timed
 } result;
 
 void WholeCampaign(benchmark::State& state) {
@@ -39,35 +108,27 @@ void WholeCampaign(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        sim::TempDir dir;
+        // Twice, each from a cold start. Reading the thread's processor clock twice a frame takes
+        // the kernel's scheduler lock, a tenth of the whole run on a virtual machine; the speed is
+        // taken from a run that reads no clock inside it, the largest frames from one that times
+        // every frame.
         std::string error;
-        if (!dir.create("longshot-bench", &error)) {
+        std::optional<Run> speed = playApart(parsed.commands, false, error);
+        std::optional<Run> framed = speed ? play(parsed.commands, true, error) : std::nullopt;
+        if (!speed || !framed) {
             state.SkipWithError(error.c_str());
             return;
         }
-        sim::RunOptions options;
-        options.seed = kSeed;
-        options.dataDir = dir.path(); // on disk, so each save's syncs cost what they do for a player
-        result.times = {};
-        options.frameTimes = &result.times;
-        options.backgroundSaves = true; // as the desktop game saves
-        std::ostringstream out, err;
-        sim::Runner runner(options, out, err);
-        auto t0 = std::chrono::steady_clock::now();
-        result.status = runner.run(parsed.commands);
-        auto t1 = std::chrono::steady_clock::now();
-        result.seconds = std::chrono::duration<double>(t1 - t0).count();
-        // The world's frames only: those a full-screen advertisement holds up are left out, and the
-        // figure is the lower for it.
-        result.frames = static_cast<double>(runner.world().time().frame);
-        result.gameSeconds = result.frames * options.dt;
+        result.speed = *speed;
+        result.framed = *framed;
         result.ran = true;
-        state.SetIterationTime(result.seconds);
+        state.SetIterationTime(result.speed.seconds);
     }
-    if (result.status != 0) state.SkipWithError("the bot did not win the campaign");
-    state.counters["frames"] = result.frames;
-    state.counters["frames_per_s"] = result.frames / result.seconds;
-    state.counters["x_real_time"] = result.gameSeconds / result.seconds;
+    if (result.speed.status != 0 || result.framed.status != 0)
+        state.SkipWithError("the bot did not win the campaign");
+    state.counters["frames"] = result.speed.frames;
+    state.counters["frames_per_s"] = result.speed.frames / result.speed.seconds;
+    state.counters["x_real_time"] = result.speed.frames * kFrameSeconds / result.speed.seconds;
 }
 BENCHMARK(WholeCampaign)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -78,21 +139,24 @@ int main(int argc, char** argv) {
     if (!bench::runBenchmarks(argc, argv)) return 1;
     if (!result.ran) return 0;
 
-    const double multiple = result.gameSeconds / result.seconds;
+    const Run& run = result.speed;
+    const sim::FrameTimes& times = result.framed.times;
+    const double playSeconds = run.frames * kFrameSeconds;
+    const double multiple = playSeconds / run.seconds;
     bench::Summary s;
-    s.info("campaign won by the bot", result.status == 0 ? "yes" : "no");
-    s.info("frames (60 a second of play)", bench::format("%.0f", result.frames));
-    s.info("play time", bench::format("%.0f s", result.gameSeconds));
-    s.info("wall time", bench::format("%.1f s", result.seconds));
-    s.info("frames a second", bench::format("%.0f", result.frames / result.seconds));
+    s.info("campaign won by the bot", run.status == 0 && result.framed.status == 0 ? "yes" : "no");
+    s.info("frames (60 a second of play)", bench::format("%.0f", run.frames));
+    s.info("play time", bench::format("%.0f s", playSeconds));
+    s.info("wall time", bench::format("%.2f s", run.seconds));
+    s.info("frames a second", bench::format("%.0f", run.frames / run.seconds));
     s.atLeast("multiple of real time", "campaign_x_realtime", multiple, "%.0f x", 1000.0);
-    s.atMost("largest frame, scene loads apart", "frame_max_ms", result.times.maxMs, "%.2f ms", 1.0);
-    s.atMost("largest scene-load frame", "scene_load_max_ms", result.times.maxSceneLoadMs, "%.2f ms", 2.0);
-    s.info("frames over 1 ms", bench::format("%.0f", static_cast<double>(result.times.framesOver1Ms)) +
-                                   " of " + bench::format("%.0f", static_cast<double>(result.times.frames)));
-    s.info("largest frame, processor time", bench::format("%.2f ms", result.times.maxCpuMs));
-    s.info("largest scene-load frame, processor time",
-           bench::format("%.2f ms", result.times.maxSceneLoadCpuMs));
+    s.info("wall time, every frame timed", bench::format("%.2f s", result.framed.seconds));
+    s.atMost("largest frame, scene loads apart", "frame_max_ms", times.maxMs, "%.2f ms", 1.0);
+    s.atMost("largest scene-load frame", "scene_load_max_ms", times.maxSceneLoadMs, "%.2f ms", 2.0);
+    s.info("frames over 1 ms", bench::format("%.0f", static_cast<double>(times.framesOver1Ms)) + " of " +
+                                   bench::format("%.0f", static_cast<double>(times.frames)));
+    s.info("largest frame, processor time", bench::format("%.2f ms", times.maxCpuMs));
+    s.info("largest scene-load frame, processor time", bench::format("%.2f ms", times.maxSceneLoadCpuMs));
     s.print("Campaign speed");
     return 0;
 }
