@@ -6,7 +6,7 @@ namespace game {
 
 void ArtAhead::OnFrame() {
     if (done_) return;
-    done_ = !screens::drawAhead(next_++);
+    done_ = !screens::drawAhead(next_++, rehearsal_);
 }
 
 } // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scenes/ScreensKit.h"
+
 #include "platform/Behaviour.h"
 
 namespace game {
@@ -13,6 +15,7 @@ class ArtAhead : public plat::Behaviour {
   private:
     int next_ = 0;
     bool done_ = false;
+    screens::Rehearsal rehearsal_;
 };
 
 } // namespace game

@@ -202,6 +202,19 @@ std::tuple<float, float, float, float> key(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+plat::PictureRef drawVeil(Color c) {
+    Sketch s({1, 1});
+    s.box({0, 0}, {1, 1}, 0, c);
+    // Bands toward the top and bottom edges, each a little darker.
+    for (int i = 0; i < 12; ++i) {
+        float d = 0.022f * static_cast<float>(i + 1);
+        Color band = plat::rgb(0x000000, 0.035f);
+        s.box({0, 0}, {1, 0.3f - d}, 0, band);
+        s.box({0, 0.7f + d}, {1, 1}, 0, band);
+    }
+    return s.done("Veil");
+}
+
 } // namespace
 
 plat::PictureRef boardFace(Vec2 size, Board kind) {
@@ -278,16 +291,7 @@ float faceMiddle(Vec2 size) {
 }
 
 plat::PictureRef veil(Color c) {
-    Sketch s({1, 1});
-    s.box({0, 0}, {1, 1}, 0, c);
-    // Bands toward the top and bottom edges, each a little darker.
-    for (int i = 0; i < 12; ++i) {
-        float d = 0.022f * static_cast<float>(i + 1);
-        Color band = plat::rgb(0x000000, 0.035f);
-        s.box({0, 0}, {1, 0.3f - d}, 0, band);
-        s.box({0, 0.7f + d}, {1, 1}, 0, band);
-    }
-    return s.done("Veil");
+    return remembered(key(c), [&] { return drawVeil(c); });
 }
 
 plat::Object& board(plat::World& w, std::string_view name, plat::ObjectHandle parent, const Place& at,

@@ -7,6 +7,7 @@
 #include "platform/Shapes.h"
 #include "platform/Ui.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,8 +102,18 @@ std::vector<plat::Shape> backdropShapes(int band);
 // The level map's page of band `band` (0 to 3), drawn once.
 plat::PictureRef mapPagePicture(int band);
 
+// What drawing ahead keeps from one piece to the next: a world of its own, never shown, into which
+// the play scene's screens are built a part a piece, so that every face and picture they use is
+// drawn and remembered before the first real build asks for it.
+struct Rehearsal {
+    Rehearsal();
+    ~Rehearsal();
+    std::unique_ptr<plat::World> world;
+    Screens screens;
+};
+
 // Draws piece `piece` (from 0) of the art that the play scene's first build would otherwise draw
 // all at once, if it was not drawn yet; false once `piece` is past the last.
-bool drawAhead(int piece);
+bool drawAhead(int piece, Rehearsal& rehearsal);
 
 } // namespace game::screens

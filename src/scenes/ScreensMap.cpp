@@ -7,6 +7,8 @@
 #include "platform/World.h"
 
 #include <array>
+#include <iterator>
+#include <memory>
 #include <string>
 
 namespace game::screens {
@@ -118,14 +120,28 @@ plat::PictureRef mapPagePicture(int band) {
     return p;
 }
 
-bool drawAhead(int piece) {
-    // The backdrops, then the map's pages drawn from them: most of what a first build draws.
+Rehearsal::Rehearsal() = default;
+Rehearsal::~Rehearsal() = default;
+
+bool drawAhead(int piece, Rehearsal& rehearsal) {
+    // The backdrops, then the map's pages drawn from them, then the screens' faces, each part of
+    // them a frame's worth; then the rehearsal's world goes.
     constexpr int kBandCount = 4;
-    if (piece < 0 || piece >= 2 * kBandCount) return false;
-    if (piece < kBandCount)
+    using Part = void (*)(plat::World&, Screens&);
+    // In buildScreens' order, as later parts may use what earlier ones made.
+    constexpr Part kParts[] = {buildBackdrops, buildPlayOverlays, buildEndScreens, buildMenus, buildMap};
+    constexpr int kPartCount = static_cast<int>(std::size(kParts));
+    if (piece < 0 || piece > 2 * kBandCount + kPartCount) return false;
+    if (piece < kBandCount) {
         backdropShapes(piece);
-    else
+    } else if (piece < 2 * kBandCount) {
         mapPagePicture(piece - kBandCount);
+    } else if (piece < 2 * kBandCount + kPartCount) {
+        if (!rehearsal.world) rehearsal.world = std::make_unique<plat::World>();
+        kParts[piece - 2 * kBandCount](*rehearsal.world, rehearsal.screens);
+    } else {
+        rehearsal.world.reset();
+    }
     return true;
 }
 
