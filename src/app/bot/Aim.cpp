@@ -72,6 +72,50 @@ int firstUsefulStep(plat::Vec2 pos, plat::Vec2 vel, const Target& target, const 
     return static_cast<int>(std::clamp(k, 1.0f, static_cast<float>(steps)));
 }
 
+// True when no step from `first` to `steps` can bring the arrow's tip into the target's box, wherever
+// the target moves in that time: what the steps would find, told from the flight's closed form. The
+// arrow flies at a steady horizontal speed, so the steps at which its tip can be level with the
+// box's widest reach are known at once, and the heights it passes through over them are those of a
+// parabola. The bounds are widened far beyond any rounding, so a flight that could meet the box is
+// always stepped; most of a search's drags pass well above or below and end here.
+bool cannotMeet(plat::Vec2 pos, plat::Vec2 vel, const Target& target, const LaunchRules& rules, float delay,
+                int first, int steps) {
+    if (rules.gravity.x != 0.0f || vel.x <= 0.0f) return false;
+    constexpr double kMargin = 0.05;
+    const double h = rules.step;
+    const double t0 = delay + (first + 1) * h, t1 = delay + (steps + 1) * h;
+    const double vx = target.velocity.x, vy = target.velocity.y;
+    const double reach = rules.tipReach * 1.001 + kMargin;
+    // The steps at which the tip may be over the box's widest reach.
+    const double left = target.body.centre.x - target.body.half.x + std::min(vx * t0, vx * t1) - kMargin;
+    const double right = target.body.centre.x + target.body.half.x + std::max(vx * t0, vx * t1) + kMargin;
+    const double perStep = static_cast<double>(vel.x) * h;
+    const double kLo = std::max<double>(first, std::floor((left - reach - pos.x) / perStep));
+    const double kHi = std::min<double>(steps, std::ceil((right + reach - pos.x) / perStep));
+    if (kLo > kHi) return true;
+    // The height after k steps, as the steps add it up: pos + vel h k + g h^2 k (k + 1) / 2.
+    const double a = pos.y, b = static_cast<double>(vel.y) * h, c = 0.5 * rules.gravity.y * h * h;
+    auto height = [&](double k) { return a + b * k + c * k * (k + 1.0); };
+    double lowest = std::min(height(kLo), height(kHi)), highest = std::max(height(kLo), height(kHi));
+    if (c != 0.0) {
+        const double apex = std::clamp(-(b + c) / (2.0 * c), kLo, kHi);
+        lowest = std::min(lowest, height(apex));
+        highest = std::max(highest, height(apex));
+    }
+    // Where the box can be in height over the flight.
+    double offLow, offHigh;
+    if (target.bounces && target.yMax > target.yMin) {
+        offLow = target.yMin - target.anchorY;
+        offHigh = target.yMax - target.anchorY;
+    } else {
+        offLow = std::min({0.0, vy * t0, vy * t1});
+        offHigh = std::max({0.0, vy * t0, vy * t1});
+    }
+    const double bottom = target.body.centre.y - target.body.half.y + offLow - kMargin;
+    const double top = target.body.centre.y + target.body.half.y + offHigh + kMargin;
+    return highest + reach < bottom || lowest - reach > top;
+}
+
 } // namespace
 
 std::optional<Shot> fly(plat::Vec2 pivot, plat::Vec2 drag, const Target& target, const LaunchRules& rules,
@@ -91,6 +135,7 @@ std::optional<Shot> fly(plat::Vec2 pivot, plat::Vec2 drag, const Target& target,
     const int steps = static_cast<int>(kMaxFlight / h);
     const bool still = !target.bounces && target.velocity.x == 0.0f && target.velocity.y == 0.0f;
     const int first = firstUsefulStep(pos, vel, target, rules, steps);
+    if (cannotMeet(pos, vel, target, rules, delay, first, steps)) return std::nullopt;
     if (first > 1) {
         // Nothing can be struck before step `first`; the flight only has to stay above the ground
         // until then, and since the tip's height rises and then falls, its two ends tell.
