@@ -131,20 +131,19 @@ void GlyphAtlas::layOutFaces(Bake& bake) {
         g.v1 = static_cast<float>(oy + bm.h) * ih;
     }
     stbtt_PackEnd(&bake.pc);
-    // Down the texture, row by row, so what a frame rasterises in turn is one band of rows.
-    std::vector<std::int32_t> order(toRasterise_.size());
-    for (std::size_t k = 0; k < order.size(); ++k)
-        order[k] = static_cast<std::int32_t>(k);
-    std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-        const Unrasterised& ga = toRasterise_[static_cast<std::size_t>(a)];
-        const Unrasterised& gb = toRasterise_[static_cast<std::size_t>(b)];
-        return ga.y != gb.y ? ga.y < gb.y : ga.x < gb.x;
-    });
-    std::vector<std::int32_t> placeOf(order.size());
-    std::vector<Unrasterised> sorted(order.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        sorted[k] = toRasterise_[static_cast<std::size_t>(order[k])];
-        placeOf[static_cast<std::size_t>(order[k])] = static_cast<std::int32_t>(k);
+    // Down the texture, row by row, so what a frame rasterises in turn is one band of rows: placed
+    // by the row each starts on (a counting sort, rows being few).
+    std::vector<std::int32_t> placeOf(toRasterise_.size());
+    std::vector<std::size_t> firstOfRow(static_cast<std::size_t>(height_) + 1, 0);
+    for (const Unrasterised& g : toRasterise_)
+        ++firstOfRow[std::size_t{g.y} + 1];
+    for (std::size_t y = 1; y < firstOfRow.size(); ++y)
+        firstOfRow[y] += firstOfRow[y - 1];
+    std::vector<Unrasterised> sorted(toRasterise_.size());
+    for (std::size_t k = 0; k < toRasterise_.size(); ++k) {
+        const std::size_t at = firstOfRow[toRasterise_[k].y]++;
+        sorted[at] = toRasterise_[k];
+        placeOf[k] = static_cast<std::int32_t>(at);
     }
     toRasterise_ = std::move(sorted);
     for (std::vector<std::int32_t>& table : unrasterisedOf_)
