@@ -82,14 +82,15 @@ Census census(const plat::DrawList& list) {
 Census census720;
 
 // The heaviest moment well under way: arrows, trails and particles in the air. Built once; the
-// benchmarks only draw it, so each sees the same scene.
+// benchmarks only draw it, so each sees the same scene. Never destroyed: the world's registries
+// are statics made after it, gone at exit before it would be.
 bench::HeavyMoment& moment() {
-    static std::unique_ptr<bench::HeavyMoment> m;
-    if (!m) {
-        m = std::make_unique<bench::HeavyMoment>(1);
+    static bench::HeavyMoment* m = [] {
+        auto* made = new bench::HeavyMoment(1);
         for (int i = 0; i < 20; ++i)
-            m->frame();
-    }
+            made->frame();
+        return made;
+    }();
     return *m;
 }
 
