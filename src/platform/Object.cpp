@@ -110,12 +110,16 @@ void Object::setParent(ObjectHandle parent) {
     Vec3 pos = position();
     float rot = rotation();
     Vec3 scale = worldScale();
-    if (Object* old = parent_.get()) std::erase(old->children_, handle_);
+    if (Object* old = parent_.get()) {
+        std::erase(old->children_, handle_);
+        old->countPosedAbove(-posedInTree_);
+    }
     forgetWorldPose();
     parent_ = {};
     if (Object* np = parent.get()) {
         parent_ = parent;
         np->children_.push_back(handle_);
+        np->countPosedAbove(posedInTree_);
         Vec3 ps = np->worldScale();
         localScale_ = {ps.x != 0.0f ? scale.x / ps.x : 0.0f, ps.y != 0.0f ? scale.y / ps.y : 0.0f,
                        ps.z != 0.0f ? scale.z / ps.z : 0.0f};
@@ -140,6 +144,7 @@ Object* Object::findChild(std::string_view name) const {
 void Object::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     posed_ = posed_ || component->posed_;
+    if (component->posed_) countPosedAbove(1);
     Component& c = *component;
     components_.push_back(std::move(component));
     world_->componentAttached(c);
@@ -158,7 +163,15 @@ void Object::poseChanged() {
     notifyPoseChanged();
 }
 
+// From this object up to its root.
+void Object::countPosedAbove(int change) const {
+    if (change == 0) return;
+    for (const Object* o = this; o; o = o->parent_.get())
+        o->posedInTree_ += change;
+}
+
 void Object::notifyPoseChanged() {
+    if (posedInTree_ == 0) return;
     if (posed_)
         for (auto& c : components_)
             if (c->posed_) c->poseChanged();

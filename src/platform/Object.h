@@ -165,6 +165,7 @@ class Object {
     void poseChanged();
     void notifyPoseChanged();
     void forgetWorldPose();
+    void countPosedAbove(int change) const;
     // The pose in the world, worked out from the parent's when first asked after a change, then
     // kept: drawing and physics ask for it many times a frame, through chains of parents.
     struct WorldPose {
@@ -181,9 +182,12 @@ class Object {
     bool shownSelf_ = true;
     bool preserved_ = false;
     bool removalRequested_ = false;
-    bool built_ = false;                // creation callbacks may run
-    bool removed_ = false;              // the removal took effect; only the slot still holds it
-    bool posed_ = false;                // carries a component told of pose changes
+    bool built_ = false;   // creation callbacks may run
+    bool removed_ = false; // the removal took effect; only the slot still holds it
+    bool posed_ = false;   // carries a component told of pose changes
+    // Components told of pose changes on this object and below it: a move tells no subtree that
+    // has none, such as an archer's drawn parts.
+    mutable int posedInTree_ = 0;
     std::uint64_t refreshedInPass_ = 0; // see World::runCreationCallbacks
     std::uint64_t made_ = 0;            // its place in the world's order of creation
     Vec3 localPosition_{};

@@ -86,6 +86,7 @@ void Body::setType(BodyType type) {
     type_ = type;
     if (!body_) return;
     box2d(body_)->SetType(toB2(type));
+    if (type == BodyType::Dynamic) applyChangedSettings();
     // A body that stops moving on its own stands where its object is, to the last bit.
     if (type != BodyType::Dynamic && !placeDue_) {
         placeDue_ = true;
@@ -543,8 +544,10 @@ void PhysicsWorld::flushPending() {
     for (std::size_t i = 0; i < pendingColliders_.size(); ++i)
         if (pendingColliders_[i]->active()) pendingColliders_[i]->attach();
     pendingColliders_.clear();
+    // The settings act on dynamic bodies only; a body is given them again as it turns dynamic.
     for (b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext())
-        if (auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer)) body->applyChangedSettings();
+        if (b->GetType() == b2_dynamicBody)
+            if (auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer)) body->applyChangedSettings();
 }
 
 void PhysicsWorld::advance(float dt) {

@@ -495,7 +495,11 @@ void World::processRemovals() {
         if (s.generation != h.generation_ || !s.object) continue;
         Object* o = s.object.get();
         routines_.endOwnedBy(h);
-        if (Object* p = o->parent_.get()) std::erase(p->children_, h);
+        // A parent that stays loses the whole subtree; one that goes too is not reached any more.
+        if (Object* p = o->parent_.get()) {
+            std::erase(p->children_, h);
+            p->countPosedAbove(-o->posedInTree_);
+        }
         forgetLists(*o);
         s.object.reset();
         ++s.generation;

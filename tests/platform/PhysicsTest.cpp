@@ -270,6 +270,14 @@ TEST(Physics, FollowersArePlacedWhereTheirObjectsEndBeforeTheStep) {
     Object& rider = w.spawn("Rider", stand.handle());
     rider.add<Body>(BodyType::Kinematic);
     rider.setLocalPosition({0, 1, 0});
+    Object& holder = w.spawn("Holder", stand.handle()); // nothing on it is told of moves
+    Object& late = w.spawn("Late");                     // joins it after it was made
+    late.add<Body>(BodyType::Kinematic);
+    late.setPosition({0, -1, 0});
+    late.setParent(holder.handle());
+    Object& left = w.spawn("Left", stand.handle()); // leaves it, and must not be carried along
+    left.add<Body>(BodyType::Kinematic);
+    left.setParent({});
     Object& goer = w.spawn("Goer");
     goer.add<Body>(BodyType::Kinematic);
     goer.add<MovesAndGoes>();
@@ -289,7 +297,8 @@ TEST(Physics, FollowersArePlacedWhereTheirObjectsEndBeforeTheStep) {
     w.frame(kFrame);
     w.frame(kFrame);
 
-    for (const Object* o : {&stand, &rider, &arrow}) {
+    EXPECT_EQ(left.position(), (Vec3{0, 0, 0}));
+    for (const Object* o : {&stand, &rider, &late, &left, &arrow}) {
         SCOPED_TRACE(o->name());
         const b2Body* b = nativeOf(w, *o->find<Body>());
         ASSERT_NE(b, nullptr);
