@@ -31,6 +31,8 @@ class Behaviour : public Component {
 
     // Starts a timed routine owned by this behaviour's object; it ends when the object is removed.
     void StartRoutine(Routine routine);
+    // No frame step from now on: for a behaviour whose work is done for good (a stuck arrow).
+    void StopFrameSteps() { noFrameStep_ = true; }
 
   private:
     friend class World;

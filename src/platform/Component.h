@@ -65,9 +65,15 @@ class Animated : public Component {
   protected:
     Animated() { animated_ = true; }
     virtual void advance(float dt) = 0;
+    // From advance: nothing more to do until woken, so the frame stops visiting it after this turn.
+    void rest() { resting_ = true; }
+    // Advanced every frame again (from the next frame, when woken during the advances).
+    void wake();
 
   private:
     friend class World;
+    bool resting_ = false;
+    bool listed_ = false; // in the world's list of what it advances
 };
 
 } // namespace plat

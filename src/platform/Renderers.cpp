@@ -15,11 +15,20 @@ void LineRenderer::setPoint(int i, Vec2 p) {
     if (i >= 0 && static_cast<std::size_t>(i) < points_.size()) points_[static_cast<std::size_t>(i)] = p;
 }
 
+void TrailRenderer::setEmitting(bool on) {
+    emitting_ = on;
+    if (on) wake();
+}
+
 void TrailRenderer::advance(float dt) {
     for (Point& p : points_)
         p.age += dt;
     std::erase_if(points_, [&](const Point& p) { return p.age >= lifetime; });
-    if (!emitting) return;
+    if (!emitting_) {
+        // Faded out and not drawing any more: nothing to do until it is told to draw again.
+        if (points_.empty()) rest();
+        return;
+    }
     Vec2 at = object().position().xy();
     if (!points_.empty() && (points_.back().at - at).length() < 1e-3f) return;
     if (points_.size() >= kMaxPoints) points_.erase(points_.begin());

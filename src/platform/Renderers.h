@@ -57,9 +57,9 @@ class TrailRenderer : public Animated {
     float width = 0.08f;
     Color color = rgb(0xffffff, 0.6f);
     int sortOrder = -1;
-    bool emitting = true;
-
     TrailRenderer() { points_.reserve(kMaxPoints); }
+    bool emitting() const { return emitting_; }
+    void setEmitting(bool on);
     struct Point {
         Vec2 at;
         float age;
@@ -73,6 +73,7 @@ class TrailRenderer : public Animated {
 
   private:
     std::vector<Point> points_;
+    bool emitting_ = true;
 };
 
 // A one-off spray of particles from the object's position: starts when the object is first

@@ -203,6 +203,10 @@ void World::runFrameSteps() {
     bool dropped = false;
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = frameSteps_[i];
+        if (b->noFrameStep_) {
+            dropped = true;
+            continue;
+        }
         if (!isActive(*b)) continue;
         b->OnFrame();
         dropped = dropped || b->noFrameStep_;
@@ -212,15 +216,32 @@ void World::runFrameSteps() {
 
 void World::advanceAnimated() {
     advancingAnimated_ = true;
-    for (Animated* a : animated_)
-        if (isActive(*a)) a->advance(time_.dt);
+    bool rested = false;
+    for (Animated* a : animated_) {
+        if (!isActive(*a)) continue;
+        a->advance(time_.dt);
+        rested = rested || a->resting_;
+    }
     advancingAnimated_ = false;
+    if (rested)
+        std::erase_if(animated_, [](Animated* a) {
+            if (!a->resting_) return false;
+            a->listed_ = false;
+            return true;
+        });
     for (Animated* a : animatedLate_)
         insertSorted(animated_, a, madeThenAttached);
     animatedLate_.clear();
 }
 
+void Animated::wake() {
+    if (!resting_ && listed_) return;
+    resting_ = false;
+    if (!listed_) world().addAnimated(*this);
+}
+
 void World::addAnimated(Animated& a) {
+    a.listed_ = true;
     if (advancingAnimated_)
         animatedLate_.push_back(&a);
     else

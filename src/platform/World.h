@@ -162,6 +162,7 @@ class World {
     // The engine's own: objects, components and handles reach the world through these.
     friend class Object;
     friend class Component;
+    friend class Animated;
     friend class ObjectHandle;
     void componentAttached(Component& c);
     void refreshActivation(Object& root);

@@ -1,6 +1,8 @@
 // Covers World's frame: the order of behaviour calls, routines, removal, scene loads and templates.
 #include "EngineTestSupport.h"
 
+#include "platform/Renderers.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -238,4 +240,27 @@ TEST(FrameOrder, FrameStepsAndAnimationKeepTheSceneOrderAsThingsComeAndGo) {
     log.clear();
     w.frame(kFrame);
     EXPECT_EQ(log, (std::vector<std::string>{"B:frame", "A:frame", "a", "b", "a+"}));
+}
+
+// A trail that stopped drawing and faded out is left alone by the frame, and picks up again when it
+// is told to draw, even while the frame's animation is under way.
+TEST(FrameOrder, AFadedTrailRestsUntilItIsToldToDrawAgain) {
+    World w;
+    Object& o = w.spawn("Arrow");
+    auto& trail = o.add<TrailRenderer>();
+    trail.lifetime = 0.1f;
+    auto move = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            o.setPosition(o.position() + Vec3{0.1f, 0, 0});
+            w.frame(kFrame);
+        }
+    };
+    move(3);
+    EXPECT_EQ(trail.points().size(), 3u);
+    trail.setEmitting(false);
+    move(20);
+    EXPECT_TRUE(trail.points().empty());
+    trail.setEmitting(true);
+    move(3);
+    EXPECT_EQ(trail.points().size(), 3u);
 }

@@ -25,7 +25,7 @@ AudioManager* audio() {
 void stick(plat::Behaviour& arrow, plat::Body* body, const plat::Contact& contact) {
     plat::Object& self = arrow.object();
     self.setParent(contact.other);
-    if (auto* trail = self.find<plat::TrailRenderer>()) trail->emitting = false;
+    if (auto* trail = self.find<plat::TrailRenderer>()) trail->setEmitting(false);
     if (body) {
         body->turnsAlongFlight = false;
         body->setVelocity({0.0f, 0.0f});
@@ -104,6 +104,7 @@ void Arrow::OnContactBegin(const plat::Contact& contact) {
     plat::Object* other = contact.other.get();
     stick(*this, rb.get(), contact);
     hasHit = true;
+    StopFrameSteps(); // it turned along its flight; stuck, it has nothing more to do a frame
     if (!other) return;
     if (other->tag() == "Enemy") {
         if (soundOn() && audio()) audio()->PlayHit1();
@@ -127,6 +128,7 @@ void ThreeArrow::OnContactBegin(const plat::Contact& contact) {
     plat::Object* other = contact.other.get();
     stick(*this, rb.get(), contact);
     hasHit = true;
+    StopFrameSteps();
     if (!other) return;
     if (other->tag() == "Enemy") {
         if (audio()) audio()->PlayRandomHit();
