@@ -62,12 +62,14 @@ void Wait::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.resumeAt = p.scheduler->now() + seconds;
     p.suspendedFrame = p.scheduler->frame();
+    p.scheduler->waiting(p.resumeAt);
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.resumeAt = p.scheduler->now();
     p.suspendedFrame = p.scheduler->frame();
+    p.scheduler->waiting(p.resumeAt);
 }
 
 void RoutineScheduler::start(Routine routine, ObjectHandle owner) {
@@ -84,14 +86,21 @@ void RoutineScheduler::start(Routine routine, ObjectHandle owner) {
 
 void RoutineScheduler::resumeDue(double gameTime, std::uint64_t frame) {
     setClock(gameTime, frame);
+    if (gameTime + kTimeSlack < earliest_) return;
     resuming_ = true;
+    // Worked out again from every routine that goes on waiting: those left waiting below, and those
+    // resumed or started meanwhile as they wait again.
+    earliest_ = std::numeric_limits<double>::infinity();
     // Routines started while resuming are appended and wait for the next frame.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = entries_[i];
         if (!e.handle) continue;
         auto& p = e.handle.promise();
-        if (p.suspendedFrame >= frame || gameTime + kTimeSlack < p.resumeAt) continue;
+        if (p.suspendedFrame >= frame || gameTime + kTimeSlack < p.resumeAt) {
+            waiting(p.resumeAt);
+            continue;
+        }
         Routine::Handle h = e.handle;
         h.resume();
         if (h.done()) {
@@ -117,6 +126,7 @@ void RoutineScheduler::clear() {
     for (Entry& e : entries_)
         if (e.handle) e.handle.destroy();
     entries_.clear();
+    earliest_ = std::numeric_limits<double>::infinity();
 }
 
 std::size_t RoutineScheduler::running() const {

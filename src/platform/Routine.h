@@ -2,10 +2,12 @@
 
 #include "platform/Handle.h"
 
+#include <algorithm>
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -98,6 +100,8 @@ class RoutineScheduler {
         now_ = gameTime;
         frame_ = frame;
     }
+    // A routine waits until this game time.
+    void waiting(double until) { earliest_ = std::min(earliest_, until); }
 
   private:
     struct Entry {
@@ -107,6 +111,9 @@ class RoutineScheduler {
     void compact();
 
     std::vector<Entry> entries_;
+    // No routine is due before this game time (it may be earlier than the first one really due):
+    // most frames resume nothing, and need not look at every waiting routine to find so.
+    double earliest_ = std::numeric_limits<double>::infinity();
     double now_ = 0.0;
     std::uint64_t frame_ = 0;
     bool resuming_ = false;

@@ -264,3 +264,37 @@ TEST(FrameOrder, AFadedTrailRestsUntilItIsToldToDrawAgain) {
     move(3);
     EXPECT_EQ(trail.points().size(), 3u);
 }
+
+namespace {
+// Waits a given time, twice, noting each end.
+class Waiter : public Behaviour {
+  public:
+    Waiter(std::vector<std::string>& out, std::string name, double seconds)
+        : out_(out), name_(std::move(name)), seconds_(seconds) {}
+    void OnFirstFrame() override { StartRoutine(Waits()); }
+    Routine Waits() {
+        for (int i = 1; i <= 2; ++i) {
+            co_await Wait{seconds_};
+            out_.push_back(name_ + std::to_string(i) + "@" + std::to_string(world().time().frame));
+        }
+    }
+
+  private:
+    std::vector<std::string>& out_;
+    std::string name_;
+    double seconds_;
+};
+} // namespace
+
+// Frames with nothing due skip the waiting routines; one that starts, or waits again, with a shorter
+// wait than all the others must still be resumed on time.
+TEST(FrameOrder, AShortWaitBehindLongOnesEndsOnTime) {
+    std::vector<std::string> log;
+    World w;
+    w.spawn("Long").add<Waiter>(log, "long", 1.0);
+    runFrames(w, 10);
+    w.spawn("Short").add<Waiter>(log, "short", 0.25);
+    runFrames(w, 80);
+    // Frame 11 sets the short one up: its waits end 15 and 30 frames later; the long one's at 61.
+    EXPECT_EQ(log, (std::vector<std::string>{"short1@26", "short2@41", "long1@61"}));
+}
