@@ -85,6 +85,7 @@ void Body::release(int pass) {
 void Body::setType(BodyType type) {
     type_ = type;
     if (!body_) return;
+    world().physics().endCarry(this);
     box2d(body_)->SetType(toB2(type));
     if (type == BodyType::Dynamic) applyChangedSettings();
     // A body that stops moving on its own stands where its object is, to the last bit.
@@ -100,7 +101,9 @@ Vec2 Body::velocity() const {
 
 void Body::setVelocity(Vec2 v) {
     pendingVelocity_ = v;
-    if (body_) box2d(body_)->SetLinearVelocity(toB2(v));
+    if (!body_) return;
+    world().physics().endCarry(this);
+    box2d(body_)->SetLinearVelocity(toB2(v));
 }
 
 float Body::angularVelocity() const {
@@ -109,7 +112,9 @@ float Body::angularVelocity() const {
 
 void Body::setAngularVelocity(float degreesPerSecond) {
     pendingAngular_ = degreesPerSecond;
-    if (body_) box2d(body_)->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    if (!body_) return;
+    world().physics().endCarry(this);
+    box2d(body_)->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
 
 void Body::addImpulse(Vec2 impulse) {
@@ -521,15 +526,19 @@ void PhysicsWorld::cancel(Body* body) {
         std::erase(followersMoved_, body);
         body->placeDue_ = false;
     }
-    if (body->carried_) {
-        std::erase(carried_, body);
-        body->carried_ = false;
-        // The speed it was carried with was the step's, not its own: a body switched off now would
-        // keep it and, brought back, drift away from its object for good.
-        if (body->body_) {
-            box2d(body->body_)->SetLinearVelocity({0.0f, 0.0f});
-            box2d(body->body_)->SetAngularVelocity(0.0f);
-        }
+    endCarry(body);
+}
+
+// The speed a body was carried with is the step's, not its own: one switched off now would keep it
+// and, brought back, drift away from its object for good; one made dynamic, or given a speed of its
+// own, would have that speed taken away by the next step's stop.
+void PhysicsWorld::endCarry(Body* body) {
+    if (!body->carried_) return;
+    std::erase(carried_, body);
+    body->carried_ = false;
+    if (body->body_) {
+        box2d(body->body_)->SetLinearVelocity({0.0f, 0.0f});
+        box2d(body->body_)->SetAngularVelocity(0.0f);
     }
 }
 void PhysicsWorld::cancel(const Collider* collider) {

@@ -179,6 +179,7 @@ class PhysicsWorld {
     // A kinematic or static body's object moved: the body is placed there before the next step.
     void followerMoved(Body* body);
     void carrying(Body* body);
+    void endCarry(Body* body);
     void cancel(Body* body);
     void cancel(const Collider* collider);
     void flushPending();

@@ -367,3 +367,27 @@ TEST(Physics, ACarriedFollowerTakenOutAndBroughtBackStandsWithItsObject) {
         EXPECT_EQ(b->GetPosition().y, lift.position().y);
     }
 }
+
+// A follower the last step carried, made dynamic and given a speed (in either order), flies with
+// that speed: the step's stop must not take it away.
+TEST(Physics, ACarriedFollowerMadeDynamicKeepsTheSpeedItIsGiven) {
+    for (bool speedFirst : {false, true}) {
+        SCOPED_TRACE(speedFirst ? "speed, then dynamic" : "dynamic, then speed");
+        World w;
+        w.physics().setGravity({0, 0});
+        Object& lift = w.spawn("Lift");
+        Body& body = lift.add<Body>(BodyType::Kinematic);
+        lift.add<BoxCollider>().size = {2, 0.2f};
+        runFrames(w, 2);
+        lift.setPosition({0, 0.1f, 0});
+        w.frame(kFrame);
+        ASSERT_GT(nativeOf(w, body)->GetLinearVelocity().y, 0.0f) << "carried by the step";
+        if (speedFirst) body.setVelocity({2, 0});
+        body.setKinematic(false);
+        if (!speedFirst) body.setVelocity({2, 0});
+        w.frame(kFrame);
+        EXPECT_NEAR(body.velocity().x, 2.0f, 1e-4f);
+        EXPECT_NEAR(body.velocity().y, 0.0f, 1e-4f);
+        EXPECT_EQ(body.angularVelocity(), 0.0f);
+    }
+}
