@@ -1,6 +1,7 @@
 #!/usr/bin/env node
-// Puts the browser build's site together in one folder: the page (web/), the game's bundle, the
-// icons, the font's licence, and the offline worker with the list and digest of what it keeps.
+// Puts the browser build's site together in one folder: the page (web/, its scripts without their
+// comment lines), the game's bundle, the icons, the font's licence, and the offline worker with the
+// list and digest of what it keeps.
 // Each file also gets its brotli (.br) and gzip (.gz) copy where that is smaller, so any static
 // host that sends such copies (make serve does) sends the site compressed, without compressing it
 // on every request.
@@ -31,6 +32,13 @@ function main() {
 
   for (const name of fs.readdirSync(o.page)) {
     if (name === 'sw.js') continue;
+    if (name.endsWith('.js')) {
+      // The page's scripts go without their comment lines: they are for reading here, and every
+      // byte of the page is on the wire before the first frame.
+      const lines = fs.readFileSync(path.join(o.page, name), 'utf8').split('\n');
+      fs.writeFileSync(path.join(o.out, name), lines.filter((l) => !/^\s*\/\//.test(l)).join('\n'));
+      continue;
+    }
     fs.copyFileSync(path.join(o.page, name), path.join(o.out, name));
   }
   for (const name of ['longshot.js', 'longshot.wasm', 'longshot.data'])
