@@ -53,6 +53,7 @@ World::World(Services services, std::uint64_t seed)
     worlds.push_back(this);
     slots_.reserve(1024);
     handleSlots_.reserve(1024);
+    freeSlots_.reserve(1024); // a volley's spent arrows all go in one frame
     publishHandleTable(id_, handleSlots_);
     order_.reserve(1024);
     firstFrameDue_.reserve(256);
