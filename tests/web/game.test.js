@@ -226,6 +226,35 @@ test('a storage too full for the progress is told in the game, and the progress 
   }
 });
 
+test('progress the storage gives back before the game has compiled is in the game when it starts', async () => {
+  const {context, close} = await launch();
+  try {
+    const {page, errors} = await openGame(context);
+    const fingers = await Fingers.on(page);
+    await until(page, 'center PlayButton', shown, 'no main menu');
+    await tapButton(page, fingers, 'ShopButton');
+    await tapButton(page, fingers, 'BuyShield');
+    await page.waitForFunction(() => window.longshotProgressSaves >= 1, null, {timeout: 10000});
+    const coins = await probe(page, 'store Coin');
+
+    // A phone compiles the game for far longer than its storage takes to answer.
+    await page.addInitScript(() => {
+      for (const name of ['instantiate', 'instantiateStreaming']) {
+        const real = WebAssembly[name];
+        WebAssembly[name] = (...args) =>
+          new Promise((resolve) => setTimeout(resolve, 2000)).then(() => real.apply(WebAssembly, args));
+      }
+    });
+    await page.reload();
+    await waitForFirstFrame(page);
+    assert.equal(await probe(page, 'store Coin'), coins, 'the progress read during the compile was lost');
+    assert.equal(await probe(page, 'save failure'), '');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
 test('a browser without storage plays, says nothing is kept, and writes nothing', async () => {
   const {context, close} = await launch();
   try {
