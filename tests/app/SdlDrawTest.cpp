@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -205,6 +206,40 @@ TEST(SdlDraw, BlendedTrianglesMatchSdlsSoftwareRendererExactly) {
 }
 
 // Frames of play, the still picture kept by both, in the formats of a window and a screenshot.
+// A flat triangle as big as the screen, sampling the atlas's solid texel: SDL's own arithmetic
+// loses that texel to an int overflow and reads outside its texture (the title's backdrop at
+// 960x540 crashed), so it must come out in its own colour, for each screen the game runs at.
+TEST(SdlDraw, ScreenSizedTrianglesAreFilledWithTheirOwnColour) {
+    const plat::GlyphAtlas atlas;
+    constexpr SDL_Color kColor{34, 49, 63, 255};
+    for (const auto& [w, h] : {std::pair{960, 540}, std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        plat::DrawList list;
+        list.clear();
+        list.setSolidUv(atlas.whiteUv());
+        list.screen = {static_cast<float>(w), static_cast<float>(h)};
+        const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+        // Two triangles that do not make a rectangle SDL would fill (as the backdrop was laid out).
+        list.addTriangle({fw, 0.5f}, {fw, fh}, {0.5f, fh}, {kColor.r, kColor.g, kColor.b, kColor.a});
+        list.addTriangle({fw, 0.5f}, {0.5f, fh}, {0.5f, 0.5f}, {kColor.r, kColor.g, kColor.b, kColor.a});
+        Canvas canvas(w, h);
+        ASSERT_TRUE(canvas.renderer) << SDL_GetError();
+        SDL_FillRect(canvas.surface, nullptr, SDL_MapRGBA(canvas.surface->format, 200, 10, 10, 255));
+        sdl::SdlDraw draw(canvas.renderer, canvas.surface);
+        std::string why;
+        ASSERT_TRUE(draw.draw(list, atlas, &why)) << why;
+        SDL_RenderFlush(canvas.renderer);
+        const auto pixels = canvas.pixels();
+        std::vector<std::uint8_t> expected(pixels.size());
+        for (std::size_t i = 0; i < expected.size(); i += 4) {
+            const int x = static_cast<int>(i / 4) % w, y = static_cast<int>(i / 4) / w;
+            const bool covered = x >= 1 && y >= 1;
+            const SDL_Color c = covered ? kColor : SDL_Color{200, 10, 10, 255};
+            expected[i] = c.r, expected[i + 1] = c.g, expected[i + 2] = c.b, expected[i + 3] = c.a;
+        }
+        EXPECT_TRUE(pixels == expected) << w << "x" << h << ": " << difference(pixels, expected, w);
+    }
+}
+
 TEST(SdlDraw, FramesOfPlayBlendTheSameAsSdlsSoftwareRenderer) {
     constexpr int kW = 640, kH = 360;
     for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB888}) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -126,8 +125,9 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], S
     if (area == 0) return true; // SDL draws nothing for a flat triangle
     const bool clockwise = area > 0;
     area = area < 0 ? -area : area;
-    // SDL works the texel out as texel * area / area in an int.
-    if (i64{corners[2].texelX} * area > INT_MAX || i64{corners[2].texelY} * area > INT_MAX) return false;
+    // SDL works the texel out as texel * area / area in an int, which overflows for a triangle as big
+    // as a screen with the solid texel low in the atlas, and then reads outside its texture (a crash,
+    // or garbage). The texel is known here, so such a triangle is blended too, with its own colour.
 
     // The bounding box in whole pixels, cut to the target.
     const i64 minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});

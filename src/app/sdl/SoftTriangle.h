@@ -33,8 +33,9 @@ struct SoftCorner {
 // as `texel`) into the target, giving exactly the pixels SDL 2's software renderer gives for it:
 // the same half-pixel grid, the same top-left rule and the same integer arithmetic, but walking
 // each row's span instead of the whole bounding box and dividing once per step instead of per
-// pixel. False, drawing nothing, when the triangle lies outside the range where SDL's own
-// arithmetic stays within its integers: the caller lets SDL draw that one.
+// pixel. False, drawing nothing, when a corner lies so far away that SDL's own sums leave its
+// integers: the caller lets SDL draw that one. A big triangle whose texel SDL itself would lose
+// to an overflow (and read outside its texture for) is blended with the texel it samples.
 bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], SDL_Color texel);
 
 } // namespace sdl
