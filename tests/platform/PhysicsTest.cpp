@@ -336,6 +336,20 @@ TEST(Physics, AFollowerMovedALittleAFrameIsCarriedByTheStepAndStopsWithItsObject
     EXPECT_NEAR(box.position().y, 1.5f, 0.02f);
 }
 
+namespace {
+// A lift moved a little in the last frame, so that the step carried it there by velocity.
+Object& carriedLift(World& w) {
+    w.physics().setGravity({0, 0});
+    Object& lift = w.spawn("Lift");
+    lift.add<Body>(BodyType::Kinematic);
+    lift.add<BoxCollider>().size = {2, 0.2f};
+    runFrames(w, 2);
+    lift.setPosition({0, 0.1f, 0});
+    w.frame(kFrame);
+    return lift;
+}
+} // namespace
+
 // The speed a step carries a follower with is the step's, not the body's own: a follower hidden or
 // switched off before the next step, and brought back, must stand where its object stands, and
 // report no speed.
@@ -343,13 +357,8 @@ TEST(Physics, ACarriedFollowerTakenOutAndBroughtBackStandsWithItsObject) {
     for (bool hide : {true, false}) {
         SCOPED_TRACE(hide ? "hidden" : "switched off");
         World w;
-        w.physics().setGravity({0, 0});
-        Object& lift = w.spawn("Lift");
-        Body& body = lift.add<Body>(BodyType::Kinematic);
-        lift.add<BoxCollider>().size = {2, 0.2f};
-        runFrames(w, 2);
-        lift.setPosition({0, 0.1f, 0});
-        w.frame(kFrame);
+        Object& lift = carriedLift(w);
+        Body& body = *lift.find<Body>();
         ASSERT_GT(nativeOf(w, body)->GetLinearVelocity().y, 0.0f) << "carried by the step";
         if (hide)
             lift.setShown(false);
@@ -374,13 +383,8 @@ TEST(Physics, ACarriedFollowerMadeDynamicKeepsTheSpeedItIsGiven) {
     for (bool speedFirst : {false, true}) {
         SCOPED_TRACE(speedFirst ? "speed, then dynamic" : "dynamic, then speed");
         World w;
-        w.physics().setGravity({0, 0});
-        Object& lift = w.spawn("Lift");
-        Body& body = lift.add<Body>(BodyType::Kinematic);
-        lift.add<BoxCollider>().size = {2, 0.2f};
-        runFrames(w, 2);
-        lift.setPosition({0, 0.1f, 0});
-        w.frame(kFrame);
+        Object& lift = carriedLift(w);
+        Body& body = *lift.find<Body>();
         ASSERT_GT(nativeOf(w, body)->GetLinearVelocity().y, 0.0f) << "carried by the step";
         if (speedFirst) body.setVelocity({2, 0});
         body.setKinematic(false);
