@@ -25,9 +25,9 @@ function findChromium() {
   return null;
 }
 
-function startServer() {
+function startServer(site = SITE) {
   return new Promise((resolve) => {
-    const server = serve(SITE, 0, (port) => resolve({server, url: `http://127.0.0.1:${port}/`}));
+    const server = serve(site, 0, (port) => resolve({server, url: `http://127.0.0.1:${port}/`}));
   });
 }
 

@@ -1,6 +1,8 @@
 // Measures the browser build as a phone on a slow network meets it: the bytes on the wire of a
 // first visit, the time to the first drawn frame under Chromium's network and CPU emulation, the
-// repeat visit from the offline copy, and the cost of the game's own frames while arrows fly.
+// repeat visit from the offline copy, and the cost of the game's own frames in its heaviest moment
+// (timed in the measuring copy of the site, whose probe can play the game to that moment; its frame
+// code is the shipped site's) and in level 1's opening.
 // Each figure is the median of RUNS runs, each in a fresh browser (a first visit); the table also
 // goes to build/web/figures.tsv as name<TAB>value<TAB>target.
 //   node measure.js [RUNS]
@@ -10,6 +12,9 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const {SITE, startServer, launch, waitForFirstFrame, probe, until, Fingers, tapButton} = require('./browser.js');
+
+// Built beside the site by measure.sh: the same game with a probe that builds the heaviest moment.
+const MEASURING_SITE = path.join(SITE, '..', 'measuring-site');
 
 // Chromium's emulation takes bytes per second and milliseconds of added latency.
 const kbps = (k) => (k * 1000) / 8;
@@ -69,8 +74,64 @@ async function visit(url, network, {repeat = false} = {}) {
   }
 }
 
-// The game's own frame costs (simulation, draw list, GL submit) over a level with arrows in flight.
+// As the native frame benchmark times it: the frames that follow the heaviest moment, each moment
+// built afresh through the game (level 40, four opponents shooting, a hundred arrows in the ground,
+// intense shooting and a three-arrow shot just released), the three-arrow shot still in the air at
+// the end.
+const MOMENTS = 4;
+const FRAMES_PER_MOMENT = 45;
+
+// The game's own frame costs (simulation, draw list, GL submit) in its heaviest moment.
 async function frameCosts(url, deviceScaleFactor) {
+  const {context, close} = await launch({deviceScaleFactor});
+  try {
+    const {page} = await emulatedPage(context, null);
+    await page.goto(url);
+    await waitForFirstFrame(page);
+    const costs = [];
+    let tries = 0;
+    for (let moment = 0; moment < MOMENTS; ++moment) {
+      if (moment > 0 || tries > 0) { // each moment in a game of its own, as the benchmark builds it
+        await page.reload();
+        await waitForFirstFrame(page);
+      }
+      // A player meets this moment long after the glyph atlas is complete.
+      await until(page, 'atlas check', (v) => v.endsWith('complete'), 'the glyph atlas was never complete');
+      // Built between two frames, and the frames after it counted from the next one on.
+      const timed = await page.evaluate((frames) => new Promise((resolve) => {
+        const ask = (q) => Module.ccall('longshot_probe', 'string', ['string'], [q]);
+        const built = ask('heaviest moment');
+        if (built !== 'built') return resolve({built});
+        ask('frame costs');
+        let left = frames + 2;
+        const tick = () => {
+          if (--left > 0) requestAnimationFrame(tick);
+          else resolve({built, costs: ask('frame costs'), lost: ask('field Manage.Lose')});
+        };
+        requestAnimationFrame(tick);
+      }), FRAMES_PER_MOMENT);
+      if (timed.built !== 'built') {
+        // Some games' seeds cannot come to the moment (an opponent falls to the intense shooting).
+        if (++tries < 4) {
+          --moment;
+          continue;
+        }
+        throw new Error(`the heaviest moment was not built: ${timed.built}`);
+      }
+      const frames = timed.costs.split(' ').filter(Boolean).map(Number);
+      if (frames.length < FRAMES_PER_MOMENT) throw new Error(`only ${frames.length} frames were timed`);
+      if (timed.lost !== 'false') throw new Error(`the level was lost during the timed frames (${timed.lost})`);
+      costs.push(...frames.slice(0, FRAMES_PER_MOMENT));
+    }
+    return await summary(page, costs);
+  } finally {
+    await close();
+  }
+}
+
+// The game's own frame costs over level 1's opening, four shots with arrows in flight: the figure
+// as it was measured before the heaviest moment, kept so that earlier figures stay comparable.
+async function levelOneFrameCosts(url, deviceScaleFactor) {
   const {context, close} = await launch({deviceScaleFactor});
   try {
     const {page} = await emulatedPage(context, null);
@@ -91,19 +152,24 @@ async function frameCosts(url, deviceScaleFactor) {
     }
     const costs = (await probe(page, 'frame costs')).split(' ').filter(Boolean).map(Number);
     if (costs.length < 60) throw new Error(`only ${costs.length} frames were timed`);
-    const gaps = await page.evaluate(() => new Promise((resolve) => {
-      const at = [];
-      const tick = (t) => {
-        at.push(t);
-        if (at.length < 31) requestAnimationFrame(tick);
-        else resolve(at.slice(1).map((v, i) => v - at[i]));
-      };
-      requestAnimationFrame(tick);
-    }));
-    return {p99: percentile(costs, 99), p50: percentile(costs, 50), frames: costs.length, gapP50: percentile(gaps, 50)};
+    return await summary(page, costs);
   } finally {
     await close();
   }
+}
+
+// The frames' p99 and p50, and the page's own gap between animation frames just after.
+async function summary(page, costs) {
+  const gaps = await page.evaluate(() => new Promise((resolve) => {
+    const at = [];
+    const tick = (t) => {
+      at.push(t);
+      if (at.length < 31) requestAnimationFrame(tick);
+      else resolve(at.slice(1).map((v, i) => v - at[i]));
+    };
+    requestAnimationFrame(tick);
+  }));
+  return {p99: percentile(costs, 99), p50: percentile(costs, 50), frames: costs.length, gapP50: percentile(gaps, 50)};
 }
 
 function siteSizes() {
@@ -129,7 +195,9 @@ async function main() {
   console.log('file                      bytes KiB  gzip -9    brotli');
   for (const [name, raw, gz, br] of siteSizes()) console.log(`${name.padEnd(22)}${kib(raw)}${kib(gz)}${kib(br)}`);
 
+  if (!fs.existsSync(path.join(MEASURING_SITE, 'sw.js'))) throw new Error(`no measuring site in ${MEASURING_SITE} (measure.sh builds it)`);
   const {server, url} = await startServer();
+  const {server: measuringServer, url: measuringUrl} = await startServer(MEASURING_SITE);
   const figures = [];
   const add = (name, values, target, unit = '') => {
     const value = median(values);
@@ -152,13 +220,17 @@ async function main() {
     const costs = {3: [], 2: []};
     const typical = {3: [], 2: []};
     const gaps = {3: [], 2: []};
+    const levelOne = [], levelOneTypical = [];
     for (let i = 0; i < runs; ++i) {
       for (const dpr of [3, 2]) {
-        const c = await frameCosts(url, dpr);
+        const c = await frameCosts(measuringUrl, dpr);
         costs[dpr].push(c.p99);
         typical[dpr].push(c.p50);
         gaps[dpr].push(c.gapP50);
       }
+      const c = await levelOneFrameCosts(url, 3);
+      levelOne.push(c.p99);
+      levelOneTypical.push(c.p50);
     }
     const precise = (name, values, target) => {
       const value = median(values);
@@ -173,8 +245,11 @@ async function main() {
     precise('frame_cpu_p50_dpr2_ms', typical[2], '-');
     precise('frame_gap_p50_ms', gaps[3], '-');
     precise('frame_gap_p50_dpr2_ms', gaps[2], '-');
+    precise('frame_cpu_p99_level1_ms', levelOne, '-');
+    precise('frame_cpu_p50_level1_ms', levelOneTypical, '-');
   } finally {
     server.close();
+    measuringServer.close();
   }
   const out = path.join(SITE, '..', 'figures.tsv');
   fs.writeFileSync(out, figures.map((f) => f.join('\t')).join('\n') + '\n');

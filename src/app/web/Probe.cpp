@@ -2,6 +2,10 @@
 
 #include "web/WebGame.h"
 
+#ifdef LONGSHOT_PROBE_HEAVIEST_MOMENT
+#include "host/HeaviestMoment.h"
+#endif
+
 #include "platform/Inspect.h"
 #include "platform/Object.h"
 #include "platform/Ui.h"
@@ -49,6 +53,13 @@ std::string answer(WebGame& game, std::string_view query) {
     if (query == "music made") return game::gameSounds().Background_Music ? "yes" : "no";
     if (query == "effects made") return game::gameSounds().Button_Audio->samples.empty() ? "no" : "yes";
     if (query == "loose arrow at player") return looseArrowAtPlayer(world);
+#ifdef LONGSHOT_PROBE_HEAVIEST_MOMENT
+    if (query == "heaviest moment") {
+        std::string why = host::buildHeaviestMoment(world);
+        game.restartClock(emscripten_get_now()); // the build is not the next frame's time
+        return why.empty() ? "built" : why;
+    }
+#endif
     if (query.starts_with("store ")) {
         auto v = plat::SettingsStore::readFromDisk(game.store().file(), arg("store "));
         return v ? std::to_string(*v) : "none";
@@ -94,9 +105,9 @@ void setProbeTarget(WebGame* game) {
 // and "effects made" (yes or no); "picture check" draws the frame with the still picture kept and
 // without, and says whether the two match ("same") or how far they differ; "atlas check" whether
 // the glyph texture drawn from holds the atlas's texels ("same, rasterising" or "same, complete").
-// "loose arrow at player"
-// is the one that acts: an opponent's arrow on its way to the player ("loosed", or "none" outside
-// play).
+// "loose arrow at player" acts: an opponent's arrow on its way to the player ("loosed", or "none"
+// outside play). The measuring copy of the page (never shipped) also answers "heaviest moment": the
+// game played from its start to the benchmarks' heaviest moment ("built", or why not).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* longshot_probe(const char* query) {
     static std::string out;
     out = web::target && query ? web::answer(*web::target, query) : "none";

@@ -53,6 +53,8 @@ class WebGame {
     double canvasLeft() const { return canvasLeft_; }
     double canvasTop() const { return canvasTop_; }
     FrameCosts& frameCosts() { return costs_; }
+    // The next frame's time runs from nowMs, not from the last frame (after work done between frames).
+    void restartClock(double nowMs) { lastMs_ = nowMs; }
     // The frame drawn again with the still picture kept and with every triangle drawn, compared
     // pixel for pixel: "same", or how many pixels differ and by how much at most.
     std::string compareStillPicture();
