@@ -11,8 +11,8 @@ PLAY_PACKAGES := cmake ninja-build g++ pkg-config libbox2d-dev libsdl2-dev libsd
 PACKAGES := $(PLAY_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool \
             strace clang libclang-rt-14-dev dpkg-dev desktop-file-utils appstream lintian
 # The browser build and its tests (make web, make serve, the browser part of make test); fonttools
-# cuts the fonts the page ships down to the characters the game draws.
-WEB_PACKAGES := emscripten chromium chromium-driver nodejs npm fonttools
+# cuts the fonts the page ships down to the characters the game draws, node-terser minifies its scripts.
+WEB_PACKAGES := emscripten chromium chromium-driver nodejs npm fonttools node-terser
 # The plotter of the difficulty curve (make difficulty).
 DIFFICULTY_PACKAGES := gnuplot-nox
 

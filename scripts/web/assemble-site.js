@@ -1,7 +1,8 @@
 #!/usr/bin/env node
-// Puts the browser build's site together in one folder: the page (web/, its scripts without their
-// comment lines), the game's bundle, the icons, the font's licence, and the offline worker with the
-// list and digest of what it keeps.
+// Puts the browser build's site together in one folder: the page (web/), the game's bundle, the
+// icons, the font's licence, and the offline worker with the list and digest of what it keeps. The
+// scripts go minified (terser): they are for reading here, and every byte of the page and of the
+// game's loader is on the wire before the first frame.
 // Each file also gets its brotli (.br) and gzip (.gz) copy where that is smaller, so any static
 // host that sends such copies (make serve does) sends the site compressed, without compressing it
 // on every request.
@@ -14,6 +15,28 @@ const path = require('path');
 const zlib = require('zlib');
 const {execFileSync} = require('child_process');
 
+function loadTerser() {
+  try {
+    return require('terser');
+  } catch (e) {
+    throw new Error('terser is missing (make web-deps installs node-terser; its modules are found ' +
+                    'through NODE_PATH=/usr/share/nodejs): ' + e.message);
+  }
+}
+
+// The game's loader declares its own names at the top level, and only `Module` is shared with the
+// page (page.js fills it in first): every other name in it can be shortened. The page's scripts
+// share their top-level names with each other and with the loader, so they keep them.
+async function minified(source, {loader = false} = {}) {
+  const result = await loadTerser().minify(source, {
+    toplevel: loader,
+    compress: {passes: 2},
+    mangle: {reserved: ['Module']},
+    format: {comments: false},
+  });
+  return result.code;
+}
+
 function options(argv) {
   const o = {};
   for (let i = 0; i < argv.length; i += 2) {
@@ -25,7 +48,7 @@ function options(argv) {
   return o;
 }
 
-function main() {
+async function main() {
   const o = options(process.argv.slice(2));
   fs.rmSync(o.out, {recursive: true, force: true});
   fs.mkdirSync(o.out, {recursive: true});
@@ -33,16 +56,15 @@ function main() {
   for (const name of fs.readdirSync(o.page)) {
     if (name === 'sw.js') continue;
     if (name.endsWith('.js')) {
-      // The page's scripts go without their comment lines: they are for reading here, and every
-      // byte of the page is on the wire before the first frame.
-      const lines = fs.readFileSync(path.join(o.page, name), 'utf8').split('\n');
-      fs.writeFileSync(path.join(o.out, name), lines.filter((l) => !/^\s*\/\//.test(l)).join('\n'));
+      fs.writeFileSync(path.join(o.out, name), await minified(fs.readFileSync(path.join(o.page, name), 'utf8')));
       continue;
     }
     fs.copyFileSync(path.join(o.page, name), path.join(o.out, name));
   }
-  for (const name of ['longshot.js', 'longshot.wasm', 'longshot.data'])
+  for (const name of ['longshot.wasm', 'longshot.data'])
     fs.copyFileSync(path.join(o.bundle, name), path.join(o.out, name));
+  const loader = fs.readFileSync(path.join(o.bundle, 'longshot.js'), 'utf8');
+  fs.writeFileSync(path.join(o.out, 'longshot.js'), await minified(loader, {loader: true}));
   // 32 for the page's tab, 192 and 512 for a home screen.
   for (const size of [32, 192, 512])
     execFileSync(process.execPath, [o['icon-maker'], path.join(o.out, `icon-${size}.png`), String(size)]);
@@ -63,7 +85,7 @@ function main() {
   const worker = fs.readFileSync(path.join(o.page, 'sw.js'), 'utf8')
     .replace('@VERSION@', version)
     .replace('@FILES@', JSON.stringify(kept));
-  fs.writeFileSync(path.join(o.out, 'sw.js'), worker);
+  fs.writeFileSync(path.join(o.out, 'sw.js'), await minified(worker));
 
   for (const name of fs.readdirSync(o.out)) writeCompressed(path.join(o.out, name));
 }
@@ -83,9 +105,7 @@ function writeCompressed(file) {
   }
 }
 
-try {
-  main();
-} catch (e) {
+main().catch((e) => {
   console.error('assemble-site: ' + e.message);
   process.exit(1);
-}
+});
