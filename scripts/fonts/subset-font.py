@@ -31,7 +31,8 @@ def main(source, target, family):
     options.drop_tables += ['GSUB', 'MATH', 'FFTM', 'gasp']
     options.name_IDs = ['*']
     options.name_languages = ['*']
-    options.name_legacy = True
+    # The Unicode names carry every notice; the old Macintosh copies of them are only bytes.
+    options.name_legacy = False
     options.glyph_names = False
     font = TTFont(source)
     subsetter = subset.Subsetter(options)
