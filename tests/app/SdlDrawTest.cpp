@@ -101,7 +101,8 @@ TEST(SdlDraw, TheKeptStillPictureDrawsExactlyWhatDrawingEverythingDraws) {
 constexpr Uint32 kFormats[] = {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888};
 
 // Hand-made lists on a patterned canvas, each drawn by SDL's rasteriser and by SdlDraw's own
-// triangle blending, which must agree on every byte, in every format.
+// triangle blending, which must agree on every byte, in every format, drawn straight onto the
+// canvas and as the kept still picture.
 TEST(SdlDraw, BlendedTrianglesMatchSdlsSoftwareRendererExactly) {
     constexpr int kW = 61, kH = 47;
     const plat::GlyphAtlas atlas;
@@ -174,72 +175,101 @@ TEST(SdlDraw, BlendedTrianglesMatchSdlsSoftwareRendererExactly) {
              l.addTriangle({-9000, 30}, {9000, 34}, {0, 37}, {90, 10, 200, 120});
          }},
     };
+    const auto pattern = [](int x, int y) {
+        return plat::Rgba8{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5),
+                           static_cast<std::uint8_t>((x + y) * 3), static_cast<std::uint8_t>(255 - x)};
+    };
     for (const Uint32 format : kFormats)
-        for (const Case& c : cases) {
+        for (const Case& c : cases)
+            for (const bool still : {false, true}) {
+                plat::DrawList list;
+                list.clear();
+                list.setSolidUv(atlas.whiteUv());
+                list.screen = {kW, kH};
+                // As the kept still picture: drawn onto a picture of its own, over the pattern laid
+                // down in pixel-sized rectangles first.
+                for (int y = 0; still && y < kH; ++y)
+                    for (int x = 0; x < kW; ++x)
+                        list.addRect({static_cast<float>(x), static_cast<float>(y)},
+                                     {static_cast<float>(x + 1), static_cast<float>(y + 1)}, pattern(x, y));
+                c.build(list, glyph);
+                if (still) {
+                    list.stillIndices = list.indices.size();
+                    list.stillVertices = list.vertices.size();
+                    list.stillGeneration = 1;
+                }
+                Canvas own(kW, kH, format), sdls(kW, kH, format);
+                ASSERT_TRUE(own.renderer && sdls.renderer) << SDL_GetError();
+                sdl::SdlDraw ownDraw(own.renderer, own.surface), sdlDraw(sdls.renderer, sdls.surface);
+                sdlDraw.blendTrianglesItself(false);
+                for (auto* canvas : {&own, &sdls})
+                    for (int y = 0; y < kH; ++y)
+                        for (int x = 0; x < kW; ++x) {
+                            const SDL_Rect px{x, y, 1, 1};
+                            const plat::Rgba8 p = pattern(x, y);
+                            SDL_FillRect(canvas->surface, &px,
+                                         SDL_MapRGBA(canvas->surface->format, p.r, p.g, p.b, p.a));
+                        }
+                std::string why;
+                ASSERT_TRUE(ownDraw.draw(list, atlas, &why)) << why;
+                ASSERT_TRUE(sdlDraw.draw(list, atlas, &why)) << why;
+                SDL_RenderFlush(own.renderer);
+                SDL_RenderFlush(sdls.renderer);
+                const auto ownPixels = own.pixels(), sdlPixels = sdls.pixels();
+                EXPECT_TRUE(ownPixels == sdlPixels)
+                    << c.name << (still ? ", kept still," : "") << " in " << SDL_GetPixelFormatName(format)
+                    << ": " << difference(ownPixels, sdlPixels, kW);
+            }
+}
+
+// A flat triangle as big as the screen, sampling the atlas's solid texel: SDL's own arithmetic
+// loses that texel to an int overflow and reads outside its texture (the title's backdrop at
+// 960x540 crashed), so it must come out in its own colour, for each screen the game runs at, both
+// among the frame's own triangles and in the kept still picture (where the field's ground left one
+// such triangle unpaired, wider than the screen).
+TEST(SdlDraw, ScreenSizedTrianglesAreFilledWithTheirOwnColour) {
+    const plat::GlyphAtlas atlas;
+    constexpr SDL_Color kColor{34, 49, 63, 255}, kUnder{200, 10, 10, 255};
+    const std::pair<int, int> screens[] = {{960, 540}, {1280, 720}, {1920, 1080}, {844, 390}, {2560, 1440}};
+    for (const auto& [w, h] : screens)
+        for (const bool still : {false, true}) {
             plat::DrawList list;
             list.clear();
             list.setSolidUv(atlas.whiteUv());
-            list.screen = {kW, kH};
-            c.build(list, glyph);
-            Canvas own(kW, kH, format), sdls(kW, kH, format);
-            ASSERT_TRUE(own.renderer && sdls.renderer) << SDL_GetError();
-            sdl::SdlDraw ownDraw(own.renderer, own.surface), sdlDraw(sdls.renderer, sdls.surface);
-            sdlDraw.blendTrianglesItself(false);
-            for (auto* canvas : {&own, &sdls})
-                for (int y = 0; y < kH; ++y)
-                    for (int x = 0; x < kW; ++x) {
-                        const SDL_Rect px{x, y, 1, 1};
-                        SDL_FillRect(canvas->surface, &px,
-                                     SDL_MapRGBA(canvas->surface->format, static_cast<Uint8>(x * 4),
-                                                 static_cast<Uint8>(y * 5), static_cast<Uint8>((x + y) * 3),
-                                                 static_cast<Uint8>(255 - x)));
-                    }
+            list.screen = {static_cast<float>(w), static_cast<float>(h)};
+            const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+            list.addRect({0, 0}, {fw, fh}, {kUnder.r, kUnder.g, kUnder.b, kUnder.a});
+            // Two triangles that do not make a rectangle SDL would fill (as the backdrop was laid out).
+            list.addTriangle({fw, 0.5f}, {fw, fh}, {0.5f, fh}, {kColor.r, kColor.g, kColor.b, kColor.a});
+            list.addTriangle({fw, 0.5f}, {0.5f, fh}, {0.5f, 0.5f}, {kColor.r, kColor.g, kColor.b, kColor.a});
+            // And the lower half of a band reaching far past the screen's side, on its own.
+            list.addTriangle({fw * 2.75f, fh * 0.9f}, {1.0f, fh * 0.6f}, {1.0f, fh * 0.9f},
+                             {kColor.r, kColor.g, kColor.b, kColor.a});
+            if (still) {
+                list.stillIndices = list.indices.size();
+                list.stillVertices = list.vertices.size();
+                list.stillGeneration = 1;
+            }
+            Canvas canvas(w, h);
+            ASSERT_TRUE(canvas.renderer) << SDL_GetError();
+            SDL_FillRect(canvas.surface, nullptr, SDL_MapRGBA(canvas.surface->format, 0, 0, 0, 255));
+            sdl::SdlDraw draw(canvas.renderer, canvas.surface);
             std::string why;
-            ASSERT_TRUE(ownDraw.draw(list, atlas, &why)) << why;
-            ASSERT_TRUE(sdlDraw.draw(list, atlas, &why)) << why;
-            SDL_RenderFlush(own.renderer);
-            SDL_RenderFlush(sdls.renderer);
-            const auto ownPixels = own.pixels(), sdlPixels = sdls.pixels();
-            EXPECT_TRUE(ownPixels == sdlPixels) << c.name << " in " << SDL_GetPixelFormatName(format) << ": "
-                                                << difference(ownPixels, sdlPixels, kW);
+            ASSERT_TRUE(draw.draw(list, atlas, &why)) << why;
+            SDL_RenderFlush(canvas.renderer);
+            const auto pixels = canvas.pixels();
+            std::vector<std::uint8_t> expected(pixels.size());
+            for (std::size_t i = 0; i < expected.size(); i += 4) {
+                const int x = static_cast<int>(i / 4) % w, y = static_cast<int>(i / 4) / w;
+                const SDL_Color c = x >= 1 && y >= 1 ? kColor : kUnder;
+                expected[i] = c.r, expected[i + 1] = c.g, expected[i + 2] = c.b, expected[i + 3] = c.a;
+            }
+            EXPECT_TRUE(pixels == expected) << w << "x" << h << (still ? " in the still picture" : "") << ": "
+                                            << difference(pixels, expected, w);
         }
 }
 
 // Frames of play, the still picture kept by both, in the formats of a window and a screenshot.
-// A flat triangle as big as the screen, sampling the atlas's solid texel: SDL's own arithmetic
-// loses that texel to an int overflow and reads outside its texture (the title's backdrop at
-// 960x540 crashed), so it must come out in its own colour, for each screen the game runs at.
-TEST(SdlDraw, ScreenSizedTrianglesAreFilledWithTheirOwnColour) {
-    const plat::GlyphAtlas atlas;
-    constexpr SDL_Color kColor{34, 49, 63, 255};
-    for (const auto& [w, h] : {std::pair{960, 540}, std::pair{1280, 720}, std::pair{1920, 1080}}) {
-        plat::DrawList list;
-        list.clear();
-        list.setSolidUv(atlas.whiteUv());
-        list.screen = {static_cast<float>(w), static_cast<float>(h)};
-        const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
-        // Two triangles that do not make a rectangle SDL would fill (as the backdrop was laid out).
-        list.addTriangle({fw, 0.5f}, {fw, fh}, {0.5f, fh}, {kColor.r, kColor.g, kColor.b, kColor.a});
-        list.addTriangle({fw, 0.5f}, {0.5f, fh}, {0.5f, 0.5f}, {kColor.r, kColor.g, kColor.b, kColor.a});
-        Canvas canvas(w, h);
-        ASSERT_TRUE(canvas.renderer) << SDL_GetError();
-        SDL_FillRect(canvas.surface, nullptr, SDL_MapRGBA(canvas.surface->format, 200, 10, 10, 255));
-        sdl::SdlDraw draw(canvas.renderer, canvas.surface);
-        std::string why;
-        ASSERT_TRUE(draw.draw(list, atlas, &why)) << why;
-        SDL_RenderFlush(canvas.renderer);
-        const auto pixels = canvas.pixels();
-        std::vector<std::uint8_t> expected(pixels.size());
-        for (std::size_t i = 0; i < expected.size(); i += 4) {
-            const int x = static_cast<int>(i / 4) % w, y = static_cast<int>(i / 4) / w;
-            const bool covered = x >= 1 && y >= 1;
-            const SDL_Color c = covered ? kColor : SDL_Color{200, 10, 10, 255};
-            expected[i] = c.r, expected[i + 1] = c.g, expected[i + 2] = c.b, expected[i + 3] = c.a;
-        }
-        EXPECT_TRUE(pixels == expected) << w << "x" << h << ": " << difference(pixels, expected, w);
-    }
-}
-
 TEST(SdlDraw, FramesOfPlayBlendTheSameAsSdlsSoftwareRenderer) {
     constexpr int kW = 640, kH = 360;
     for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB888}) {

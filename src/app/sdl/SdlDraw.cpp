@@ -25,6 +25,16 @@ void fail(std::string* error, const char* what) {
     if (error) *error = std::string(what) + ": " + SDL_GetError();
 }
 
+// The atlas's texture on `renderer`, blending and filtered as glyphs are drawn.
+SDL_Texture* makeAtlasTexture(SDL_Renderer* renderer, int w, int h) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
 } // namespace
 
 SdlDraw::SdlDraw(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
@@ -38,6 +48,7 @@ SdlDraw::SdlDraw(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(rende
 
 SdlDraw::~SdlDraw() {
     forgetScaledGlyphs();
+    forgetStillSurface();
     if (still_) SDL_DestroyTexture(still_);
     if (texture_) SDL_DestroyTexture(texture_);
 }
@@ -46,7 +57,9 @@ bool SdlDraw::upload(const plat::GlyphAtlas& atlas, std::string* error) {
     int w = atlas.width(), h = atlas.height();
     if (!texture_ || w != textureWidth_ || h != textureHeight_) {
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (stillAtlas_) SDL_DestroyTexture(stillAtlas_);
+        stillAtlas_ = nullptr;
+        texture_ = makeAtlasTexture(renderer_, w, h);
         if (!texture_) {
             textureWidth_ = textureHeight_ = 0;
             fail(error, "cannot make the glyph texture");
@@ -54,8 +67,6 @@ bool SdlDraw::upload(const plat::GlyphAtlas& atlas, std::string* error) {
         }
         textureWidth_ = w;
         textureHeight_ = h;
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
     }
     std::size_t texels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     rgba_.resize(texels * 4);
@@ -75,6 +86,18 @@ bool SdlDraw::upload(const plat::GlyphAtlas& atlas, std::string* error) {
     atlasSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(rgba_.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     generation_ = atlas.generation();
     return true;
+}
+
+SDL_Texture* SdlDraw::atlasOf(SDL_Renderer* renderer) {
+    if (renderer == renderer_) return texture_;
+    const bool made = !stillAtlas_;
+    if (made) stillAtlas_ = makeAtlasTexture(renderer, textureWidth_, textureHeight_);
+    if (!stillAtlas_) return nullptr;
+    if (made || stillAtlasGeneration_ != generation_) {
+        if (SDL_UpdateTexture(stillAtlas_, nullptr, rgba_.data(), textureWidth_ * 4) != 0) return nullptr;
+        stillAtlasGeneration_ = generation_;
+    }
+    return stillAtlas_;
 }
 
 bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, std::string* error) {
@@ -106,22 +129,24 @@ bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, st
         }
         first = list.stillIndices;
     }
-    if (soft ? !softGeometry(list, first, list.indices.size() - first, soft)
-             : !geometry(list, first, list.indices.size() - first)) {
+    if (soft ? !softGeometry(renderer_, list, first, list.indices.size() - first, soft)
+             : !geometry(renderer_, list, first, list.indices.size() - first)) {
         fail(error, "cannot draw the frame");
         return false;
     }
     return true;
 }
 
-bool SdlDraw::geometry(const plat::DrawList& list, std::size_t firstIndex, std::size_t count) {
+bool SdlDraw::geometry(SDL_Renderer* renderer, const plat::DrawList& list, std::size_t firstIndex,
+                       std::size_t count) {
     if (count == 0) return true;
+    SDL_Texture* atlas = atlasOf(renderer);
+    if (!atlas) return false;
     const plat::Vertex* v = list.vertices.data();
     constexpr int stride = static_cast<int>(sizeof(plat::Vertex));
-    return SDL_RenderGeometryRaw(renderer_, texture_, xy_, xyStride_,
-                                 reinterpret_cast<const SDL_Color*>(&v->r), stride, &v->u, stride,
-                                 static_cast<int>(list.vertices.size()), list.indices.data() + firstIndex,
-                                 static_cast<int>(count), 4) == 0;
+    return SDL_RenderGeometryRaw(renderer, atlas, xy_, xyStride_, reinterpret_cast<const SDL_Color*>(&v->r),
+                                 stride, &v->u, stride, static_cast<int>(list.vertices.size()),
+                                 list.indices.data() + firstIndex, static_cast<int>(count), 4) == 0;
 }
 
 SDL_Surface* SdlDraw::softSurface() const {
@@ -167,8 +192,6 @@ bool SdlDraw::copyScaledGlyph(SDL_Surface* surface, const SDL_Rect& glyph, const
     if ((src.w == at.w && src.h == at.h) || at.x < 0 || at.y < 0 || at.x + at.w > surface->w ||
         at.y + at.h > surface->h || at.w > 65535 || at.h > 65535)
         return false;
-    SDL_SetTextureAlphaMod(texture_, color.a);
-    SDL_SetTextureColorMod(texture_, color.r, color.g, color.b);
     if (at.w <= 0 || at.h <= 0) return true; // scaled to nothing
     // SDL scales the glyph into a surface of its own, then blends that with the colour; the scaled
     // glyph depends on nothing else, so it is kept and only the blend is done again.
@@ -196,28 +219,28 @@ bool SdlDraw::copyScaledGlyph(SDL_Surface* surface, const SDL_Rect& glyph, const
     return true;
 }
 
-bool SdlDraw::softGeometry(const plat::DrawList& list, std::size_t firstIndex, std::size_t count,
-                           SDL_Surface* surface) {
+bool SdlDraw::softGeometry(SDL_Renderer* renderer, const plat::DrawList& list, std::size_t firstIndex,
+                           std::size_t count, SDL_Surface* surface) {
     if (count == 0) return true;
     const plat::Vertex* v = list.vertices.data();
     const std::size_t n = list.vertices.size();
     // What SDL would refuse, it refuses itself.
     for (std::size_t i = 0; i < n; ++i)
         if (v[i].u < 0.0f || v[i].v < 0.0f || v[i].u > 1.0f || v[i].v > 1.0f)
-            return geometry(list, firstIndex, count);
+            return geometry(renderer, list, firstIndex, count);
     const std::uint32_t* index = list.indices.data() + firstIndex;
     for (std::size_t i = 0; i < count; ++i)
-        if (index[i] >= n) return geometry(list, firstIndex, count);
-    if (count % 3 != 0) return geometry(list, firstIndex, count);
+        if (index[i] >= n) return geometry(renderer, list, firstIndex, count);
+    if (count % 3 != 0) return geometry(renderer, list, firstIndex, count);
 
     // What is queued (the clear, the still picture) lands before anything is blended over it;
     // afterwards each rectangle SDL is given lands before the next triangle.
-    if (SDL_RenderFlush(renderer_) != 0) return false;
+    if (SDL_RenderFlush(renderer) != 0) return false;
     PixelTarget target;
-    if (!PixelTarget::of(surface, target)) return geometry(list, firstIndex, count);
+    if (!PixelTarget::of(surface, target)) return geometry(renderer, list, firstIndex, count);
     bool queued = false;
     const auto land = [&] {
-        if (queued) SDL_RenderFlush(renderer_);
+        if (queued) SDL_RenderFlush(renderer);
         queued = false;
     };
 
@@ -235,13 +258,16 @@ bool SdlDraw::softGeometry(const plat::DrawList& list, std::size_t firstIndex, s
 
     // One triangle: blended here when it samples one texel, else handed to SDL on its own.
     const auto triangle = [&](const std::uint32_t k[3]) {
-        SoftCorner corner[3];
+        bool near = true; // whole pixels an int holds
         for (int i = 0; i < 3; ++i)
+            near = near && std::fabs(x(k[i])) <= kMaxCorner && std::fabs(y(k[i])) <= kMaxCorner;
+        SoftCorner corner[3]{};
+        for (int i = 0; i < 3 && near; ++i)
             corner[i] = {static_cast<int>(x(k[i])), static_cast<int>(y(k[i])),
                          static_cast<int>(v[k[i]].u * texWf), static_cast<int>(v[k[i]].v * texHf),
                          colorOf(k[i])};
         const int tx = corner[0].texelX, ty = corner[0].texelY;
-        if (corner[1].texelX == tx && corner[2].texelX == tx && corner[1].texelY == ty &&
+        if (near && corner[1].texelX == tx && corner[2].texelX == tx && corner[1].texelY == ty &&
             corner[2].texelY == ty && tx >= 0 && ty >= 0 && tx < texW && ty < texH) {
             const std::uint8_t* t = &rgba_[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(texW) +
                                             static_cast<std::size_t>(tx)) *
@@ -260,15 +286,17 @@ bool SdlDraw::softGeometry(const plat::DrawList& list, std::size_t firstIndex, s
             ownUv[i * 2 + 1] = v[k[i]].v;
         }
         static constexpr int kCorners[3] = {0, 1, 2};
+        SDL_Texture* atlas = atlasOf(renderer);
+        if (!atlas) return false;
         queued = true;
-        return SDL_RenderGeometryRaw(renderer_, texture_, ownXy, 2 * sizeof(float), ownColor,
-                                     sizeof(SDL_Color), ownUv, 2 * sizeof(float), 3, kCorners, 3, 4) == 0;
+        return SDL_RenderGeometryRaw(renderer, atlas, ownXy, 2 * sizeof(float), ownColor, sizeof(SDL_Color),
+                                     ownUv, 2 * sizeof(float), 3, kCorners, 3, 4) == 0;
     };
 
     SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
     Uint8 dr = 0, dg = 0, db = 0, da = 0;
-    SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
-    SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
+    SDL_GetRenderDrawBlendMode(renderer, &drawBlend);
+    SDL_GetRenderDrawColor(renderer, &dr, &dg, &db, &da);
     bool ok = true;
     // SDL's software renderer pairs each triangle with the one before: two that share an edge and
     // make an upright rectangle of one colour are drawn as that rectangle, copied or filled.
@@ -326,10 +354,15 @@ bool SdlDraw::softGeometry(const plat::DrawList& list, std::size_t firstIndex, s
         }
         queued = true;
         if (src.w != 0 && src.h != 0) {
-            SDL_SetTextureAlphaMod(texture_, col.a);
-            SDL_SetTextureColorMod(texture_, col.r, col.g, col.b);
+            SDL_Texture* atlas = atlasOf(renderer);
+            if (!atlas) {
+                ok = false;
+                break;
+            }
+            SDL_SetTextureAlphaMod(atlas, col.a);
+            SDL_SetTextureColorMod(atlas, col.r, col.g, col.b);
             if (src.w > 0 && src.h > 0) {
-                ok = SDL_RenderCopyF(renderer_, texture_, &src, &dst) == 0;
+                ok = SDL_RenderCopyF(renderer, atlas, &src, &dst) == 0;
             } else {
                 int flip = SDL_FLIP_NONE;
                 if (src.w < 0) {
@@ -342,19 +375,27 @@ bool SdlDraw::softGeometry(const plat::DrawList& list, std::size_t firstIndex, s
                     src.h = -src.h;
                     src.y -= src.h;
                 }
-                ok = SDL_RenderCopyExF(renderer_, texture_, &src, &dst, 0, nullptr,
+                ok = SDL_RenderCopyExF(renderer, atlas, &src, &dst, 0, nullptr,
                                        static_cast<SDL_RendererFlip>(flip)) == 0;
             }
         } else if (dst.w != 0.0f && dst.h != 0.0f) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-            ok = SDL_RenderFillRectF(renderer_, &dst) == 0;
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+            ok = SDL_RenderFillRectF(renderer, &dst) == 0;
         }
     }
     if (havePrev && ok) ok = triangle(prev);
-    SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
-    SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
+    SDL_SetRenderDrawBlendMode(renderer, drawBlend);
+    SDL_SetRenderDrawColor(renderer, dr, dg, db, da);
     return ok;
+}
+
+void SdlDraw::forgetStillSurface() {
+    if (stillRenderer_) SDL_DestroyRenderer(stillRenderer_); // and the atlas made for it
+    if (stillSurface_) SDL_FreeSurface(stillSurface_);
+    stillRenderer_ = nullptr;
+    stillSurface_ = nullptr;
+    stillAtlas_ = nullptr;
 }
 
 bool SdlDraw::stillPicture(const plat::DrawList& list, SDL_Surface* soft) {
@@ -366,11 +407,23 @@ bool SdlDraw::stillPicture(const plat::DrawList& list, SDL_Surface* soft) {
     const Uint32 format = soft ? soft->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
     if (!still_ || w != stillWidth_ || h != stillHeight_ || format != stillFormat_) {
         if (still_) SDL_DestroyTexture(still_);
-        still_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        forgetStillSurface();
+        // A software renderer's picture is drawn on a surface and uploaded (streaming: SDL keeps
+        // such a texture as plain pixels); another renderer draws it into the texture itself.
+        still_ = SDL_CreateTexture(renderer_, format,
+                                   snap_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, w, h);
+        if (still_ && snap_) {
+            stillSurface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+            stillRenderer_ = stillSurface_ ? SDL_CreateSoftwareRenderer(stillSurface_) : nullptr;
+            if (!stillRenderer_) {
+                SDL_DestroyTexture(still_);
+                still_ = nullptr;
+            }
+        }
         stillFormat_ = format;
         stillValid_ = false;
         if (!still_) {
-            keepStill_ = false; // no targets here: draw everything, every frame
+            keepStill_ = false; // no picture can be kept here: draw everything, every frame
             return false;
         }
         stillWidth_ = w;
@@ -379,9 +432,17 @@ bool SdlDraw::stillPicture(const plat::DrawList& list, SDL_Surface* soft) {
         SDL_SetTextureBlendMode(still_, SDL_BLENDMODE_NONE);
     }
     if (stillValid_ && stillGeneration_ == list.stillGeneration) return true;
-    bool ok = SDL_SetRenderTarget(renderer_, still_) == 0;
-    ok = ok && geometry(list, 0, list.stillIndices);
-    ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
+    bool ok = false;
+    if (stillRenderer_) {
+        ok = (blendItself_ ? softGeometry(stillRenderer_, list, 0, list.stillIndices, stillSurface_)
+                           : geometry(stillRenderer_, list, 0, list.stillIndices)) &&
+             SDL_RenderFlush(stillRenderer_) == 0 &&
+             SDL_UpdateTexture(still_, nullptr, stillSurface_->pixels, stillSurface_->pitch) == 0;
+    } else {
+        ok = SDL_SetRenderTarget(renderer_, still_) == 0;
+        ok = ok && geometry(renderer_, list, 0, list.stillIndices);
+        ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
+    }
     stillValid_ = ok;
     stillGeneration_ = list.stillGeneration;
     return ok;

@@ -23,9 +23,9 @@ namespace sdl {
 // Draws a draw list with SDL_RenderGeometry on the atlas texture, uploading the atlas again whenever
 // it changes. The list's still prefix (the backdrop and whatever else has not moved) is drawn once
 // into a picture of the screen's size and copied from there while it stays the same, so a frame
-// rasterises only what changed. With SDL's software renderer the flat-coloured triangles after the
-// prefix are blended straight into the surface it draws on (SoftTriangle), exactly as SDL would,
-// at a fraction of the cost. Owns the textures; the renderer must outlive it.
+// rasterises only what changed. With SDL's software renderer the flat-coloured triangles are
+// blended straight into the surface drawn on (SoftTriangle: the frame's, or the still picture's),
+// exactly as SDL would, at a fraction of the cost. Owns the textures; the renderer must outlive it.
 class SdlDraw {
   public:
     // `surface`: the surface a software renderer made with SDL_CreateSoftwareRenderer draws on
@@ -47,13 +47,18 @@ class SdlDraw {
 
   private:
     bool upload(const plat::GlyphAtlas& atlas, std::string* error);
-    bool geometry(const plat::DrawList& list, std::size_t firstIndex, std::size_t count);
+    // The atlas as a texture of `renderer`: the frame's own, or the still picture's, made there
+    // when it is first needed (a texture belongs to one renderer). Null when it cannot be made.
+    SDL_Texture* atlasOf(SDL_Renderer* renderer);
+    bool geometry(SDL_Renderer* renderer, const plat::DrawList& list, std::size_t firstIndex,
+                  std::size_t count);
     // The surface SDL draws on now, when the triangles can be blended into it directly.
     SDL_Surface* softSurface() const;
     // geometry() as SDL's software renderer takes it apart (pairs of triangles that make an
-    // upright rectangle become its rectangle copies and fills), with the triangles blended here.
-    bool softGeometry(const plat::DrawList& list, std::size_t firstIndex, std::size_t count,
-                      SDL_Surface* surface);
+    // upright rectangle become its rectangle copies and fills), with the triangles blended here
+    // into `surface`, the one `renderer` draws on.
+    bool softGeometry(SDL_Renderer* renderer, const plat::DrawList& list, std::size_t firstIndex,
+                      std::size_t count, SDL_Surface* surface);
     // A glyph's rectangle copied as SDL's software renderer copies it, from a kept copy of the
     // glyph scaled to that size; false when the copy is one only SDL itself makes the same.
     bool copyScaledGlyph(SDL_Surface* surface, const SDL_Rect& glyph, const SDL_FRect& dst,
@@ -61,6 +66,7 @@ class SdlDraw {
     void forgetScaledGlyphs();
     // The still prefix in its picture, drawn again when it changed; false when it cannot be kept.
     bool stillPicture(const plat::DrawList& list, SDL_Surface* soft);
+    void forgetStillSurface();
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
@@ -81,6 +87,13 @@ class SdlDraw {
     std::uint32_t stillFormat_ = 0;
     bool stillValid_ = false;
     std::uint64_t stillGeneration_ = 0;
+    // With the software renderer the still picture is drawn as the frame is, by a software renderer
+    // of its own onto a surface of its own (so SDL's rasteriser, whose int arithmetic overflows on
+    // triangles bigger than the screen, never gets them), then uploaded into `still_`.
+    SDL_Surface* stillSurface_ = nullptr;
+    SDL_Renderer* stillRenderer_ = nullptr;
+    SDL_Texture* stillAtlas_ = nullptr;
+    std::uint32_t stillAtlasGeneration_ = 0;
 };
 
 } // namespace sdl

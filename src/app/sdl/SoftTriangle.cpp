@@ -13,9 +13,6 @@ using i64 = std::int64_t;
 
 // SDL keeps corners at half-pixel precision: one fractional bit.
 constexpr int kFractionBits = 1;
-// Beyond this, SDL's own int products could overflow, and what it draws is no longer arithmetic.
-constexpr int kMaxCoordinate = 4096;
-
 struct Point {
     i64 x, y;
 };
@@ -117,7 +114,7 @@ bool PixelTarget::of(SDL_Surface* surface, PixelTarget& out) {
 
 bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], SDL_Color texel) {
     for (int i = 0; i < 3; ++i)
-        if (std::abs(corners[i].x) > kMaxCoordinate || std::abs(corners[i].y) > kMaxCoordinate) return false;
+        if (std::abs(corners[i].x) > kMaxCorner || std::abs(corners[i].y) > kMaxCorner) return false;
     const Point d0{i64{corners[0].x} << kFractionBits, i64{corners[0].y} << kFractionBits};
     const Point d1{i64{corners[1].x} << kFractionBits, i64{corners[1].y} << kFractionBits};
     const Point d2{i64{corners[2].x} << kFractionBits, i64{corners[2].y} << kFractionBits};

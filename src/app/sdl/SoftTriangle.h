@@ -33,9 +33,12 @@ struct SoftCorner {
 // as `texel`) into the target, giving exactly the pixels SDL 2's software renderer gives for it:
 // the same half-pixel grid, the same top-left rule and the same integer arithmetic, but walking
 // each row's span instead of the whole bounding box and dividing once per step instead of per
-// pixel. False, drawing nothing, when a corner lies so far away that SDL's own sums leave its
-// integers: the caller lets SDL draw that one. A big triangle whose texel SDL itself would lose
-// to an overflow (and read outside its texture for) is blended with the texel it samples.
+// pixel. Where SDL's own int sums overflow (a triangle much bigger than the screen: SDL then loses
+// the texel and reads outside its texture) the triangle is blended as SDL would draw it without
+// the overflow, with the texel it samples. False, drawing nothing, only for a corner more than a
+// million pixels away (`kMaxCorner`, which keeps every sum well inside 64 bits): the caller lets
+// SDL draw that one.
+inline constexpr int kMaxCorner = 1 << 20;
 bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], SDL_Color texel);
 
 } // namespace sdl
