@@ -37,13 +37,16 @@ float chordRadius(float radius, float stepRadians) {
 
 // Which way, and how far per unit of rim, a corner of an outline moves outwards: along the
 // bisector of its edges' normals, mitred (with a cap so spikes stay short).
-Vec2 rimOffset(Vec2 prev, Vec2 p, Vec2 next, float orient) {
-    Vec2 e0 = (p - prev).normalized(), e1 = (next - p).normalized();
+// From the unit directions of the edges into and out of the corner.
+Vec2 rimOffsetAlong(Vec2 e0, Vec2 e1, float orient) {
     Vec2 n0 = Vec2{e0.y, -e0.x} * orient, n1 = Vec2{e1.y, -e1.x} * orient;
     Vec2 m = n0 + n1;
     if (m.length() <= 1e-3f) return n0;
     m = m.normalized();
     return m * (1.0f / std::max(m.dot(n0), 1.0f / kMiterLimit));
+}
+Vec2 rimOffset(Vec2 prev, Vec2 p, Vec2 next, float orient) {
+    return rimOffsetAlong((p - prev).normalized(), (next - p).normalized(), orient);
 }
 
 } // namespace
@@ -75,6 +78,19 @@ int Tessellator::circleSegments(float screenRadius) const {
     int n = static_cast<int>(std::ceil(2.0f * kPi / step));
     n = (n + 3) / 4 * 4;
     return std::clamp(n, 8, kMaxSegments);
+}
+
+const std::vector<Vec2>& Tessellator::unitCircle(int segments) {
+    // Particles, dots and round shapes come in a few sizes, so their corners are worked out once.
+    const auto slot = static_cast<std::size_t>(segments);
+    if (slot >= unitCircles_.size()) unitCircles_.resize(slot + 1);
+    std::vector<Vec2>& unit = unitCircles_[slot];
+    if (unit.empty())
+        for (int i = 0; i < segments; ++i) {
+            float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+            unit.push_back({std::cos(a), std::sin(a)});
+        }
+    return unit;
 }
 
 void Tessellator::appendArc(Vec2 centre, float radius, float fromDeg, float toDeg, int segments) {
@@ -141,11 +157,10 @@ void Tessellator::circle(DrawList& out, Vec2 centre, float radius, const Affine&
     if (!(radius > 0.0f)) return;
     int n = circleSegments(radius * toScreen.maxScale());
     local_.clear();
+    const std::vector<Vec2>& unit = unitCircle(n);
     float r = chordRadius(radius, 2.0f * kPi / static_cast<float>(n));
-    for (int i = 0; i < n; ++i) {
-        float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-        local_.push_back(centre + Vec2{std::cos(a), std::sin(a)} * r);
-    }
+    for (Vec2 corner : unit)
+        local_.push_back(centre + corner * r);
     transformed(local_, toScreen);
     fillOutline(out, screen_, c);
 }
@@ -248,19 +263,26 @@ void Tessellator::fillOutline(DrawList& out, std::span<const Vec2> screenPoints,
     if (n < 3) return;
     if (whollyOffScreen(out, clean_)) return;
 
+    // Each edge's vector, length and direction once: the area, the perimeter, the convexity test
+    // and both rims' corners all use them (the same sums as taking them afresh each time).
+    edges_.resize(n);
     float area2 = 0.0f, perimeter = 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
         Vec2 a = clean_[i], b = clean_[(i + 1) % n];
+        Edge& e = edges_[i];
+        e.along = b - a;
+        e.length = e.along.length();
+        e.direction = e.length > 1e-5f ? Vec2{e.along.x / e.length, e.along.y / e.length} : Vec2{};
         area2 += a.cross(b);
-        perimeter += (b - a).length();
+        perimeter += e.length;
     }
     if (std::fabs(area2) < 1e-6f) return;
     float orient = area2 > 0.0f ? 1.0f : -1.0f;
 
     bool convex = true;
     for (std::size_t i = 0; i < n && convex; ++i) {
-        Vec2 a = clean_[i], b = clean_[(i + 1) % n], d = clean_[(i + 2) % n];
-        if ((b - a).cross(d - b) * orient < -1e-6f * (b - a).length() * (d - b).length()) convex = false;
+        const Edge &e = edges_[i], &next = edges_[(i + 1) % n];
+        if (e.along.cross(next.along) * orient < -1e-6f * e.length * next.length) convex = false;
     }
 
     // A rim no wider than the shape's inradius, so tiny shapes do not turn inside out.
@@ -272,13 +294,15 @@ void Tessellator::fillOutline(DrawList& out, std::span<const Vec2> screenPoints,
     } else {
         Rgba8 clear = c;
         clear.a = 0;
+        // Each corner's way out, once for both rings.
+        rim_.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            rim_[i] = rimOffsetAlong(edges_[(i + n - 1) % n].direction, edges_[i].direction, orient);
         // Inner ring first (base .. base+n-1), then the outer ring.
         for (int pass = 0; pass < 2; ++pass) {
             float side = pass == 0 ? -0.5f * f : 0.5f * f;
-            for (std::size_t i = 0; i < n; ++i) {
-                Vec2 offset = rimOffset(clean_[(i + n - 1) % n], clean_[i], clean_[(i + 1) % n], orient);
-                out.addVertex(clean_[i] + offset * side, pass == 0 ? c : clear);
-            }
+            for (std::size_t i = 0; i < n; ++i)
+                out.addVertex(clean_[i] + rim_[i] * side, pass == 0 ? c : clear);
         }
         for (std::size_t i = 0; i < n; ++i) {
             auto a = static_cast<std::uint32_t>(i), b = static_cast<std::uint32_t>((i + 1) % n);

@@ -70,6 +70,8 @@ class Tessellator {
 
   private:
     void transformed(std::span<const Vec2> local, const Affine& toScreen);
+    // The corners of a circle of `segments` chords and radius 1 round the origin.
+    const std::vector<Vec2>& unitCircle(int segments);
     void appendArc(Vec2 centre, float radius, float fromDeg, float toDeg, int segments);
     void roundedBoxPoints(Vec2 centre, Vec2 size, float cornerRadius, float screenScale);
     void emitStation(DrawList& out, std::size_t point, Vec2 left, Vec2 right, bool& connect);
@@ -86,6 +88,13 @@ class Tessellator {
     std::vector<Vec2> local_;
     std::vector<Vec2> screen_;
     std::vector<Vec2> clean_;
+    struct Edge {
+        Vec2 along, direction;
+        float length;
+    };
+    std::vector<Edge> edges_;                    // of clean_, from each point to the next
+    std::vector<std::vector<Vec2>> unitCircles_; // by number of segments
+    std::vector<Vec2> rim_;                      // each point of clean_'s way out, per unit of rim
     std::vector<std::uint32_t> ring_;
     std::vector<StrokePoint> strokeLocal_;
     std::vector<StrokePoint> strokeScreen_;
