@@ -36,13 +36,14 @@ float chordRadius(float radius, float stepRadians) {
 }
 
 // Which way, and how far per unit of rim, a corner of an outline moves outwards: along the
-// bisector of its edges' normals, mitred (with a cap so spikes stay short).
-// From the unit directions of the edges into and out of the corner.
+// bisector of its edges' normals, mitred (with a cap so spikes stay short). From the unit
+// directions of the edges into and out of the corner.
 Vec2 rimOffsetAlong(Vec2 e0, Vec2 e1, float orient) {
     Vec2 n0 = Vec2{e0.y, -e0.x} * orient, n1 = Vec2{e1.y, -e1.x} * orient;
     Vec2 m = n0 + n1;
-    if (m.length() <= 1e-3f) return n0;
-    m = m.normalized();
+    const float length = m.length();
+    if (length <= 1e-3f) return n0;
+    m = {m.x / length, m.y / length}; // as normalized() would, without measuring it again
     return m * (1.0f / std::max(m.dot(n0), 1.0f / kMiterLimit));
 }
 Vec2 rimOffset(Vec2 prev, Vec2 p, Vec2 next, float orient) {
@@ -268,7 +269,7 @@ void Tessellator::fillOutline(DrawList& out, std::span<const Vec2> screenPoints,
     edges_.resize(n);
     float area2 = 0.0f, perimeter = 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
-        Vec2 a = clean_[i], b = clean_[(i + 1) % n];
+        Vec2 a = clean_[i], b = clean_[i + 1 == n ? 0 : i + 1];
         Edge& e = edges_[i];
         e.along = b - a;
         e.length = e.along.length();
@@ -281,7 +282,7 @@ void Tessellator::fillOutline(DrawList& out, std::span<const Vec2> screenPoints,
 
     bool convex = true;
     for (std::size_t i = 0; i < n && convex; ++i) {
-        const Edge &e = edges_[i], &next = edges_[(i + 1) % n];
+        const Edge &e = edges_[i], &next = edges_[i + 1 == n ? 0 : i + 1];
         if (e.along.cross(next.along) * orient < -1e-6f * e.length * next.length) convex = false;
     }
 
@@ -297,23 +298,47 @@ void Tessellator::fillOutline(DrawList& out, std::span<const Vec2> screenPoints,
         // Each corner's way out, once for both rings.
         rim_.resize(n);
         for (std::size_t i = 0; i < n; ++i)
-            rim_[i] = rimOffsetAlong(edges_[(i + n - 1) % n].direction, edges_[i].direction, orient);
-        // Inner ring first (base .. base+n-1), then the outer ring.
+            rim_[i] = rimOffsetAlong(edges_[i == 0 ? n - 1 : i - 1].direction, edges_[i].direction, orient);
+        // Inner ring first (base .. base+n-1), then the outer ring. Written in place: the list
+        // grows once for the outline rather than a check a corner.
+        const Vec2 uv = out.solidUv();
+        out.vertices.resize(out.vertices.size() + 2 * n);
+        Vertex* to = out.vertices.data() + base;
         for (int pass = 0; pass < 2; ++pass) {
-            float side = pass == 0 ? -0.5f * f : 0.5f * f;
-            for (std::size_t i = 0; i < n; ++i)
-                out.addVertex(clean_[i] + rim_[i] * side, pass == 0 ? c : clear);
+            const float side = pass == 0 ? -0.5f * f : 0.5f * f;
+            const Rgba8 k = pass == 0 ? c : clear;
+            for (std::size_t i = 0; i < n; ++i) {
+                const Vec2 at = clean_[i] + rim_[i] * side;
+                *to++ = {at.x, at.y, uv.x, uv.y, k.r, k.g, k.b, k.a};
+            }
         }
+        const std::size_t first = out.indices.size();
+        out.indices.resize(first + 6 * n);
+        std::uint32_t* quad = out.indices.data() + first;
+        const auto m = static_cast<std::uint32_t>(n);
         for (std::size_t i = 0; i < n; ++i) {
-            auto a = static_cast<std::uint32_t>(i), b = static_cast<std::uint32_t>((i + 1) % n);
-            auto m = static_cast<std::uint32_t>(n);
-            out.addQuad(base + a, base + m + a, base + m + b, base + b);
+            const std::uint32_t a = base + static_cast<std::uint32_t>(i);
+            const std::uint32_t b = base + static_cast<std::uint32_t>(i + 1 == n ? 0 : i + 1);
+            // As addQuad: a, a', b', then a, b', b.
+            quad[0] = a;
+            quad[1] = m + a;
+            quad[2] = m + b;
+            quad[3] = a;
+            quad[4] = m + b;
+            quad[5] = b;
+            quad += 6;
         }
     }
     if (convex && n == 4 && c.a == 255) noteUprightRect(out, f);
     if (convex) {
-        for (std::uint32_t i = 1; i + 1 < n; ++i)
-            out.addTriangle(base, base + i, base + i + 1);
+        const std::size_t first = out.indices.size();
+        out.indices.resize(first + 3 * (n - 2));
+        std::uint32_t* fan = out.indices.data() + first;
+        for (std::uint32_t i = 1; i + 1 < n; ++i, fan += 3) {
+            fan[0] = base;
+            fan[1] = base + i;
+            fan[2] = base + i + 1;
+        }
     } else {
         earClip(out, base, orient);
     }
