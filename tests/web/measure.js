@@ -89,9 +89,9 @@ async function frameCosts(url, deviceScaleFactor) {
     await page.goto(url);
     await waitForFirstFrame(page);
     const costs = [];
-    let tries = 0;
+    let builds = 0, tries = 0;
     for (let moment = 0; moment < MOMENTS; ++moment) {
-      if (moment > 0 || tries > 0) { // each moment in a game of its own, as the benchmark builds it
+      if (builds++ > 0) { // each moment in a game of its own, as the benchmark builds it
         await page.reload();
         await waitForFirstFrame(page);
       }
@@ -111,13 +111,15 @@ async function frameCosts(url, deviceScaleFactor) {
         requestAnimationFrame(tick);
       }), FRAMES_PER_MOMENT);
       if (timed.built !== 'built') {
-        // Some games' seeds cannot come to the moment (an opponent falls to the intense shooting).
-        if (++tries < 4) {
+        // About one game in eight cannot come to the moment (an opponent falls to the intense
+        // shooting): another game, with another seed, up to six for each moment.
+        if (++tries < 6) {
           --moment;
           continue;
         }
-        throw new Error(`the heaviest moment was not built: ${timed.built}`);
+        throw new Error(`the heaviest moment was not built in ${tries} games: ${timed.built}`);
       }
+      tries = 0;
       const frames = timed.costs.split(' ').filter(Boolean).map(Number);
       if (frames.length < FRAMES_PER_MOMENT) throw new Error(`only ${frames.length} frames were timed`);
       if (timed.lost !== 'false') throw new Error(`the level was lost during the timed frames (${timed.lost})`);
