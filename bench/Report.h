@@ -23,6 +23,26 @@ inline void pinToOneCore() {
     sched_setaffinity(0, sizeof set, &set);
 }
 
+// The core we are on and the next one we may use: the game's thread keeps one to itself while the
+// threads it starts (the store's writer, sound synthesis) run beside it, as on any phone or computer
+// with more than one core. False when there is no second core to be had.
+inline bool pinToTwoCores() {
+    const int cpu = sched_getcpu();
+    cpu_set_t allowed;
+    if (cpu < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    for (int step = 1; step < CPU_SETSIZE; ++step) {
+        const int other = (cpu + step) % CPU_SETSIZE;
+        if (CPU_ISSET(other, &allowed)) {
+            CPU_SET(other, &set);
+            return sched_setaffinity(0, sizeof set, &set) == 0;
+        }
+    }
+    return false;
+}
+
 // The q-quantile (0 to 1) of samples, nearest rank.
 inline double quantile(std::vector<double> samples, double q) {
     if (samples.empty()) return 0.0;

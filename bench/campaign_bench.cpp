@@ -1,6 +1,7 @@
 // The bot's whole campaign, headless: levels 1 to 40 from a fresh store, as the campaign test plays
 // it. Reports frames a second and how many times faster than real time that is, and the largest
-// frames.
+// frames. The game's thread has a core to itself, beside one for the threads it starts, as on a phone
+// or a computer; the same on a single core for everything is shown too.
 
 #include "Report.h"
 
@@ -57,8 +58,8 @@ std::optional<Run> play(const std::vector<sim::Command>& commands, bool timeEach
 }
 
 // The same, in a child process: it starts as cold as this one, with none of the pictures, faces and
-// sounds that the game keeps once made.
-std::optional<Run> playApart(const std::vector<sim::Command>& commands, bool timeEachFrame,
+// sounds that the game keeps once made. With oneCore, every thread of it shares one core.
+std::optional<Run> playApart(const std::vector<sim::Command>& commands, bool timeEachFrame, bool oneCore,
                              std::string& error) {
     int fds[2];
     if (::pipe(fds) != 0) {
@@ -72,6 +73,7 @@ std::optional<Run> playApart(const std::vector<sim::Command>& commands, bool tim
     }
     if (child == 0) {
         ::close(fds[0]);
+        if (oneCore) bench::pinToOneCore();
         std::string why;
         std::optional<Run> run = play(commands, timeEachFrame, why);
         const bool sent = run && ::write(fds[1], &*run, sizeof *run) == static_cast<ssize_t>(sizeof *run);
@@ -92,8 +94,9 @@ std::optional<Run> playApart(const std::vector<sim::Command>& commands, bool tim
 
 struct Result {
     bool ran = false;
-    Run speed;  // nothing timed but the whole
-    Run framed; // every frame timed
+    Run speed;   // nothing timed but the whole
+    Run oneCore; // the same with the game's own threads on its core
+    Run framed;  // every frame timed
 } result;
 
 void WholeCampaign(benchmark::State& state) {
@@ -108,23 +111,25 @@ void WholeCampaign(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        // Twice, each from a cold start. Reading the thread's processor clock twice a frame takes
-        // the kernel's scheduler lock, a tenth of the whole run on a virtual machine; the speed is
-        // taken from a run that reads no clock inside it, the largest frames from one that times
+        // Three times, each from a cold start. Reading the thread's processor clock twice a frame
+        // takes the kernel's scheduler lock, a tenth of the whole run on a virtual machine; the speed
+        // is taken from a run that reads no clock inside it, the largest frames from one that times
         // every frame.
         std::string error;
-        std::optional<Run> speed = playApart(parsed.commands, false, error);
-        std::optional<Run> framed = speed ? play(parsed.commands, true, error) : std::nullopt;
-        if (!speed || !framed) {
+        std::optional<Run> speed = playApart(parsed.commands, false, false, error);
+        std::optional<Run> oneCore = speed ? playApart(parsed.commands, false, true, error) : std::nullopt;
+        std::optional<Run> framed = oneCore ? play(parsed.commands, true, error) : std::nullopt;
+        if (!speed || !oneCore || !framed) {
             state.SkipWithError(error.c_str());
             return;
         }
         result.speed = *speed;
+        result.oneCore = *oneCore;
         result.framed = *framed;
         result.ran = true;
         state.SetIterationTime(result.speed.seconds);
     }
-    if (result.speed.status != 0 || result.framed.status != 0)
+    if (result.speed.status != 0 || result.oneCore.status != 0 || result.framed.status != 0)
         state.SkipWithError("the bot did not win the campaign");
     state.counters["frames"] = result.speed.frames;
     state.counters["frames_per_s"] = result.speed.frames / result.speed.seconds;
@@ -135,7 +140,10 @@ BENCHMARK(WholeCampaign)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecon
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::pinToOneCore();
+    // The store writes its saves on a thread of its own so that no frame waits on the disk, and the
+    // music is made beside the effects; on one shared core both would be the game thread's time.
+    const bool twoCores = bench::pinToTwoCores();
+    if (!twoCores) bench::pinToOneCore();
     if (!bench::runBenchmarks(argc, argv)) return 1;
     if (!result.ran) return 0;
 
@@ -144,12 +152,17 @@ int main(int argc, char** argv) {
     const double playSeconds = run.frames * kFrameSeconds;
     const double multiple = playSeconds / run.seconds;
     bench::Summary s;
-    s.info("campaign won by the bot", run.status == 0 && result.framed.status == 0 ? "yes" : "no");
+    const bool won = run.status == 0 && result.oneCore.status == 0 && result.framed.status == 0;
+    s.info("campaign won by the bot", won ? "yes" : "no");
+    s.info("cores",
+           twoCores ? "2: the game's thread, and the threads it starts" : "1 (no second core to be had)");
     s.info("frames (60 a second of play)", bench::format("%.0f", run.frames));
     s.info("play time", bench::format("%.0f s", playSeconds));
     s.info("wall time", bench::format("%.2f s", run.seconds));
     s.info("frames a second", bench::format("%.0f", run.frames / run.seconds));
     s.atLeast("multiple of real time", "campaign_x_realtime", multiple, "%.0f x", 1000.0);
+    s.info("multiple of real time, every thread on one core",
+           bench::format("%.0f x", playSeconds / result.oneCore.seconds));
     s.info("wall time, every frame timed", bench::format("%.2f s", result.framed.seconds));
     s.atMost("largest frame, scene loads apart", "frame_max_ms", times.maxMs, "%.2f ms", 1.0);
     s.atMost("largest scene-load frame", "scene_load_max_ms", times.maxSceneLoadMs, "%.2f ms", 2.0);
