@@ -89,11 +89,22 @@ namespace detail {
 inline constexpr std::size_t kSineSize = 4096;
 // One cycle plus a guard point for interpolation; filled once, the same on every machine.
 const float* sineTable();
+// cycles - std::floor(cycles), exactly. Where floor is no single instruction (x86 before SSE4.1)
+// truncation and a step down for negatives cost a third as much; past 2^52 every double is whole.
+inline double cycleFraction(double cycles) {
+#if defined(__wasm__) || defined(__SSE4_1__)
+    return cycles - std::floor(cycles);
+#else
+    if (!(std::abs(cycles) < 0x1p52)) return cycles - std::floor(cycles);
+    const auto whole = static_cast<double>(static_cast<long long>(cycles));
+    return cycles - (whole > cycles ? whole - 1.0 : whole);
+#endif
+}
 } // namespace detail
 
 // Table sine with linear interpolation: far cheaper than std::sin, error under 1e-6.
 inline float sine(double cycles) {
-    double x = (cycles - std::floor(cycles)) * static_cast<double>(detail::kSineSize);
+    double x = detail::cycleFraction(cycles) * static_cast<double>(detail::kSineSize);
     auto i = static_cast<std::size_t>(x);
     if (i >= detail::kSineSize) i = detail::kSineSize - 1; // rounding at the very top of a cycle
     const float* t = detail::sineTable();

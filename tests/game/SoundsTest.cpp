@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
@@ -200,6 +201,53 @@ TEST(Sounds, SynthesisIsCachedAndDeterministic) {
     for (const Field& f : all) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ((cached.*f.clip)->samples, (fresh.*f.clip)->samples);
+    }
+}
+
+// The sounds are made at every start rather than stored, so a faster synthesis must still make every
+// sample as before: each clip's length and a hash of its samples, as the game has shipped them. A
+// change here is heard by every player; make it on purpose, with the new values written down.
+TEST(Sounds, EverySampleIsTheOneTheGameShipsWith) {
+    struct Expected {
+        const char* name;
+        std::size_t samples;
+        std::uint64_t hash;
+    };
+    const Expected expected[] = {
+        {"Background_Music", 846720, 0xf0802d98891a1091ull}, {"Button_Audio", 2646, 0x685539b7ea5fe95bull},
+        {"Buy_Audio", 26460, 0xd17096c6957b4172ull},         {"Balloon_Audio", 8820, 0xd3ee807837f07fe9ull},
+        {"Shield_Audio", 22050, 0x3d49268f3c94e4deull},      {"Shield_Audio2", 26460, 0xa6e7bf50f441c20bull},
+        {"Life_Audio", 30869, 0xad9905b7c48d67b9ull},        {"HeadShot_Audio", 26460, 0x8a7e378be8280230ull},
+        {"Coin_Audio", 17640, 0x6870286b7ff70334ull},        {"Rock_Audio", 11025, 0x6a9ab38b19a3ead1ull},
+        {"Arrow_Audio", 15434, 0x445e49458be8166dull},       {"Hit_Audio_1", 8820, 0xd33eba590600e5d2ull},
+        {"Hit_Audio_2", 7497, 0x3534b503a37a2c26ull},        {"Hit_Audio_3", 10143, 0x74c143f1e1f6b997ull},
+        {"Hit_Audio_4", 8379, 0xc92d6c47e26fe209ull},        {"WinSting", 57330, 0x5bda2b0daf4e19c4ull},
+        {"LoseSting", 61739, 0x0991fa75bedf9637ull},         {"Denied", 17640, 0x7dd2f93ecddb32a1ull},
+    };
+    // FNV-1a over the samples' bytes, low byte first.
+    auto hashOf = [](const std::vector<std::int16_t>& samples) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::int16_t s : samples) {
+            const auto u = static_cast<std::uint16_t>(s);
+            for (unsigned byte : {u & 0xFFu, static_cast<unsigned>(u >> 8)}) {
+                h ^= byte;
+                h *= 1099511628211ull;
+            }
+        }
+        return h;
+    };
+    const GameSounds& s = game::gameSounds();
+    const plat::ClipRef clips[] = {
+        s.Background_Music, s.Button_Audio,   s.Buy_Audio,   s.Balloon_Audio, s.Shield_Audio, s.Shield_Audio2,
+        s.Life_Audio,       s.HeadShot_Audio, s.Coin_Audio,  s.Rock_Audio,    s.Arrow_Audio,  s.Hit_Audio_1,
+        s.Hit_Audio_2,      s.Hit_Audio_3,    s.Hit_Audio_4, s.WinSting,      s.LoseSting,    s.Denied};
+    static_assert(std::size(clips) == std::size(expected));
+    for (std::size_t i = 0; i < std::size(clips); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        ASSERT_NE(clips[i], nullptr);
+        EXPECT_EQ(clips[i]->name, expected[i].name);
+        EXPECT_EQ(clips[i]->samples.size(), expected[i].samples);
+        EXPECT_EQ(hashOf(clips[i]->samples), expected[i].hash);
     }
 }
 
