@@ -47,6 +47,12 @@ std::optional<Value> FieldTable::read(World& world, std::string_view className,
     return std::nullopt;
 }
 
+FieldTable::Getter FieldTable::getter(std::string_view className, std::string_view field) const {
+    for (const Entry& e : entries_)
+        if (e.className == className && e.field == field) return e.get;
+    return {};
+}
+
 bool FieldTable::knows(std::string_view className, std::string_view field) const {
     for (const Entry& e : entries_)
         if (e.className == className && e.field == field) return true;

@@ -34,6 +34,9 @@ class FieldTable {
     // Nothing when the class or field is unknown; none when no live object has the class.
     std::optional<Value> read(World& world, std::string_view className, std::string_view field) const;
     bool knows(std::string_view className, std::string_view field) const;
+    // The field's getter, or an empty one when the class or field is unknown: for a tool that reads
+    // the same field every frame and would rather look it up once.
+    Getter getter(std::string_view className, std::string_view field) const;
 
   private:
     struct Entry {

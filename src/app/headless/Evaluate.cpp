@@ -121,6 +121,7 @@ plat::Value evaluate(const Expr& e, plat::World& world, const plat::SettingsStor
     case K::Ad:
         return adShown(ads);
     case K::Field: {
+        if (e.read) return e.read(world);
         auto v = plat::FieldTable::global().read(world, e.arg, e.field);
         return v ? *v : plat::Value{};
     }

@@ -137,7 +137,8 @@ std::optional<std::string> parseExpr(const std::vector<std::string>& t, std::siz
             e.kind = Expr::Kind::Field;
             e.arg = head.substr(0, dot);
             e.field = head.substr(dot + 1);
-            if (!fields.knows(e.arg, e.field)) return "unknown field \"" + head + "\"";
+            e.read = fields.getter(e.arg, e.field);
+            if (!e.read) return "unknown field \"" + head + "\"";
             return std::nullopt;
         }
     }

@@ -33,8 +33,10 @@ struct Expr {
         Field
     };
     Kind kind = Kind::Scene;
-    std::string arg;    // key, name, tag or class
-    std::string field;  // for Field
+    std::string arg;   // key, name, tag or class
+    std::string field; // for Field
+    // For Field, its getter, found as the script is read rather than at every frame of an `until`.
+    plat::FieldTable::Getter read;
     std::string source; // as written, for messages
 };
 
