@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +73,28 @@ TEST_F(SdlMixerAudioTest, EmptyOrMissingClipsAreIgnored) {
     audio->playEffect(nullptr, 1.0f);
     audio->playMusic(empty, true, 1.0f);
     EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+// A clip at half the device's rate reaches it as a straight line between its samples, rounded half
+// away from zero, the last held: the music is made at 22 050 a second.
+TEST_F(SdlMixerAudioTest, AClipAtAnotherRateIsResampledAlongStraightLines) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    if (format != AUDIO_S16SYS || frequency % 2 != 0)
+        GTEST_SKIP() << "the device is not 16-bit at an even rate";
+    auto c = std::make_shared<plat::AudioClip>();
+    c->sampleRate = frequency / 2;
+    c->samples = {0, 3, -3, 1, -2, 5};
+    audio->playMusic(c, false, 1.0f);
+    const Mix_Chunk* chunk = Mix_GetChunk(0); // the music's channel
+    ASSERT_NE(chunk, nullptr);
+    const std::vector<std::int16_t> want = {0, 2, 3, 0, -3, -1, 1, -1, -2, 2, 5, 5};
+    ASSERT_EQ(chunk->alen, want.size() * channels * sizeof(std::int16_t));
+    std::vector<std::int16_t> got(want.size() * channels);
+    std::memcpy(got.data(), chunk->abuf, chunk->alen);
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], want[i / channels]) << "sample " << i / channels << ", channel " << i % channels;
 }
 
 } // namespace

@@ -71,20 +71,33 @@ SdlMixerAudio::~SdlMixerAudio() {
 
 namespace {
 
-// Empty when the rates already agree.
-std::vector<std::int16_t> resampledTo(const std::vector<std::int16_t>& in, int from, int to) {
-    if (from == to || from <= 0 || to <= 0 || in.empty()) return {};
+// How many samples `in` has at the rate `to`; 0 when the rates already agree (or it would have none).
+std::size_t resampledCount(const std::vector<std::int16_t>& in, int from, int to) {
+    if (from == to || from <= 0 || to <= 0 || in.empty()) return 0;
     const double step = static_cast<double>(from) / to;
-    const auto count = static_cast<std::size_t>(static_cast<double>(in.size()) / step);
-    std::vector<std::int16_t> out(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    return static_cast<std::size_t>(static_cast<double>(in.size()) / step);
+}
+
+// The clip at the rate `to`, written straight into the buffer SDL converts: the music loop is
+// millions of samples, and the first frame waits for it. Positions are signed, whose conversions to
+// and from double are one instruction each.
+void resampleInto(const std::vector<std::int16_t>& in, int from, int to, std::int16_t* out,
+                  std::size_t count) {
+    const double step = static_cast<double>(from) / to;
+    const auto last = static_cast<std::int64_t>(in.size()) - 1;
+    for (std::int64_t i = 0, n = static_cast<std::int64_t>(count); i < n; ++i) {
         const double at = static_cast<double>(i) * step;
-        const auto j = static_cast<std::size_t>(at);
+        const auto j = static_cast<std::int64_t>(at);
         const double f = at - static_cast<double>(j);
-        const double a = in[j], b = j + 1 < in.size() ? in[j + 1] : in[j];
-        out[i] = static_cast<std::int16_t>(std::lround(a + (b - a) * f));
+        const double a = in[static_cast<std::size_t>(j)],
+                     b = in[static_cast<std::size_t>(j < last ? j + 1 : j)];
+        // std::lround's answer (halves away from zero) without its call: the fraction is exact here.
+        const double v = a + (b - a) * f;
+        auto whole = static_cast<std::int64_t>(v);
+        const double fraction = v - static_cast<double>(whole);
+        whole += fraction >= 0.5 ? 1 : fraction <= -0.5 ? -1 : 0;
+        out[i] = static_cast<std::int16_t>(whole);
     }
-    return out;
 }
 
 } // namespace
@@ -98,23 +111,25 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const plat::ClipRef& clip) {
     // SDL's own resampler is a long filter: on the whole music loop it costs more than all the
     // rest of start-up. The clips are synthesised and already smooth, so a straight line between
     // samples is enough, and SDL is left only the format and the channels.
-    const std::vector<std::int16_t> resampled =
-        resampledTo(clip->samples, clip->sampleRate, deviceFrequency_);
-    const std::vector<std::int16_t>& source = resampled.empty() ? clip->samples : resampled;
+    const std::size_t resampled = resampledCount(clip->samples, clip->sampleRate, deviceFrequency_);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, resampled.empty() ? clip->sampleRate : deviceFrequency_,
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, resampled == 0 ? clip->sampleRate : deviceFrequency_,
                           deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceFrequency_) < 0) {
         std::fprintf(stderr, "longshot: cannot convert the sound \"%s\": %s\n", clip->name.c_str(),
                      SDL_GetError());
         converted_.emplace(clip.get(), std::move(c)); // once is enough to say so
         return nullptr;
     }
-    std::size_t bytes = source.size() * sizeof(std::int16_t);
+    std::size_t bytes = (resampled == 0 ? clip->samples.size() : resampled) * sizeof(std::int16_t);
     cvt.len = static_cast<int>(bytes);
     c.samples =
         static_cast<unsigned char*>(SDL_malloc(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult))));
     if (c.samples) {
-        std::memcpy(c.samples, source.data(), bytes);
+        if (resampled == 0)
+            std::memcpy(c.samples, clip->samples.data(), bytes);
+        else
+            resampleInto(clip->samples, clip->sampleRate, deviceFrequency_,
+                         reinterpret_cast<std::int16_t*>(c.samples), resampled);
         cvt.buf = c.samples;
         if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
             SDL_free(c.samples);
