@@ -57,17 +57,62 @@ struct FloorSteps {
     void next() {
         q += dq;
         r += dr;
-        if (r >= d) {
-            r -= d;
-            ++q;
+        const i64 carry = r >= d; // without a branch: where it goes follows no pattern
+        q += carry;
+        r -= d & -carry;
+    }
+};
+
+// The rows of a triangle's box, top to bottom: each edge's cut stepped on, and the span between
+// the cuts handed on as span(first column, the row's pixels, count), the count 0 or less when the
+// row is empty.
+struct Rows {
+    std::uint8_t* first; // the box's top left pixel
+    int pitch;
+    i64 count, width;
+    i64 firstRow, lastRow; // the rows the level edges let through
+
+    template <int Lefts, int Rights, class Span>
+    void walk(const FloorSteps* lefts, const FloorSteps* rights, Span& span) const {
+        FloorSteps l[Lefts], r[Rights]; // kept in registers
+        std::copy_n(lefts, Lefts, l);
+        std::copy_n(rights, Rights, r);
+        std::uint8_t* line = first;
+        for (i64 k = 0; k < count; ++k, line += pitch) {
+            i64 from = 0, to = width - 1;
+            for (int j = 0; j < Lefts; ++j) {
+                from = std::max(from, -l[j].q);
+                l[j].next();
+            }
+            for (int j = 0; j < Rights; ++j) {
+                to = std::min(to, r[j].q);
+                r[j].next();
+            }
+            if (k < firstRow || k > lastRow) to = -1;
+            span(from, reinterpret_cast<std::uint32_t*>(line), to - from + 1);
         }
     }
 };
+
+// A span whose colour depends on where it starts (interpolated channels), then stepped to the
+// next row whether the row had pixels or not.
+template <class Fill, class Next> struct Varied {
+    Fill fill;
+    Next next;
+    void operator()(i64 from, std::uint32_t* line, i64 n) {
+        if (n > 0) fill(from, line + from, n);
+        next();
+    }
+};
+template <class Fill, class Next> Varied(Fill, Next) -> Varied<Fill, Next>;
 
 // A pixel's four channels, widened so that products of two fit (in the low half of a register the
 // vector units take whole).
 using Lanes = std::uint16_t __attribute__((vector_size(16)));
 using Bytes = std::uint8_t __attribute__((vector_size(8)));
+// Four pixels at once, for a run of pixels that all get the same colour laid over them.
+using Lanes4 = std::uint16_t __attribute__((vector_size(32)));
+using Bytes4 = std::uint8_t __attribute__((vector_size(16)));
 
 // x / 255 rounded down, exact for every product of two bytes.
 Lanes div255(Lanes x) {
@@ -218,84 +263,121 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], S
                                : varyingCount > 0 && varying[varyingCount - 1].channel == 3 ? 0
                                                                                             : c[0].a;
 
-    // Which edges bound a row on the left, which on the right, and which leave it whole or empty.
-    int leftEdges[3], rightEdges[3], levelEdges[3], leftCount = 0, rightCount = 0, levelCount = 0;
+    // Which edges bound a row on the left and which on the right (a triangle has at least one of
+    // each). A level edge leaves a row whole or empty: it only cuts rows off at the top or bottom.
+    FloorSteps lefts[2], rights[2];
+    int leftCount = 0, rightCount = 0;
+    i64 firstRow = 0, lastRow = bottom - top - 1;
     for (int i = 0; i < 3; ++i) {
         if (stepX[i] > 0)
-            leftEdges[leftCount++] = i;
+            lefts[leftCount++] = cut[i];
         else if (stepX[i] < 0)
-            rightEdges[rightCount++] = i;
+            rights[rightCount++] = cut[i];
+        else if (stepY[i] > 0) // the rows k where row + k * stepY + bias >= 0
+            firstRow = std::max(firstRow, -floorDiv(row[i] + bias[i], stepY[i]));
         else
-            levelEdges[levelCount++] = i;
+            lastRow = std::min(lastRow, floorDiv(row[i] + bias[i], -stepY[i]));
     }
 
-    const i64 width = right - left;
-    std::uint8_t* line = target.pixels + top * target.pitch + left * 4;
-    for (i64 y = top; y < bottom; ++y, line += target.pitch) {
-        // The row's span: where every edge function plus its bias is at least zero.
-        i64 from = 0, to = width - 1;
-        for (int j = 0; j < leftCount; ++j) {
-            FloorSteps& e = cut[leftEdges[j]];
-            from = std::max(from, -e.q);
-            e.next();
-        }
-        for (int j = 0; j < rightCount; ++j) {
-            FloorSteps& e = cut[rightEdges[j]];
-            to = std::min(to, e.q);
-            e.next();
-        }
-        for (int j = 0; j < levelCount; ++j)
-            if (row[levelEdges[j]] + bias[levelEdges[j]] < 0) to = -1;
-        auto* dst = reinterpret_cast<std::uint32_t*>(line) + from;
-        if (from > to) {
-        } else if (varyingCount == 0) {
-            for (i64 x = from; x <= to; ++x)
-                blend(dst++, factor, alphaFactor);
-        } else if (varyingCount == 1 && varying[0].channel == 3) {
-            // Soft rims: only the alpha changes across the triangle.
-            const Varying& v = varying[0];
-            const i64 n = v.rowNumerator + from * (v.quotientStep * area + v.remainderStep);
-            i64 quotient = byArea.floor(n), remainder = n - quotient * area;
-            for (i64 x = from; x <= to; ++x) {
-                blend(dst++, factor, static_cast<Uint32>(quotient));
-                quotient += v.quotientStep;
-                remainder += v.remainderStep;
-                if (remainder >= area) {
-                    remainder -= area;
-                    ++quotient;
-                }
-            }
+    const Rows rows{target.pixels + top * target.pitch + left * 4,
+                    target.pitch,
+                    bottom - top,
+                    right - left,
+                    firstRow,
+                    lastRow};
+    const auto walk = [&](auto&& span) {
+        if (leftCount == 1 && rightCount == 1)
+            rows.walk<1, 1>(lefts, rights, span);
+        else if (leftCount == 1)
+            rows.walk<1, 2>(lefts, rights, span);
+        else
+            rows.walk<2, 1>(lefts, rights, span);
+    };
+    if (varyingCount == 0) {
+        // One colour over the whole triangle: blend()'s sums that do not depend on the pixel under
+        // it, done once. Opaque, the pixel they give replaces what is there.
+        const auto alpha = static_cast<std::uint16_t>(texA * alphaFactor / 255);
+        const Lanes over = div255(((div255(tex * factor) & rgb) | alpha255) * alpha) & keep;
+        if (alpha == 255) {
+            std::uint32_t pixel = 0;
+            const Bytes bytes = __builtin_convertvector(over, Bytes);
+            std::memcpy(&pixel, &bytes, 4);
+            walk([&](i64 from, std::uint32_t* line, i64 n) {
+                if (n > 0) std::fill_n(line + from, n, pixel);
+            });
         } else {
-            i64 quotient[4], remainder[4];
-            for (int j = 0; j < varyingCount; ++j) {
-                const i64 n = varying[j].rowNumerator +
-                              from * (varying[j].quotientStep * area + varying[j].remainderStep);
-                quotient[j] = byArea.floor(n);
-                remainder[j] = n - quotient[j] * area;
+            const auto inverse = static_cast<std::uint16_t>(255 - alpha);
+            Lanes4 over4{}, keep4{};
+            for (int i = 0; i < 16; ++i) {
+                over4[i] = over[i % 4];
+                keep4[i] = keep[i % 4];
             }
-            for (i64 x = from; x <= to; ++x) {
-                Lanes f = factor;
-                Uint32 fa = alphaFactor;
-                for (int j = 0; j < varyingCount; ++j) {
-                    const auto q = static_cast<std::uint16_t>(quotient[j]);
-                    if (varying[j].channel == 3)
-                        fa = q;
-                    else
-                        f += unit[varying[j].channel] * q;
-                    quotient[j] += varying[j].quotientStep;
-                    remainder[j] += varying[j].remainderStep;
-                    if (remainder[j] >= area) {
-                        remainder[j] -= area;
-                        ++quotient[j];
-                    }
+            walk([&](i64 from, std::uint32_t* line, i64 n) {
+                if (n <= 0) return;
+                std::uint32_t* dst = line + from;
+                i64 x = 0;
+                for (; x + 4 <= n; x += 4) {
+                    Bytes4 bytes;
+                    std::memcpy(&bytes, dst + x, sizeof bytes);
+                    const Lanes4 kept = __builtin_convertvector(bytes, Lanes4) * inverse;
+                    const Lanes4 out = (over4 + ((kept + 1 + (kept >> 8)) >> 8)) & keep4; // div255
+                    bytes = __builtin_convertvector(out, Bytes4);
+                    std::memcpy(dst + x, &bytes, sizeof bytes);
                 }
-                blend(dst++, f, fa);
-            }
+                for (; x < n; ++x)
+                    blend(dst + x, factor, alphaFactor);
+            });
         }
-        for (int i = 0; i < 3; ++i)
-            row[i] += stepY[i];
-        for (int j = 0; j < varyingCount; ++j)
-            varying[j].rowNumerator += varying[j].stepY;
+    } else if (varyingCount == 1 && varying[0].channel == 3) {
+        // Soft rims: only the alpha changes across the triangle.
+        Varying& v = varying[0];
+        const i64 along = v.quotientStep * area + v.remainderStep;
+        walk(Varied{[&](i64 from, std::uint32_t* dst, i64 n) {
+                        const i64 start = v.rowNumerator + from * along;
+                        i64 quotient = byArea.floor(start), remainder = start - quotient * area;
+                        for (i64 x = 0; x < n; ++x) {
+                            blend(dst + x, factor, static_cast<Uint32>(quotient));
+                            quotient += v.quotientStep;
+                            remainder += v.remainderStep;
+                            const i64 carry = remainder >= area;
+                            quotient += carry;
+                            remainder -= area & -carry;
+                        }
+                    },
+                    [&] { v.rowNumerator += v.stepY; }});
+    } else {
+        walk(Varied{[&](i64 from, std::uint32_t* dst, i64 n) {
+                        i64 quotient[4], remainder[4];
+                        for (int j = 0; j < varyingCount; ++j) {
+                            const i64 start =
+                                varying[j].rowNumerator +
+                                from * (varying[j].quotientStep * area + varying[j].remainderStep);
+                            quotient[j] = byArea.floor(start);
+                            remainder[j] = start - quotient[j] * area;
+                        }
+                        for (i64 x = 0; x < n; ++x) {
+                            Lanes f = factor;
+                            Uint32 fa = alphaFactor;
+                            for (int j = 0; j < varyingCount; ++j) {
+                                const auto q = static_cast<std::uint16_t>(quotient[j]);
+                                if (varying[j].channel == 3)
+                                    fa = q;
+                                else
+                                    f += unit[varying[j].channel] * q;
+                                quotient[j] += varying[j].quotientStep;
+                                remainder[j] += varying[j].remainderStep;
+                                if (remainder[j] >= area) {
+                                    remainder[j] -= area;
+                                    ++quotient[j];
+                                }
+                            }
+                            blend(dst + x, f, fa);
+                        }
+                    },
+                    [&] {
+                        for (int j = 0; j < varyingCount; ++j)
+                            varying[j].rowNumerator += varying[j].stepY;
+                    }});
     }
     return true;
 }
