@@ -66,8 +66,11 @@ async function main() {
   const loader = fs.readFileSync(path.join(o.bundle, 'longshot.js'), 'utf8');
   fs.writeFileSync(path.join(o.out, 'longshot.js'), await minified(loader, {loader: true}));
   // 32 for the page's tab, 192 and 512 for a home screen.
-  for (const size of [32, 192, 512])
-    execFileSync(process.execPath, [o['icon-maker'], path.join(o.out, `icon-${size}.png`), String(size)]);
+  for (const size of [32, 192, 512]) {
+    const icon = path.join(o.out, `icon-${size}.png`);
+    execFileSync(process.execPath, [o['icon-maker'], icon, String(size)]);
+    fs.writeFileSync(icon, repackedPng(fs.readFileSync(icon)));
+  }
   // DejaVu's licence travels with the fonts inside longshot.data, which are its derivatives.
   const derived = 'The fonts inside longshot.data, "Longshot Sans" (LongshotSans.ttf and LongshotSans-Bold.ttf),\n' +
     'are DejaVu Sans and DejaVu Sans Bold cut down to the characters the game draws and renamed, as\n' +
@@ -88,6 +91,47 @@ async function main() {
   fs.writeFileSync(path.join(o.out, 'sw.js'), await minified(worker));
 
   for (const name of fs.readdirSync(o.out)) writeCompressed(path.join(o.out, name));
+}
+
+// PNG's chunk check (older Node.js has no zlib.crc32).
+function crc32(bytes) {
+  let crc = 0xffffffff;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let bit = 0; bit < 8; ++bit) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
+  }
+  return (crc ^ 0xffffffff) >>> 0;
+}
+
+// The same PNG, its pixel rows as they were (filters and all) but deflated harder than the icon
+// maker's own compressor does: the tab's icon is on the wire before the first frame.
+function repackedPng(png) {
+  const chunks = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at);
+    chunks.push({type: png.toString('latin1', at + 4, at + 8), data: png.subarray(at + 8, at + 8 + length)});
+    at += 12 + length;
+  }
+  const rows = zlib.inflateSync(Buffer.concat(chunks.filter((c) => c.type === 'IDAT').map((c) => c.data)));
+  const packed = zlib.deflateSync(rows, {level: 9, memLevel: 9});
+  const chunk = (type, data) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(data.length, 0);
+    head.write(type, 4, 'latin1');
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
+    return Buffer.concat([head, data, crc]);
+  };
+  const out = [png.subarray(0, 8)];
+  let wroteRows = false;
+  for (const c of chunks) {
+    if (c.type !== 'IDAT') out.push(chunk(c.type, c.data));
+    else if (!wroteRows) {
+      out.push(chunk('IDAT', packed));
+      wroteRows = true;
+    }
+  }
+  return Buffer.concat(out);
 }
 
 function writeCompressed(file) {
