@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sched.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -23,24 +25,23 @@ inline void pinToOneCore() {
     sched_setaffinity(0, sizeof set, &set);
 }
 
-// The core we are on and the next one we may use: the game's thread keeps one to itself while the
-// threads it starts (the store's writer, sound synthesis) run beside it, as on any phone or computer
-// with more than one core. False when there is no second core to be had.
-inline bool pinToTwoCores() {
+// The core we are on and the next one we may use; nothing when there is no second to be had.
+inline std::optional<std::pair<int, int>> coreAndNext() {
     const int cpu = sched_getcpu();
     cpu_set_t allowed;
-    if (cpu < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
+    if (cpu < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::nullopt;
+    for (int step = 1; step < CPU_SETSIZE; ++step)
+        if (const int other = (cpu + step) % CPU_SETSIZE; CPU_ISSET(other, &allowed))
+            return std::pair{cpu, other};
+    return std::nullopt;
+}
+
+// Keeps one thread (0: the calling one) to one core.
+inline bool pinThread(pid_t thread, int cpu) {
     cpu_set_t set;
     CPU_ZERO(&set);
     CPU_SET(cpu, &set);
-    for (int step = 1; step < CPU_SETSIZE; ++step) {
-        const int other = (cpu + step) % CPU_SETSIZE;
-        if (CPU_ISSET(other, &allowed)) {
-            CPU_SET(other, &set);
-            return sched_setaffinity(0, sizeof set, &set) == 0;
-        }
-    }
-    return false;
+    return sched_setaffinity(thread, sizeof set, &set) == 0;
 }
 
 // The q-quantile (0 to 1) of samples, nearest rank.

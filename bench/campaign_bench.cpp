@@ -14,11 +14,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -29,6 +35,42 @@ namespace {
 constexpr std::uint64_t kSeed = 7; // the campaign test's
 const double kFrameSeconds = sim::RunOptions{}.dt;
 
+// The game's core and the one beside it for the threads it starts; empty on a single core.
+std::optional<std::pair<int, int>> cores;
+
+// Moves every other thread of this process onto `core` as it appears (looked for each millisecond),
+// so that the threads the game starts (the store's writer, the music's synthesis) run beside its
+// thread rather than on its core.
+class HelpersOnCore {
+  public:
+    explicit HelpersOnCore(int core) : watcher_([this, core] { watch(core); }) {}
+    ~HelpersOnCore() {
+        stop_ = true;
+        watcher_.join();
+    }
+    HelpersOnCore(const HelpersOnCore&) = delete;
+    HelpersOnCore& operator=(const HelpersOnCore&) = delete;
+
+  private:
+    void watch(int core) {
+        bench::pinThread(0, core);
+        std::set<long> moved;
+        while (!stop_) {
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+                const long tid = std::strtol(entry.path().filename().c_str(), nullptr, 10);
+                if (tid > 0 && tid != game_ && moved.insert(tid).second)
+                    bench::pinThread(static_cast<pid_t>(tid), core);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    const long game_ = static_cast<long>(::gettid());
+    std::atomic<bool> stop_{false};
+    std::thread watcher_; // last, so it starts once the rest is set
+};
+
 // One campaign, from a fresh store in a fresh folder.
 struct Run {
     int status = -1;
@@ -36,7 +78,8 @@ struct Run {
     sim::FrameTimes times;
 };
 
-std::optional<Run> play(const std::vector<sim::Command>& commands, bool timeEachFrame, std::string& error) {
+std::optional<Run> play(const std::vector<sim::Command>& commands, bool timeEachFrame,
+                        bool everyThreadOnOneCore, std::string& error) {
     sim::TempDir dir;
     if (!dir.create("longshot-bench", &error)) return std::nullopt;
     sim::RunOptions options;
@@ -46,6 +89,8 @@ std::optional<Run> play(const std::vector<sim::Command>& commands, bool timeEach
     Run run;
     if (timeEachFrame) options.frameTimes = &run.times;
     std::ostringstream out, err;
+    std::optional<HelpersOnCore> helpers;
+    if (cores && !everyThreadOnOneCore) helpers.emplace(cores->second);
     sim::Runner runner(options, out, err);
     auto t0 = std::chrono::steady_clock::now();
     run.status = runner.run(commands);
@@ -73,9 +118,8 @@ std::optional<Run> playApart(const std::vector<sim::Command>& commands, bool tim
     }
     if (child == 0) {
         ::close(fds[0]);
-        if (oneCore) bench::pinToOneCore();
         std::string why;
-        std::optional<Run> run = play(commands, timeEachFrame, why);
+        std::optional<Run> run = play(commands, timeEachFrame, oneCore, why);
         const bool sent = run && ::write(fds[1], &*run, sizeof *run) == static_cast<ssize_t>(sizeof *run);
         ::_exit(sent ? 0 : 1);
     }
@@ -118,7 +162,7 @@ void WholeCampaign(benchmark::State& state) {
         std::string error;
         std::optional<Run> speed = playApart(parsed.commands, false, false, error);
         std::optional<Run> oneCore = speed ? playApart(parsed.commands, false, true, error) : std::nullopt;
-        std::optional<Run> framed = oneCore ? play(parsed.commands, true, error) : std::nullopt;
+        std::optional<Run> framed = oneCore ? play(parsed.commands, true, false, error) : std::nullopt;
         if (!speed || !oneCore || !framed) {
             state.SkipWithError(error.c_str());
             return;
@@ -142,8 +186,11 @@ BENCHMARK(WholeCampaign)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecon
 int main(int argc, char** argv) {
     // The store writes its saves on a thread of its own so that no frame waits on the disk, and the
     // music is made beside the effects; on one shared core both would be the game thread's time.
-    const bool twoCores = bench::pinToTwoCores();
-    if (!twoCores) bench::pinToOneCore();
+    cores = bench::coreAndNext();
+    if (cores)
+        bench::pinThread(0, cores->first);
+    else
+        bench::pinToOneCore();
     if (!bench::runBenchmarks(argc, argv)) return 1;
     if (!result.ran) return 0;
 
@@ -154,8 +201,9 @@ int main(int argc, char** argv) {
     bench::Summary s;
     const bool won = run.status == 0 && result.oneCore.status == 0 && result.framed.status == 0;
     s.info("campaign won by the bot", won ? "yes" : "no");
-    s.info("cores",
-           twoCores ? "2: the game's thread, and the threads it starts" : "1 (no second core to be had)");
+    s.info("cores", cores ? std::to_string(cores->first) + " for the game's thread, " +
+                                std::to_string(cores->second) + " for the threads it starts"
+                          : std::string("one (no second core to be had)"));
     s.info("frames (60 a second of play)", bench::format("%.0f", run.frames));
     s.info("play time", bench::format("%.0f s", playSeconds));
     s.info("wall time", bench::format("%.2f s", run.seconds));
