@@ -21,6 +21,14 @@ CHARACTERS = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100)) + EXTRAS
 
 # Names that carry the family; the notices (copyright, trademark, licence) are left as they are.
 FAMILY_NAMES = {1, 3, 4, 6, 16, 18, 21}
+# The notices the licence asks every copy to keep: copyright, trademark, licence and its address.
+NOTICE_NAMES = {0, 7, 13, 14}
+
+
+def notices(font):
+    """The notice records a browser reads (Windows, Unicode) as (name ID, text) pairs."""
+    return {(r.nameID, r.toUnicode()) for r in font['name'].names
+            if r.nameID in NOTICE_NAMES and r.platformID == 3}
 
 
 def main(source, target, family):
@@ -35,6 +43,7 @@ def main(source, target, family):
     options.name_legacy = False
     options.glyph_names = False
     font = TTFont(source)
+    kept = notices(font)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=CHARACTERS)
     subsetter.subset(font)
@@ -54,6 +63,8 @@ def main(source, target, family):
             for word in ('Bitstream', 'Vera', 'DejaVu'):
                 if word in text:
                     sys.exit(f'subset-font: name {record.nameID} still says {word}: {text}')
+    for name_id, text in sorted(kept - notices(font)):
+        sys.exit(f'subset-font: notice {name_id} was lost: {text[:60]}')
     font.save(target)
 
 
