@@ -138,6 +138,21 @@ test('the back gesture pauses and resumes play, and the screen stays on only whi
   }
 });
 
+test('the first tap takes the page to full screen and still works the game', async () => {
+  const {context, close} = await launch();
+  try {
+    const {page, errors} = await openGame(context);
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null, 'full screen before any gesture');
+    const fingers = await Fingers.on(page);
+    await tapButton(page, fingers, 'PlayButton');
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement, null, {timeout: 5000});
+    await until(page, 'center OnGamePasue', (v) => v !== 'none', 'the tap that asked for full screen did not start play');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
 test('on the main menu the back gesture leaves the game, as from any page', async () => {
   const {context, close} = await launch();
   try {
