@@ -40,6 +40,8 @@ test('a phone plays by touch and keeps its progress across a reload and offline'
     await until(page, 'center PlayButton', (v) => v !== 'none', 'no main menu');
     await shot(page, 'menu');
     assert.equal(await probe(page, 'store Coin'), 'none', 'a fresh browser has no progress');
+    // The measuring copy's probe plays the game on to its heaviest moment; the shipped game has none.
+    assert.equal(await probe(page, 'heaviest moment'), 'unknown', 'the measuring probe was shipped');
 
     // The shop saves the items and coins, even when they are too few to buy with.
     await tapButton(page, fingers, 'ShopButton');
