@@ -163,8 +163,7 @@ void DrawHeaviestFrame(benchmark::State& state) {
     }
     for (auto _ : state) {
         drawer.build(world, pixels, atlas(), list);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
+        sdl::SdlDraw::clearBehind(r, list);
         if (!draw.draw(list, atlas(), &why)) {
             state.SkipWithError(why.c_str());
             return;

@@ -374,8 +374,7 @@ class Game {
         if (!replay_) world_.setScreenSize(drawable);
         const plat::DrawList& list = screen_.draw(drawable);
 
-        SDL_SetRenderDrawColor(video_.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(video_.renderer);
+        sdl::SdlDraw::clearBehind(video_.renderer, list);
         std::string why;
         if (!draw_.draw(list, screen_.atlas(), &why) && !drawFailureReported_) {
             drawFailureReported_ = true;

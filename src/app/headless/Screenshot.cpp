@@ -98,8 +98,7 @@ bool renderFrame(plat::World& world, int width, int height, std::vector<std::uin
                 overlay.draw(*ad, pixels, world.ui().scale(pixels), atlas, list);
             }
         }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        sdl::SdlDraw::clearBehind(renderer, list);
         ok = draw.draw(list, atlas, &why);
         SDL_RenderFlush(renderer);
     }

@@ -100,6 +100,12 @@ SDL_Texture* SdlDraw::atlasOf(SDL_Renderer* renderer) {
     return stillAtlas_;
 }
 
+void SdlDraw::clearBehind(SDL_Renderer* renderer, const plat::DrawList& list) {
+    if (list.stillIndices > 0) return;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+}
+
 bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, std::string* error) {
     if (!texture_ || generation_ != atlas.generation())
         if (!upload(atlas, error)) return false;

@@ -28,6 +28,11 @@ namespace sdl {
 // exactly as SDL would, at a fraction of the cost. Owns the textures; the renderer must outlive it.
 class SdlDraw {
   public:
+    // Readies the target for a frame of `list`: black, unless the list covers the whole screen
+    // opaquely itself (one with a still part does), where a clear would fill every pixel for
+    // nothing (a few percent of a software-drawn frame).
+    static void clearBehind(SDL_Renderer* renderer, const plat::DrawList& list);
+
     // `surface`: the surface a software renderer made with SDL_CreateSoftwareRenderer draws on
     // (a window's software renderer draws on the window's surface, found without it).
     explicit SdlDraw(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
