@@ -168,10 +168,11 @@ plat::ClipRef toClip(std::string name, int sampleRate, const Signal& s) {
         double mag = std::abs(x);
         if (mag > knee) mag = knee + (1.0 - knee) * std::tanh((mag - knee) / (1.0 - knee));
         double y = std::clamp(std::copysign(mag, x) * 32766.0, -32766.0, 32766.0);
-        // std::lround's answer (halves away from zero) without its call: the fraction is exact here.
+        // std::lround's answer (halves away from zero) without its call, nor a branch the samples
+        // would make unpredictable: the fraction is exact here.
         auto whole = static_cast<long>(y);
         const double fraction = y - static_cast<double>(whole);
-        whole += fraction >= 0.5 ? 1 : fraction <= -0.5 ? -1 : 0;
+        whole += static_cast<long>(fraction >= 0.5) - static_cast<long>(fraction <= -0.5);
         clip->samples.push_back(static_cast<std::int16_t>(whole));
     }
     return clip;

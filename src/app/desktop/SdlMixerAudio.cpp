@@ -91,11 +91,12 @@ void resampleInto(const std::vector<std::int16_t>& in, int from, int to, std::in
         const double f = at - static_cast<double>(j);
         const double a = in[static_cast<std::size_t>(j)],
                      b = in[static_cast<std::size_t>(j < last ? j + 1 : j)];
-        // std::lround's answer (halves away from zero) without its call: the fraction is exact here.
+        // std::lround's answer (halves away from zero) without its call, nor a branch the music's
+        // halves would make unpredictable: the fraction is exact here.
         const double v = a + (b - a) * f;
         auto whole = static_cast<std::int64_t>(v);
         const double fraction = v - static_cast<double>(whole);
-        whole += fraction >= 0.5 ? 1 : fraction <= -0.5 ? -1 : 0;
+        whole += static_cast<std::int64_t>(fraction >= 0.5) - static_cast<std::int64_t>(fraction <= -0.5);
         out[i] = static_cast<std::int16_t>(whole);
     }
 }
