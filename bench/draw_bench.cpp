@@ -14,6 +14,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -120,7 +122,50 @@ void ClearAndPresent(benchmark::State& state) {
 }
 BENCHMARK(ClearAndPresent)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
-// The scene's draw list alone, as every front end builds it each frame.
+// The scene's draw list alone, as every front end builds it each frame, while the heaviest moment
+// plays on: archers, bows, flames and arrows move between builds, so what moved is drawn afresh and
+// the rest is kept. Each moment is played in a world of its own, made and gone before the still
+// moment below is made (the game state is one a process).
+constexpr int kPlayedMoments = 4;
+constexpr int kFramesPerMoment = 45; // as the frame benchmark plays them
+double playedBuildMaxUs = 0;
+
+void BuildDrawListInPlay(benchmark::State& state) {
+    const plat::Vec2 pixels{1280, 720};
+    std::unique_ptr<bench::HeavyMoment> played;
+    std::unique_ptr<plat::SceneDrawer> drawer;
+    plat::DrawList list;
+    int left = 0, built = 0;
+    for (auto _ : state) {
+        if (left == 0) {
+            drawer.reset();
+            played.reset();
+            played = std::make_unique<bench::HeavyMoment>(static_cast<std::uint64_t>(++built));
+            played->world().setScreenSize(pixels);
+            drawer = std::make_unique<plat::SceneDrawer>();
+            drawer->build(played->world(), pixels, atlas(), list); // as the frame before would have
+            left = kFramesPerMoment;
+        }
+        --left;
+        played->frame();
+        const auto t0 = std::chrono::steady_clock::now();
+        drawer->build(played->world(), pixels, atlas(), list);
+        benchmark::DoNotOptimize(list.indices.data());
+        const double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        playedBuildMaxUs = std::max(playedBuildMaxUs, us);
+        state.SetIterationTime(us * 1e-6);
+    }
+    drawer.reset();
+    played.reset();
+}
+BENCHMARK(BuildDrawListInPlay)
+    ->Args({1280, 720})
+    ->UseManualTime()
+    ->Iterations(kPlayedMoments* kFramesPerMoment)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same list built again and again from one still moment: nothing moved, so everything is kept.
 void BuildDrawList(benchmark::State& state) {
     plat::World& world = moment().world();
     const plat::Vec2 pixels{static_cast<float>(widthOf(state)), static_cast<float>(heightOf(state))};
@@ -256,6 +301,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&keeper);
     benchmark::Shutdown();
     const double buildUs = timeOf("BuildDrawList/1280/720");
+    const double playedBuildUs = timeOf(bench::format(
+        "BuildDrawListInPlay/1280/720/iterations:%.0f/manual_time", kPlayedMoments * kFramesPerMoment));
     const double draw720 = timeOf("DrawHeaviestFrame/1280/720/1"),
                  draw1080 = timeOf("DrawHeaviestFrame/1920/1080/1");
     const double everyTriangle720 = timeOf("DrawHeaviestFrame/1280/720/0");
@@ -269,7 +316,12 @@ int main(int argc, char** argv) {
                bench::format("%.0f triangles, ", census720.rim) +
                    bench::format("%.0f of them after the still part, ", census720.movingRim) +
                    bench::format("%.0f triangles wholly off the screen", census720.offScreen));
-        s.atMost("draw list built, 1280x720", "draw_build_ms", buildUs / 1000.0, "%.3f ms", 0.2);
+        s.info("draw list built again, nothing moved", bench::format("%.3f ms", buildUs / 1000.0));
+    }
+    if (playedBuildUs > 0) {
+        s.info("slowest build while it plays", bench::format("%.3f ms", playedBuildMaxUs / 1000.0));
+        s.atMost("draw list built while it plays, 1280x720", "draw_build_ms", playedBuildUs / 1000.0,
+                 "%.3f ms", 0.2);
     }
     if (draw720 > 0)
         s.atLeast("software renderer, 1280x720", "software_fps_720p", 1e6 / draw720, "%.1f fps", 60.0);
