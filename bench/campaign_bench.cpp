@@ -56,9 +56,11 @@ class HelpersOnCore {
         bench::pinThread(0, core);
         std::set<long> moved;
         while (!stop_) {
+            // Threads come and go while the folder is read: errors end this look, never the run.
             std::error_code ec;
-            for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-                const long tid = std::strtol(entry.path().filename().c_str(), nullptr, 10);
+            for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end;
+                 it.increment(ec)) {
+                const long tid = std::strtol(it->path().filename().c_str(), nullptr, 10);
                 if (tid > 0 && tid != game_ && moved.insert(tid).second)
                     bench::pinThread(static_cast<pid_t>(tid), core);
             }
