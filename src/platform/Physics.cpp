@@ -38,6 +38,13 @@ Collider* colliderOf(b2Fixture* f) {
 // heading a step ends with and the one worked out again from its velocity.
 constexpr float kFlightTurnTolerance = 1e-4f;
 
+// Whether a turn is within that tolerance, the way round it is meant (a whole turn is none).
+bool withinFlightTurn(float turn) {
+    // Within half a turn the remainder is the turn itself.
+    if (std::abs(turn) <= kFlightTurnTolerance) return true;
+    return std::abs(std::remainder(turn, 2.0f * kPi)) <= kFlightTurnTolerance;
+}
+
 // The most a follower is carried in one step (metres, radians); a longer move is a jump to its place.
 // Well inside Box2D's own limits on a step's travel and turn.
 constexpr float kCarry = 0.5f;
@@ -79,6 +86,7 @@ void Body::release(int pass) {
     // Its colliders let go in pass 0; what is left is the body itself.
     b2Body* dying = box2d(body_);
     body_ = nullptr;
+    world().physics().listDynamic(this, false);
     nativeWorld(world().physics()).DestroyBody(dying);
 }
 
@@ -87,6 +95,7 @@ void Body::setType(BodyType type) {
     if (!body_) return;
     world().physics().endCarry(this);
     box2d(body_)->SetType(toB2(type));
+    world().physics().listDynamic(this, type == BodyType::Dynamic);
     if (type == BodyType::Dynamic) applyChangedSettings();
     // A body that stops moving on its own stands where its object is, to the last bit.
     if (type != BodyType::Dynamic && !placeDue_) {
@@ -155,11 +164,13 @@ void Body::createNative() {
     def.angularVelocity = pendingAngular_ * kDegToRad;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     body_ = opaque(nativeWorld(pw).CreateBody(&def));
+    made_ = pw.nextBodyMade();
+    pw.listDynamic(this, type_ == BodyType::Dynamic);
     applySettings();
     // Colliders on this object and below that were waiting (or standing alone) join this body.
     auto join = [](Object& o, auto& self) -> void {
         for (const auto& c : o.components())
-            if (auto* col = dynamic_cast<Collider*>(c.get());
+            if (auto* col = detail::as<Collider>(c.get());
                 col && col->active() && (!col->attachedTo_ || col->ownStatic_)) {
                 col->detach();
                 col->attach();
@@ -176,13 +187,14 @@ void Body::destroyNative() {
     // Colliders lose their fixtures with the body; let them forget it first.
     auto leave = [dying](Object& o, auto& self) -> void {
         for (const auto& c : o.components())
-            if (auto* col = dynamic_cast<Collider*>(c.get()); col && box2d(col->attachedTo_) == dying)
+            if (auto* col = detail::as<Collider>(c.get()); col && box2d(col->attachedTo_) == dying)
                 col->detach();
         for (ObjectHandle h : o.children())
             if (Object* child = h.get()) self(*child, self);
     };
     leave(object(), leave);
     body_ = nullptr;
+    world().physics().listDynamic(this, false);
     nativeWorld(world().physics()).DestroyBody(dying);
 }
 
@@ -216,7 +228,7 @@ void Body::poseChanged() {
     // Placing a body moves its shapes in the broad phase again. One that the step turned along its
     // flight is already where its object was turned to follow that flight, to within rounding.
     if (turnsAlongFlight && b->GetType() == b2_dynamicBody && p == b->GetPosition() &&
-        std::abs(std::remainder(angle - b->GetAngle(), 2.0f * kPi)) <= kFlightTurnTolerance)
+        withinFlightTurn(angle - b->GetAngle()))
         return;
     b->SetTransform(p, angle);
     b->SetAwake(true);
@@ -445,6 +457,7 @@ PhysicsWorld::PhysicsWorld(World& world)
     pendingBodies_.reserve(128);
     followersMoved_.reserve(256);
     carried_.reserve(64);
+    dynamic_.reserve(256);
     pendingColliders_.reserve(128);
 }
 
@@ -554,9 +567,20 @@ void PhysicsWorld::flushPending() {
         if (pendingColliders_[i]->active()) pendingColliders_[i]->attach();
     pendingColliders_.clear();
     // The settings act on dynamic bodies only; a body is given them again as it turns dynamic.
-    for (b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() == b2_dynamicBody)
-            if (auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer)) body->applyChangedSettings();
+    for (Body* body : dynamic_)
+        body->applyChangedSettings();
+}
+
+void PhysicsWorld::listDynamic(Body* body, bool dynamic) {
+    if (body->listedDynamic_ == dynamic) return;
+    body->listedDynamic_ = dynamic;
+    if (!dynamic) {
+        std::erase(dynamic_, body);
+        return;
+    }
+    dynamic_.insert(std::upper_bound(dynamic_.begin(), dynamic_.end(), body,
+                                     [](const Body* a, const Body* b) { return a->made_ > b->made_; }),
+                    body);
 }
 
 void PhysicsWorld::advance(float dt) {
@@ -594,17 +618,15 @@ void PhysicsWorld::prepareStep() {
     followersMoved_.clear();
     // Dynamic bodies that face their flight are given the spin that turns them so.
     const b2Vec2 gravity = native_->world.GetGravity();
-    for (b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() == b2_dynamicBody && b->IsAwake())
-            if (auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer);
-                body && body->turnsAlongFlight)
-                aimAlongFlight(*b, gravity, kStep);
+    for (Body* body : dynamic_)
+        if (b2Body* b = box2d(body->body_); body->turnsAlongFlight && b->IsAwake())
+            aimAlongFlight(*b, gravity, kStep);
 }
 
 void PhysicsWorld::syncDynamics() {
-    for (b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext()) {
-        if (b->GetType() != b2_dynamicBody || !b->IsAwake()) continue;
-        if (auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer)) body->writeObjectPose();
+    for (std::size_t i = 0; i < dynamic_.size(); ++i) {
+        Body* body = dynamic_[i];
+        if (box2d(body->body_)->IsAwake()) body->writeObjectPose();
     }
 }
 
@@ -659,7 +681,7 @@ Collider* liveCollider(ObjectHandle h, std::uint32_t id) {
     Object* o = h.get();
     if (!o) return nullptr;
     for (const auto& c : o->components())
-        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->id() == id)
+        if (auto* col = detail::as<Collider>(c.get()); col && col->id() == id)
             return col->active() ? col : nullptr;
     return nullptr;
 }

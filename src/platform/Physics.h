@@ -85,6 +85,8 @@ class Body : public Component {
     bool syncing_ = false;
     bool placeDue_ = false; // a follower whose object moved since the last step
     bool carried_ = false;  // a follower the coming step moves to its object's pose
+    bool listedDynamic_ = false;
+    std::uint64_t made_ = 0; // the order its Box2D body was made in
 };
 
 // A collision area: solid, or a sensor that reports what enters it. Sizes are in the object's
@@ -183,6 +185,9 @@ class PhysicsWorld {
     void cancel(Body* body);
     void cancel(const Collider* collider);
     void flushPending();
+    // Keeps the list of dynamic bodies in step with a body's Box2D body and type.
+    void listDynamic(Body* body, bool dynamic);
+    std::uint64_t nextBodyMade() { return ++bodiesMade_; }
 
   private:
     friend struct PhysicsAccess;
@@ -220,6 +225,10 @@ class PhysicsWorld {
     std::vector<Body*> followersMoved_;
     std::vector<Body*> carried_;
     std::vector<Collider*> pendingColliders_;
+    // The bodies whose Box2D bodies are dynamic, in the order of Box2D's own list (the latest made
+    // first): what the frame's walks visit, rather than every body in the world.
+    std::vector<Body*> dynamic_;
+    std::uint64_t bodiesMade_ = 0;
 };
 
 } // namespace plat

@@ -395,3 +395,39 @@ TEST(Physics, ACarriedFollowerMadeDynamicKeepsTheSpeedItIsGiven) {
         EXPECT_EQ(body.angularVelocity(), 0.0f);
     }
 }
+
+// The frame moves the objects of dynamic bodies only, and only those gain their settings; which
+// bodies those are follows switches of type, bodies switched off and on, and bodies removed.
+TEST(Physics, WhatTheStepMovesFollowsEachBodysType) {
+    std::vector<std::string> log;
+    World w;
+    Object& a = faller(w, log, "A", {0, 10});
+    Object& b = w.spawn("B");
+    b.setPosition({3, 10, 0});
+    Body& bb = b.add<Body>(BodyType::Kinematic);
+    Object& c = faller(w, log, "C", {6, 10});
+    Object& d = faller(w, log, "D", {9, 10});
+    for (Object* o : {&a, &b, &c, &d})
+        o->add<BoxCollider>();
+    runFrames(w, 10);
+    auto fell = [](const Object& o) { return o.position().y < 9.9f; };
+    EXPECT_TRUE(fell(a));
+    EXPECT_FALSE(fell(b));
+
+    a.find<Body>()->setKinematic(true);
+    bb.setKinematic(false);
+    bb.gravityScale = 0.0f;
+    c.find<Body>()->setEnabled(false);
+    w.remove(d.handle());
+    const float aAt = a.position().y, cAt = c.position().y;
+    runFrames(w, 10);
+    EXPECT_EQ(a.position().y, aAt) << "made kinematic";
+    EXPECT_FALSE(fell(b)) << "made dynamic with no gravity";
+    EXPECT_EQ(c.position().y, cAt) << "switched off";
+
+    bb.gravityScale = 1.0f;
+    c.find<Body>()->setEnabled(true);
+    runFrames(w, 10);
+    EXPECT_TRUE(fell(b)) << "its new setting reached Box2D";
+    EXPECT_LT(c.position().y, cAt) << "switched on again";
+}
