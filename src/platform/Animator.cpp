@@ -10,9 +10,11 @@ namespace plat {
 void Animator::setParameter(std::string_view name, int value) {
     for (Param& p : params_)
         if (p.name == name) {
+            if (p.value != value) picked_ = kUnmatched;
             p.value = value;
             return;
         }
+    picked_ = kUnmatched;
     params_.push_back({std::string(name), value});
 }
 
@@ -22,10 +24,18 @@ int Animator::parameter(std::string_view name) const {
     return 0;
 }
 
-const ClipPtr& Animator::pick() const {
-    for (const State& s : states)
-        if (parameter(s.parameter) == s.value) return s.clip;
-    return idle;
+const ClipPtr& Animator::pick() {
+    // Names are compared only when a parameter changed, not every frame.
+    if (picked_ == kUnmatched || pickedAmong_ != states.size()) {
+        picked_ = kIdle;
+        pickedAmong_ = states.size();
+        for (std::size_t i = 0; i < states.size(); ++i)
+            if (parameter(states[i].parameter) == states[i].value) {
+                picked_ = i;
+                break;
+            }
+    }
+    return picked_ == kIdle ? idle : states[picked_].clip;
 }
 
 Animator::Part* Animator::partFor(const std::string& name) {

@@ -33,6 +33,7 @@ struct AnimationClip {
 using ClipPtr = std::shared_ptr<const AnimationClip>;
 
 // Picks a clip from the values of named integer parameters and poses the object's parts with it.
+// The states are matched again as a parameter changes or a state is added.
 class Animator : public Animated {
   public:
     struct State {
@@ -70,7 +71,7 @@ class Animator : public Animated {
         float restRotation;
         Vec3 restScale;
     };
-    const ClipPtr& pick() const;
+    const ClipPtr& pick();
     Part* partFor(const std::string& name);
     std::size_t indexOf(const std::string& name) const;
     void pose();
@@ -81,6 +82,11 @@ class Animator : public Animated {
     ClipPtr current_;
     std::vector<std::size_t> trackParts_; // index in parts_ of each track of current_, or kNoPart
     float time_ = 0.0f;
+    // The state whose condition held when last matched (kIdle: none), for states.size() states.
+    static constexpr std::size_t kIdle = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kUnmatched = static_cast<std::size_t>(-2);
+    std::size_t picked_ = kUnmatched;
+    std::size_t pickedAmong_ = 0;
 };
 
 } // namespace plat

@@ -67,13 +67,25 @@ class Animated : public Component {
     virtual void advance(float dt) = 0;
     // From advance: nothing more to do until woken, so the frame stops visiting it after this turn.
     void rest() { resting_ = true; }
+    // From advance: nothing to do for `seconds` more of game time, which a sum of frames' dts meets
+    // only to within its rounding (ask for a little less). The frame stops visiting it until then,
+    // or until it is shown, hidden, enabled or disabled, or woken.
+    void restFor(double seconds);
+    // In advance: `sum` with the dt of every frame missed in a timed rest added to it, one by one
+    // and in order, just as advancing in each of those frames would have added it. Once a rest.
+    float withMissedFrames(float sum);
     // Advanced every frame again (from the next frame, when woken during the advances).
     void wake();
 
   private:
     friend class World;
     bool resting_ = false;
-    bool listed_ = false; // in the world's list of what it advances
+    bool listed_ = false;    // in the world's list of what it advances
+    bool timedRest_ = false; // resting for a time, in the world's list of timed rests
+    double wakeAt_ = 0.0;    // game time
+    // The frames after its last advance, up to and including missedThrough_, it missed.
+    std::uint64_t lastAdvance_ = 0;
+    std::uint64_t missedThrough_ = 0;
 };
 
 } // namespace plat

@@ -4,10 +4,13 @@
 #include "platform/Renderers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace plat {
 
 namespace {
+
+constexpr float kEarly = 0.125f; // seconds
 
 std::size_t shapesIn(const Object& o) {
     std::size_t n = o.find<ShapeRenderer>() ? 1 : 0;
@@ -32,9 +35,15 @@ void FadeOut::advance(float dt) {
         sized_ = true;
         faded_.reserve(shapesIn(object()));
     }
-    age_ += dt;
+    age_ = withMissedFrames(age_) + dt;
     const float left = lifetime - age_;
-    if (left >= seconds) return;
+    if (left >= seconds) {
+        // Nothing to do until the fade begins: visited again a little before it does, the margin
+        // well above what rounding can put between a sum of frames and the game time they take.
+        const float wait = left - seconds - (kEarly + 1e-4f * std::abs(lifetime));
+        if (wait > 0.0f) restFor(wait);
+        return;
+    }
     if (!started_) {
         started_ = true;
         gather(object());

@@ -10,7 +10,8 @@ namespace plat {
 
 // Fades an object's shapes, and its children's, to nothing over the last `seconds` of `lifetime`,
 // counted in game time from its first shown frame: something removed on a timer then goes gently
-// instead of all at once. The removal itself is left to whatever times it.
+// instead of all at once. The removal itself is left to whatever times it. Until shortly before the
+// fade, the frame leaves it alone: set both times before it is first shown.
 class FadeOut : public Animated {
   public:
     float lifetime = 0.0f;

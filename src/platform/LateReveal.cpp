@@ -20,8 +20,8 @@ void LateReveal::hide() {
     Object& self = object();
     for (const auto& c : self.components()) {
         Component* p = c.get();
-        const bool drawn = dynamic_cast<ShapeRenderer*>(p) || dynamic_cast<Panel*>(p) ||
-                           dynamic_cast<Image*>(p) || dynamic_cast<Label*>(p);
+        const bool drawn = detail::as<ShapeRenderer>(p) || detail::as<Panel>(p) || detail::as<Image>(p) ||
+                           detail::as<Label>(p);
         if (drawn && p->enabled()) {
             p->setEnabled(false);
             hiddenDrawing_.push_back(p);

@@ -3,6 +3,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace plat {
 
@@ -10,6 +11,13 @@ Object::Object(World& world, ObjectHandle handle, std::string_view name)
     : world_(&world), handle_(handle), name_(name) {}
 
 Object::~Object() = default;
+
+void Object::setName(std::string_view name) {
+    if (name_ == name) return;
+    world_->countName(name_, -1);
+    name_ = name;
+    world_->countName(name_, 1);
+}
 
 bool Object::shown() const {
     for (const Object* o = this; o; o = o->parent_.get())
@@ -144,7 +152,13 @@ Object* Object::findChild(std::string_view name) const {
 void Object::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     posed_ = posed_ || component->posed_;
-    if (component->posed_) countPosedAbove(1);
+    if (component->posed_) {
+        countPosedAbove(1);
+        if (const std::size_t i = components_.size(); i < 32)
+            posedMask_ |= std::uint32_t{1} << i;
+        else
+            posedPastMask_ = true;
+    }
     Component& c = *component;
     components_.push_back(std::move(component));
     world_->componentAttached(c);
@@ -172,9 +186,11 @@ void Object::countPosedAbove(int change) const {
 
 void Object::notifyPoseChanged() {
     if (posedInTree_ == 0) return;
-    if (posed_)
-        for (auto& c : components_)
-            if (c->posed_) c->poseChanged();
+    for (std::uint32_t m = posedMask_; m != 0; m &= m - 1)
+        components_[static_cast<std::size_t>(std::countr_zero(m))]->poseChanged();
+    if (posedPastMask_)
+        for (std::size_t i = 32; i < components_.size(); ++i)
+            if (components_[i]->posed_) components_[i]->poseChanged();
     for (ObjectHandle h : children_)
         if (Object* child = h.get()) child->notifyPoseChanged();
 }

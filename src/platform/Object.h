@@ -95,7 +95,7 @@ class Object {
     ObjectHandle handle() const { return handle_; }
 
     const std::string& name() const { return name_; }
-    void setName(std::string_view name) { name_ = name; }
+    void setName(std::string_view name);
     const std::string& tag() const { return tag_; }
     void setTag(std::string_view tag) { tag_ = tag; }
 
@@ -185,6 +185,10 @@ class Object {
     bool built_ = false;   // creation callbacks may run
     bool removed_ = false; // the removal took effect; only the slot still holds it
     bool posed_ = false;   // carries a component told of pose changes
+    // Which of the first 32 components are told of pose changes, and whether any later one is: a
+    // move tells them without a look at every component of the object.
+    std::uint32_t posedMask_ = 0;
+    bool posedPastMask_ = false;
     // Components told of pose changes on this object and below it: a move tells no subtree that
     // has none, such as an archer's drawn parts.
     mutable int posedInTree_ = 0;

@@ -23,7 +23,11 @@ void TrailRenderer::setEmitting(bool on) {
 void TrailRenderer::advance(float dt) {
     for (Point& p : points_)
         p.age += dt;
-    std::erase_if(points_, [&](const Point& p) { return p.age >= lifetime; });
+    // Oldest first, all aged alike: those that reached the lifetime are the first few.
+    auto spent = points_.begin();
+    while (spent != points_.end() && spent->age >= lifetime)
+        ++spent;
+    points_.erase(points_.begin(), spent);
     if (!emitting_) {
         // Faded out and not drawing any more: nothing to do until it is told to draw again.
         if (points_.empty()) rest();

@@ -60,6 +60,8 @@ World::World(Services services, std::uint64_t seed)
     frameSteps_.reserve(1024);
     animated_.reserve(1024);
     animatedLate_.reserve(64);
+    timedRests_.reserve(1024);
+    dtHistory_.assign(kDtHistory, 0.0f);
     pendingCreated_.reserve(256);
     pendingRemoval_.reserve(256);
     if (!services_.log) {
@@ -75,9 +77,11 @@ World::~World() {
     routines_.clear();
     // Objects go without callbacks: the game is over, nothing may run any more.
     order_.clear();
+    nameCounts_.clear();
     firstFrameDue_.clear();
     frameSteps_.clear();
     animated_.clear();
+    timedRests_.clear();
     // Engine resources go while every object still exists (colliders, then bodies); then the objects.
     for (int pass = 0; pass < 2; ++pass)
         for (Slot& s : slots_)
@@ -118,6 +122,7 @@ void World::frame(float realDt) {
     time_.dt = realDt * time_.scale;
     time_.gameTime += time_.dt;
     ++time_.frame;
+    dtHistory_[time_.frame % kDtHistory] = time_.dt;
     routines_.setClock(time_.gameTime, time_.frame);
 
     if (services_.ads) services_.ads->advanceFrame();
@@ -216,18 +221,27 @@ void World::runFrameSteps() {
 }
 
 void World::advanceAnimated() {
+    if (!timedRests_.empty() && (time_.gameTime >= nextTimedWake_ || time_.frame >= nextTimedWakeFrame_))
+        wakeTimedRests();
     advancingAnimated_ = true;
     bool rested = false;
-    for (Animated* a : animated_) {
+    for (advancing_ = 0; advancing_ < animated_.size(); ++advancing_) {
+        Animated* a = animated_[advancing_];
         if (!isActive(*a)) continue;
         a->advance(time_.dt);
         rested = rested || a->resting_;
     }
     advancingAnimated_ = false;
+    advancedFrame_ = time_.frame;
     if (rested)
-        std::erase_if(animated_, [](Animated* a) {
+        std::erase_if(animated_, [&](Animated* a) {
             if (!a->resting_) return false;
             a->listed_ = false;
+            if (a->timedRest_) {
+                timedRests_.push_back(a);
+                nextTimedWake_ = std::min(nextTimedWake_, a->wakeAt_);
+                nextTimedWakeFrame_ = std::min(nextTimedWakeFrame_, a->lastAdvance_ + kDtHistory - 1);
+            }
             return true;
         });
     for (Animated* a : animatedLate_)
@@ -235,10 +249,63 @@ void World::advanceAnimated() {
     animatedLate_.clear();
 }
 
+// Before this frame's advances: the timed rests that are over join them.
+void World::wakeTimedRests() {
+    nextTimedWake_ = std::numeric_limits<double>::infinity();
+    nextTimedWakeFrame_ = std::numeric_limits<std::uint64_t>::max();
+    std::erase_if(timedRests_, [&](Animated* a) {
+        if (time_.gameTime >= a->wakeAt_ || time_.frame >= a->lastAdvance_ + kDtHistory - 1) {
+            endTimedRest(*a);
+            addAnimated(*a);
+            return true;
+        }
+        nextTimedWake_ = std::min(nextTimedWake_, a->wakeAt_);
+        nextTimedWakeFrame_ = std::min(nextTimedWakeFrame_, a->lastAdvance_ + kDtHistory - 1);
+        return false;
+    });
+}
+
+// The frames it missed are those whose advances it would have had: every one since its last,
+// this frame's too once the advances passed its place (a rest ends as its activity changes, so
+// it was active in all of them).
+void World::endTimedRest(Animated& a) {
+    a.timedRest_ = false;
+    a.resting_ = false;
+    const bool passed = advancingAnimated_ ? madeThenAttached(&a) < madeThenAttached(animated_[advancing_])
+                                           : advancedFrame_ == time_.frame;
+    a.missedThrough_ = passed ? time_.frame : time_.frame - 1;
+}
+
+void Animated::restFor(double seconds) {
+    resting_ = true;
+    timedRest_ = true;
+    wakeAt_ = world().time().gameTime + seconds;
+    lastAdvance_ = missedThrough_ = world().time().frame;
+}
+
+float Animated::withMissedFrames(float sum) {
+    const World& w = world();
+    for (std::uint64_t f = lastAdvance_ + 1; f <= missedThrough_; ++f)
+        sum += w.dtOfFrame(f);
+    lastAdvance_ = missedThrough_ = 0;
+    return sum;
+}
+
 void Animated::wake() {
+    if (timedRest_) {
+        world().wakeTimedRest(*this);
+        return;
+    }
     if (!resting_ && listed_) return;
     resting_ = false;
     if (!listed_) world().addAnimated(*this);
+}
+
+// Out of its timed rest before its time (woken, or its activity changed).
+void World::wakeTimedRest(Animated& a) {
+    std::erase(timedRests_, &a);
+    endTimedRest(a);
+    addAnimated(a);
 }
 
 void World::addAnimated(Animated& a) {
@@ -253,6 +320,7 @@ void World::addAnimated(Animated& a) {
 void World::forgetLists(Object& o) {
     std::erase(pendingCreated_, &o);
     eraseSorted(order_, &o, [](const Object* x) { return x->made_; });
+    countName(o.name_, -1);
     for (const auto& c : o.components_) {
         if (auto* b = asBehaviour(*c)) {
             if (b->firstFrameDone_)
@@ -264,6 +332,7 @@ void World::forgetLists(Object& o) {
             auto* a = static_cast<Animated*>(c.get());
             eraseSorted(animated_, a, madeThenAttached);
             std::erase(animatedLate_, a);
+            if (a->timedRest_) std::erase(timedRests_, a);
         }
     }
 }
@@ -383,6 +452,7 @@ Object& World::spawn(std::string_view name, ObjectHandle parent) {
     o.made_ = objectsMade_;
     handleSlots_[index] = {&o, slot.generation};
     order_.push_back(&o);
+    countName(o.name_, 1);
     if (parent) {
         o.parent_ = parent;
         parent->children_.push_back(h);
@@ -454,6 +524,7 @@ void World::refreshActivation(Object& root) {
         if (now == c.wasActive_) continue;
         c.wasActive_ = now;
         c.activeChanged(now);
+        if (c.animated_ && static_cast<Animated&>(c).timedRest_) wakeTimedRest(static_cast<Animated&>(c));
         if (b) now ? b->OnEnabled() : b->OnDisabled();
     }
     for (std::size_t i = 0; i < root.children_.size(); ++i)
@@ -555,8 +626,21 @@ int World::countWithTag(std::string_view tag) const {
 }
 
 int World::countNamed(std::string_view name) const {
-    return static_cast<int>(
+    for (const NameCount& n : nameCounts_)
+        if (n.name == name) return n.count;
+    // Asked for the first time: counted once, then kept.
+    const int count = static_cast<int>(
         std::count_if(order_.begin(), order_.end(), [&](Object* o) { return o->name_ == name; }));
+    nameCounts_.push_back({std::string(name), count});
+    return count;
+}
+
+void World::countName(const std::string& name, int change) {
+    for (NameCount& n : nameCounts_)
+        if (n.name == name) {
+            n.count += change;
+            return;
+        }
 }
 
 // ---- Chance, input, camera ---------------------------------------------------------------------

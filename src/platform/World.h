@@ -8,6 +8,7 @@
 #include "platform/Time.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -165,6 +166,7 @@ class World {
     friend class Animated;
     friend class ObjectHandle;
     void componentAttached(Component& c);
+    void countName(const std::string& name, int change);
     void refreshActivation(Object& root);
     static World* byId(std::uint32_t id);
 
@@ -190,6 +192,10 @@ class World {
     void runFrameSteps();
     void advanceAnimated();
     void addAnimated(Animated& a);
+    void wakeTimedRests();
+    void endTimedRest(Animated& a);
+    void wakeTimedRest(Animated& a);
+    float dtOfFrame(std::uint64_t frame) const { return dtHistory_[frame % kDtHistory]; }
     void forgetLists(Object& o);
     static std::uint64_t attachedAt(const Component* c);
     static std::pair<std::uint64_t, std::uint64_t> madeThenAttached(const Component* c);
@@ -214,6 +220,13 @@ class World {
     std::vector<detail::HandleSlot> handleSlots_; // slots_ as handles see them
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Object*> order_; // live objects in creation order
+    // The names countNamed was asked about, with how many objects of order_ bear each: kept as
+    // objects come, go and are renamed, as a count asked every frame must not walk the scene.
+    struct NameCount {
+        std::string name;
+        int count;
+    };
+    mutable std::vector<NameCount> nameCounts_;
     // What the frame visits, each in the order the frame has always visited it, so that a frame
     // walks only what has work in it rather than every object and component of the scene; every
     // list is sorted by attachment (the animated by creation, then attachment), which lets a
@@ -225,6 +238,16 @@ class World {
     std::vector<Animated*> animated_;
     std::vector<Animated*> animatedLate_; // attached while the animated were being advanced
     bool advancingAnimated_ = false;
+    std::size_t advancing_ = 0; // the entry of animated_ being advanced, while advancingAnimated_
+    // Animated resting for a time (Animated::restFor), and the earliest game time and frame at
+    // which one of them is due.
+    std::vector<Animated*> timedRests_;
+    double nextTimedWake_ = std::numeric_limits<double>::infinity();
+    std::uint64_t nextTimedWakeFrame_ = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t advancedFrame_ = 0; // the latest frame whose advances are over
+    // The dt of each of the latest frames, for a timed rest's frames; a rest is never longer.
+    static constexpr std::uint64_t kDtHistory = 1024;
+    std::vector<float> dtHistory_;
     std::uint64_t attachments_ = 0;
     std::vector<Object*> pendingCreated_; // built, creation callbacks not yet run
     std::vector<ObjectHandle> pendingRemoval_;

@@ -298,3 +298,34 @@ TEST(FrameOrder, AShortWaitBehindLongOnesEndsOnTime) {
     // Frame 11 sets the short one up: its waits end 15 and 30 frames later; the long one's at 61.
     EXPECT_EQ(log, (std::vector<std::string>{"short1@26", "short2@41", "long1@61"}));
 }
+
+// Counts by name are kept as objects come, are renamed and go rather than found by walking the
+// scene; at every step they must agree with such a walk.
+TEST(FrameOrder, CountsByNameFollowTheScene) {
+    World w;
+    auto walked = [&](std::string_view name) {
+        int n = 0;
+        w.forEachObject([&](const Object& o) { n += o.name() == name ? 1 : 0; });
+        return n;
+    };
+    auto agree = [&](const char* step) {
+        for (const char* name : {"Marker", "Other"})
+            EXPECT_EQ(w.countNamed(name), walked(name)) << name << ", " << step;
+    };
+    Object& holder = w.spawn("Holder");
+    w.spawn("Marker", holder.handle());
+    agree("first asked");
+    w.spawn("Marker");
+    Object& other = w.spawn("Other");
+    agree("made");
+    other.setName("Marker");
+    agree("renamed");
+    other.setName("Other");
+    other.setName("Other");
+    agree("renamed back");
+    w.remove(holder.handle());
+    agree("removal asked, not yet done");
+    w.frame(kFrame);
+    agree("removed with its holder");
+    EXPECT_EQ(w.countNamed("Marker"), 1);
+}

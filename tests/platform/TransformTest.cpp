@@ -2,6 +2,7 @@
 #include "EngineTestSupport.h"
 
 #include "platform/FixedWorldScale.h"
+#include "platform/Renderers.h"
 
 #include <gtest/gtest.h>
 
@@ -114,4 +115,22 @@ TEST(Transform, AFixedWorldScaleChildKeepsItsSizeWhileItsParentGrows) {
     stand.setLocalScale({0, 0.6f, 1}); // a parent with no width hides it rather than dividing by zero
     w.frame(1.0f / 60);
     EXPECT_EQ(arrow.localScale().x, 0.0f);
+}
+
+// Which components hear of a move is kept per place among an object's components; one far down
+// the list (here behind forty drawings) must hear of it as one near the top does.
+TEST(Transform, EveryComponentToldOfMovesHearsOfThemWhereverItStands) {
+    World w;
+    Object& stand = w.spawn("Stand");
+    for (int extra : {0, 40}) {
+        Object& arrow = w.spawn("Arrow", stand.handle());
+        for (int i = 0; i < extra; ++i)
+            arrow.add<ShapeRenderer>();
+        arrow.add<FixedWorldScale>();
+        arrow.add<ShapeRenderer>();
+    }
+    w.frame(1.0f / 60);
+    stand.setLocalScale({0.5f, 0.5f, 1});
+    for (ObjectHandle h : stand.children())
+        EXPECT_NEAR(h->worldScale().x, 1.0f, 1e-5f) << h->components().size() << " components";
 }
