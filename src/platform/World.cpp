@@ -265,15 +265,17 @@ void World::wakeTimedRests() {
     });
 }
 
-// The frames it missed are those whose advances it would have had: every one since its last,
-// this frame's too once the advances passed its place (a rest ends as its activity changes, so
-// it was active in all of them).
+// The frames it missed are those whose advances it would have had: every one since its last (a
+// rest ends as its activity changes, so it was active in all of them), and this frame's once the
+// advances are over or passed its place. Woken during them with its place still to come, it joins
+// the advances only from the next frame: this one's counts if it is active now.
 void World::endTimedRest(Animated& a) {
     a.timedRest_ = false;
     a.resting_ = false;
-    const bool passed = advancingAnimated_ ? madeThenAttached(&a) < madeThenAttached(animated_[advancing_])
-                                           : advancedFrame_ == time_.frame;
-    a.missedThrough_ = passed ? time_.frame : time_.frame - 1;
+    const bool counted = advancingAnimated_
+                             ? madeThenAttached(&a) < madeThenAttached(animated_[advancing_]) || a.wasActive_
+                             : advancedFrame_ == time_.frame;
+    a.missedThrough_ = counted ? time_.frame : time_.frame - 1;
 }
 
 void Animated::restFor(double seconds) {
@@ -303,6 +305,13 @@ void Animated::wake() {
 
 // Out of its timed rest before its time (woken, or its activity changed).
 void World::wakeTimedRest(Animated& a) {
+    if (a.listed_) {
+        // It rested in this frame's advances and is still on their list: it stays there, and
+        // missed nothing.
+        a.timedRest_ = false;
+        a.resting_ = false;
+        return;
+    }
     std::erase(timedRests_, &a);
     endTimedRest(a);
     addAnimated(a);

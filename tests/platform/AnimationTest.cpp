@@ -40,6 +40,53 @@ TEST(Animation, AFadeKeepsTheAgeItWouldHaveCountedFrameByFrame) {
 }
 
 namespace {
+// Shows or hides another object in its own advance, on the frames it is given.
+class Toggler : public Animated {
+  public:
+    Toggler(Object& target, std::vector<std::pair<std::uint64_t, bool>> at)
+        : target_(target), at_(std::move(at)) {}
+
+  protected:
+    void advance(float) override {
+        for (auto [frame, shown] : at_)
+            if (frame == world().time().frame) target_.setShown(shown);
+    }
+
+  private:
+    Object& target_;
+    std::vector<std::pair<std::uint64_t, bool>> at_;
+};
+} // namespace
+
+// The same when something advanced in the same frames hides and shows the fading object: before
+// the fade in the frame's order, the frame it acts in is not the fade's; after it, it still is.
+TEST(Animation, AFadeHiddenByAnotherAnimationCountsTheFramesItWasShownIn) {
+    for (bool togglerFirst : {true, false}) {
+        World w;
+        Object* toggler = togglerFirst ? &w.spawn("Toggler") : nullptr;
+        Object& o = w.spawn("Spent");
+        if (!toggler) toggler = &w.spawn("Toggler");
+        auto& shape = o.add<ShapeRenderer>();
+        auto& fade = o.add<FadeOut>();
+        fade.lifetime = 3.0f;
+        toggler->add<Toggler>(o,
+                              std::vector<std::pair<std::uint64_t, bool>>{
+                                  {40, false}, {70, true}, {71, false}, {72, true}, {90, false}, {91, true}});
+        float age = 0.0f;
+        for (int i = 0; i < 240; ++i) {
+            const bool shownBefore = o.shown();
+            w.frame(i % 5 == 0 ? 1.0f / 40 : 1.0f / 60);
+            if (togglerFirst ? o.shown() : shownBefore) age += w.time().dt;
+            const float left = fade.lifetime - age;
+            const float want = left >= fade.seconds ? 1.0f : std::clamp(left / fade.seconds, 0.0f, 1.0f);
+            ASSERT_EQ(shape.tint.a, want)
+                << (togglerFirst ? "toggled first" : "toggled after") << ", frame " << i;
+        }
+        EXPECT_EQ(shape.tint.a, 0.0f);
+    }
+}
+
+namespace {
 ClipPtr still(const char* name, float x) {
     auto c = std::make_shared<AnimationClip>();
     c->name = name;
