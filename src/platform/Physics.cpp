@@ -578,9 +578,10 @@ void PhysicsWorld::listDynamic(Body* body, bool dynamic) {
         std::erase(dynamic_, body);
         return;
     }
-    dynamic_.insert(std::upper_bound(dynamic_.begin(), dynamic_.end(), body,
-                                     [](const Body* a, const Body* b) { return a->made_ > b->made_; }),
-                    body);
+    auto at = dynamic_.begin();
+    while (at != dynamic_.end() && (*at)->made_ > body->made_)
+        ++at;
+    dynamic_.insert(at, body);
 }
 
 void PhysicsWorld::advance(float dt) {

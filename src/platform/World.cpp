@@ -61,7 +61,6 @@ World::World(Services services, std::uint64_t seed)
     animated_.reserve(1024);
     animatedLate_.reserve(64);
     timedRests_.reserve(1024);
-    dtHistory_.assign(kDtHistory, 0.0f);
     pendingCreated_.reserve(256);
     pendingRemoval_.reserve(256);
     if (!services_.log) {
@@ -77,7 +76,6 @@ World::~World() {
     routines_.clear();
     // Objects go without callbacks: the game is over, nothing may run any more.
     order_.clear();
-    nameCounts_.clear();
     firstFrameDue_.clear();
     frameSteps_.clear();
     animated_.clear();
@@ -253,16 +251,30 @@ void World::advanceAnimated() {
 void World::wakeTimedRests() {
     nextTimedWake_ = std::numeric_limits<double>::infinity();
     nextTimedWakeFrame_ = std::numeric_limits<std::uint64_t>::max();
-    std::erase_if(timedRests_, [&](Animated* a) {
-        if (time_.gameTime >= a->wakeAt_ || time_.frame >= a->lastAdvance_ + kDtHistory - 1) {
+    for (std::size_t i = 0; i < timedRests_.size();) {
+        Animated* a = timedRests_[i];
+        const std::uint64_t lastFrame = a->lastAdvance_ + kDtHistory - 1;
+        if (time_.gameTime >= a->wakeAt_ || time_.frame >= lastFrame) {
+            dropTimedRest(i);
             endTimedRest(*a);
             addAnimated(*a);
-            return true;
+            continue;
         }
         nextTimedWake_ = std::min(nextTimedWake_, a->wakeAt_);
-        nextTimedWakeFrame_ = std::min(nextTimedWakeFrame_, a->lastAdvance_ + kDtHistory - 1);
-        return false;
-    });
+        nextTimedWakeFrame_ = std::min(nextTimedWakeFrame_, lastFrame);
+        ++i;
+    }
+}
+
+// The list's order is of no account: where they join the advances is.
+void World::dropTimedRest(std::size_t i) {
+    timedRests_[i] = timedRests_.back();
+    timedRests_.pop_back();
+}
+
+void World::dropTimedRest(const Animated& a) {
+    for (std::size_t i = 0; i < timedRests_.size(); ++i)
+        if (timedRests_[i] == &a) return dropTimedRest(i);
 }
 
 // The frames it missed are those whose advances it would have had: every one since its last (a
@@ -312,7 +324,7 @@ void World::wakeTimedRest(Animated& a) {
         a.resting_ = false;
         return;
     }
-    std::erase(timedRests_, &a);
+    dropTimedRest(a);
     endTimedRest(a);
     addAnimated(a);
 }
@@ -341,7 +353,7 @@ void World::forgetLists(Object& o) {
             auto* a = static_cast<Animated*>(c.get());
             eraseSorted(animated_, a, madeThenAttached);
             std::erase(animatedLate_, a);
-            if (a->timedRest_) std::erase(timedRests_, a);
+            if (a->timedRest_) dropTimedRest(*a);
         }
     }
 }
@@ -635,19 +647,19 @@ int World::countWithTag(std::string_view tag) const {
 }
 
 int World::countNamed(std::string_view name) const {
-    for (const NameCount& n : nameCounts_)
-        if (n.name == name) return n.count;
-    // Asked for the first time: counted once, then kept.
+    for (std::size_t i = 0; i < namesCounted_; ++i)
+        if (nameCounts_[i].name == name) return nameCounts_[i].count;
     const int count = static_cast<int>(
         std::count_if(order_.begin(), order_.end(), [&](Object* o) { return o->name_ == name; }));
-    nameCounts_.push_back({std::string(name), count});
+    // Asked for the first time: counted once, then kept (for the first few names asked).
+    if (namesCounted_ < nameCounts_.size()) nameCounts_[namesCounted_++] = {std::string(name), count};
     return count;
 }
 
 void World::countName(const std::string& name, int change) {
-    for (NameCount& n : nameCounts_)
-        if (n.name == name) {
-            n.count += change;
+    for (std::size_t i = 0; i < namesCounted_; ++i)
+        if (nameCounts_[i].name == name) {
+            nameCounts_[i].count += change;
             return;
         }
 }

@@ -7,6 +7,7 @@
 #include "platform/Routine.h"
 #include "platform/Time.h"
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -193,6 +194,8 @@ class World {
     void advanceAnimated();
     void addAnimated(Animated& a);
     void wakeTimedRests();
+    void dropTimedRest(std::size_t i);
+    void dropTimedRest(const Animated& a);
     void endTimedRest(Animated& a);
     void wakeTimedRest(Animated& a);
     float dtOfFrame(std::uint64_t frame) const { return dtHistory_[frame % kDtHistory]; }
@@ -220,13 +223,14 @@ class World {
     std::vector<detail::HandleSlot> handleSlots_; // slots_ as handles see them
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Object*> order_; // live objects in creation order
-    // The names countNamed was asked about, with how many objects of order_ bear each: kept as
-    // objects come, go and are renamed, as a count asked every frame must not walk the scene.
+    // The first names countNamed was asked about, with how many objects of order_ bear each: kept
+    // as objects come, go and are renamed, as a count asked every frame must not walk the scene.
     struct NameCount {
         std::string name;
         int count;
     };
-    mutable std::vector<NameCount> nameCounts_;
+    mutable std::array<NameCount, 8> nameCounts_;
+    mutable std::size_t namesCounted_ = 0;
     // What the frame visits, each in the order the frame has always visited it, so that a frame
     // walks only what has work in it rather than every object and component of the scene; every
     // list is sorted by attachment (the animated by creation, then attachment), which lets a
@@ -247,7 +251,7 @@ class World {
     std::uint64_t advancedFrame_ = 0; // the latest frame whose advances are over
     // The dt of each of the latest frames, for a timed rest's frames; a rest is never longer.
     static constexpr std::uint64_t kDtHistory = 1024;
-    std::vector<float> dtHistory_;
+    std::array<float, kDtHistory> dtHistory_{};
     std::uint64_t attachments_ = 0;
     std::vector<Object*> pendingCreated_; // built, creation callbacks not yet run
     std::vector<ObjectHandle> pendingRemoval_;
