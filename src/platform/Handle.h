@@ -71,6 +71,10 @@ template <class T> class Ref {
 
   private:
     ObjectHandle object_;
+    // Components stay as long as their object and are only ever added after the others, so the
+    // first of its kind, once found, stays the one while the object lives: later lookups are the
+    // handle's check alone.
+    mutable T* found_ = nullptr;
 };
 
 } // namespace plat

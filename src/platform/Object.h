@@ -214,7 +214,9 @@ template <class T> T* Object::findInTree() const {
 
 template <class T> T* Ref<T>::get() const {
     Object* o = object_.get();
-    return o ? o->find<T>() : nullptr;
+    if (!o) return nullptr;
+    if (!found_) found_ = o->find<T>();
+    return found_;
 }
 
 } // namespace plat

@@ -71,6 +71,21 @@ TEST(Handles, ResolveToNothingOnceTheObjectOrItsWorldIsGone) {
     EXPECT_FALSE(survivor.alive());
 }
 
+// A component reference keeps what it found while its object lives, and nothing after.
+TEST(Handles, AComponentReferenceFindsItsComponentOnceAndLosesItWithItsObject) {
+    World w;
+    Object& o = w.spawn("O");
+    Ref<ShapeRenderer> ref(o.handle());
+    EXPECT_EQ(ref.get(), nullptr);
+    auto& first = o.add<ShapeRenderer>();
+    o.add<ShapeRenderer>();
+    EXPECT_EQ(ref.get(), &first) << "found once it is there, and the first of its kind";
+    w.remove(o.handle());
+    w.frame(kFrame);
+    w.spawn("New"); // takes the freed slot
+    EXPECT_EQ(ref.get(), nullptr);
+}
+
 TEST(Random, IsSeededAndKeepsToItsRanges) {
     Random a(42), b(42), c(43);
     bool differs = false;
