@@ -559,8 +559,7 @@ bool SettingsStore::keepDamagedCopy(const fs::path& path, std::string& why) {
     return true;
 }
 
-bool SettingsStore::writeFile(const fs::path& path, const std::string& contents, std::string& why) {
-    fs::path dir = path.parent_path();
+bool SettingsStore::makeFolders(const fs::path& dir, std::string& why) {
     std::error_code ec;
     // Only the store's own folder is made. A link may lead anywhere on the disk; making the folders
     // its target names would write where nobody asked for a file.
@@ -579,6 +578,37 @@ bool SettingsStore::writeFile(const fs::path& path, const std::string& contents,
               ": " + ec.message();
         return false;
     }
+    return true;
+}
+
+// One open, write and close: the folders are looked at only when the file cannot be opened.
+bool SettingsStore::rewriteInPlace(const fs::path& path, const std::string& contents, std::string& why) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    int fd = ::open(path.c_str(), kFlags, 0666);
+    if (fd < 0 && errno == ENOENT) {
+        if (!makeFolders(path.parent_path(), why)) return false;
+        fd = ::open(path.c_str(), kFlags, 0666);
+    }
+    bool ok = fd >= 0;
+    for (std::size_t done = 0; ok && done < contents.size();) {
+        const ssize_t w = ::write(fd, contents.data() + done, contents.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        ok = w > 0;
+        done += w > 0 ? static_cast<std::size_t>(w) : 0;
+    }
+    if (!ok) why = "cannot write " + path.string() + ": " + errnoText();
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        why = "cannot write " + path.string() + ": " + errnoText();
+    }
+    return ok;
+}
+
+bool SettingsStore::writeFile(const fs::path& path, const std::string& contents, std::string& why) {
+    if (inPlace_) return rewriteInPlace(path, contents, why);
+    fs::path dir = path.parent_path();
+    std::error_code ec;
+    if (!makeFolders(dir, why)) return false;
 
     // A name of this process's own, so two programs saving into one folder never write the same
     // temporary file. One left by a crash of an earlier process of the same number is ours to drop.

@@ -72,6 +72,10 @@ class SettingsStore {
     // and returns at once, true unless the last write it heard of failed; a failure is reported,
     // and the values tried again, at a later flush(). Without threads (a browser) keep it unused.
     void writeInBackground();
+    // For a folder held in memory whose durable copy is kept elsewhere (a browser's storage, copied
+    // after each write): a cut-off write there outlives nothing, so the file is rewritten where it
+    // is, without the temporary file, sync and rename that guard a disk. Not for a real disk.
+    void writeInPlace() { inPlace_ = true; }
     // Waits for the background write, then writes anything still unwritten here: before the
     // program exits or is suspended. The same as flush() when writing in the foreground.
     bool flushNow();
@@ -116,6 +120,8 @@ class SettingsStore {
     enum class DiskWrite { Written, CopyFailed, WriteFailed };
     DiskWrite writeOut(const std::string& contents, std::string& why);
     bool writeFile(const std::filesystem::path& path, const std::string& contents, std::string& why);
+    bool rewriteInPlace(const std::filesystem::path& path, const std::string& contents, std::string& why);
+    bool makeFolders(const std::filesystem::path& dir, std::string& why);
     bool keepDamagedCopy(const std::filesystem::path& path, std::string& why);
     void takeBackgroundOutcome();
     void reportWriteFailure(const std::string& why);
@@ -126,6 +132,7 @@ class SettingsStore {
     Values values_;
     mutable std::set<std::string, std::less<>> asked_; // keys this run has used: kept first
     bool dirty_ = false;
+    bool inPlace_ = false;
     bool damaged_ = false;  // what is on disk could not be read in full, and has no copy yet
     bool oversize_ = false; // ... and is too large to copy: it is moved aside instead
     std::uint64_t changes_ = 0;

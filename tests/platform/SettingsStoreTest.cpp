@@ -522,6 +522,52 @@ TEST_F(SettingsStoreTest, AReadOnlyFolderFailsAndLeavesTheOldFile) {
     EXPECT_EQ(errors().size(), 1u);
 }
 
+// A folder in memory with its durable copy elsewhere (a browser's): the file is rewritten where it
+// is, and still made, written through its link, failed and tried again as any save is.
+TEST_F(SettingsStoreTest, WritingInPlaceKeepsTheFileAndItsLinkAndTriesAFailedWriteAgain) {
+    const fs::path target = dir / "elsewhere" / "real.txt";
+    const fs::path link = dir / "data" / plat::SettingsStore::kFileName;
+    fs::create_directories(target.parent_path());
+    writeText(target, plat::SettingsStore::encode({{"Coin", 5}}));
+    {
+        plat::SettingsStore store(dir / "new" / plat::SettingsStore::kFileName, &log);
+        store.writeInPlace();
+        store.set("Coin", 1);
+        ASSERT_TRUE(store.flush()) << store.saveFailure();
+        EXPECT_EQ(filesIn(dir / "new"), std::vector<std::string>{"settings.txt"}) << "its folder is made";
+    }
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(fs::path("..") / "elsewhere" / "real.txt", link);
+    plat::SettingsStore store(link, &log);
+    store.writeInPlace();
+    EXPECT_EQ(store.get("Coin", 0), 5);
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    store.set("Coin", 6);
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(readText(target), plat::SettingsStore::encode({{"Coin", 6}}));
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten, not replaced";
+    EXPECT_EQ(filesIn(target.parent_path()), std::vector<std::string>{"real.txt"});
+
+    store.set("Coin", 700000);
+    {
+        TinyFileSizeLimit full;
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.flush());
+        EXPECT_NE(store.saveFailure().find("cannot write"), std::string::npos) << store.saveFailure();
+    }
+    EXPECT_EQ(errors().size(), 1u);
+    EXPECT_EQ(store.get("Coin", 0), 700000);
+    const std::uint64_t written = store.writeCount();
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(store.writeCount(), written + 1) << "a copy is owed only for the write that went well";
+    EXPECT_EQ(store.saveFailure(), "");
+    EXPECT_EQ(plat::SettingsStore::readFromDisk(link, "Coin"), 700000);
+}
+
 TEST_F(SettingsStoreTest, ChangesReachTheDiskOnlyWhenFlushedAndOnlyOnce) {
     plat::SettingsStore store(file, &log);
     for (std::int32_t i = 0; i < 1000; ++i)

@@ -48,7 +48,10 @@ WebGame::WebGame()
                             adSettings(),
                             {},
                             host::seedFromClock()}),
-      screen_(host_, plat::GlyphAtlas(kWebFonts, plat::GlyphAtlas::Rasterise::AsDrawn)) {}
+      screen_(host_, plat::GlyphAtlas(kWebFonts, plat::GlyphAtlas::Rasterise::AsDrawn)) {
+    // The folder is the page's memory; the copy in the browser's storage is the one that lasts.
+    host_.store().writeInPlace();
+}
 
 bool WebGame::start(std::string* error) {
     EmscriptenWebGLContextAttributes attrs;

@@ -56,16 +56,21 @@ function longshotStorageSetUp() {
     });
   };
 
-  // The folder's entries as this page last read them in or had them stored. The store replaces its
-  // file whole on every save, so a new file there is a change even when it bears the time of the
-  // last copy, as two saves a moment apart do where the browser rounds its clock for privacy.
+  // The folder's entries as this page last read them in or had them stored: each file's node and
+  // its contents. The store rewrites its file whole on every save (emptied, then written), which
+  // gives it contents of its own, so a save is a change even when it bears the time of the last
+  // copy, as two saves a moment apart do where the browser rounds its clock for privacy.
   var copiedNodes = {};
   function nodeAt(path) {
     try {
-      return FS.lookupPath(path).node;
+      var node = FS.lookupPath(path).node;
+      return {node: node, contents: node.contents};
     } catch (e) {
       return null;
     }
+  }
+  function same(a, b) {
+    return a === b || (!!a && !!b && a.node === b.node && a.contents === b.contents);
   }
 
   IDBFS.reconcile = function (src, dst, callback) {
@@ -76,7 +81,7 @@ function longshotStorageSetUp() {
       var theirs = dst.entries[path];
       if (!toLocal) nodes[path] = nodeAt(path);
       if (!theirs || src.entries[path]['timestamp'].getTime() !== theirs['timestamp'].getTime() ||
-          (!toLocal && nodes[path] !== copiedNodes[path])) create.push(path);
+          (!toLocal && !same(nodes[path], copiedNodes[path]))) create.push(path);
     });
     Object.keys(dst.entries).forEach(function (path) {
       if (!src.entries[path]) remove.push(path);
