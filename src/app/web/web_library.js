@@ -22,6 +22,7 @@ mergeInto(LibraryManager.library, {
       }
       longshotSound.effects = new Set();
       longshotSound.gains = new Map();
+      longshotSound.spares = new Map();
       Module['longshotAudio'] = longshotSound.context; // for the page's tests
       longshotSound.unlockOnGesture();
       return longshotSound.context;
@@ -55,6 +56,28 @@ mergeInto(LibraryManager.library, {
       m.startedAt = ctx.currentTime - offset;
       m.paused = false;
     },
+    spares: null, // clip id/volume -> {buffer, volume, list: sources made and connected, not started}
+    refill: 0,
+    // Effects of one volume share a gain that stays connected: a shot makes one node, not two.
+    // The game's channels have a handful of volumes; any beyond those get a gain of their own.
+    makeSource: function (ctx, buffer, volume) {
+      var gain = longshotSound.gains.get(volume), own = false;
+      if (!gain) {
+        gain = ctx.createGain();
+        gain.gain.value = volume;
+        gain.connect(ctx.destination);
+        if (longshotSound.gains.size < 16) longshotSound.gains.set(volume, gain);
+        else own = true;
+      }
+      var source = ctx.createBufferSource();
+      source.buffer = buffer;
+      source.connect(gain);
+      source.onended = function () {
+        longshotSound.effects.delete(source);
+        if (own) gain.disconnect();
+      };
+      return source;
+    },
     stopMusicSource: function () {
       var m = longshotSound.music;
       if (!m || !m.source) return;
@@ -83,27 +106,24 @@ mergeInto(LibraryManager.library, {
 
   longshot_audio_effect__deps: ['$longshotSound'],
   longshot_audio_effect: function (id, volume) {
-    var ctx = longshotSound.context, buffer = longshotSound.buffers[id];
-    if (!ctx || !buffer || longshotSound.suspended) return;
-    // Effects of one volume share a gain that stays connected: a shot makes one node, not two.
-    // The game's channels have a handful of volumes; any beyond those get a gain of their own.
-    var gain = longshotSound.gains.get(volume), own = false;
-    if (!gain) {
-      gain = ctx.createGain();
-      gain.gain.value = volume;
-      gain.connect(ctx.destination);
-      if (longshotSound.gains.size < 16) longshotSound.gains.set(volume, gain);
-      else own = true;
-    }
-    var source = ctx.createBufferSource();
-    source.buffer = buffer;
-    source.connect(gain);
-    source.onended = function () {
-      longshotSound.effects.delete(source);
-      if (own) gain.disconnect();
-    };
-    longshotSound.effects.add(source);
+    var S = longshotSound, ctx = S.context, buffer = S.buffers[id];
+    if (!ctx || !buffer || S.suspended) return;
+    // Making a source and connecting it can hold the page for milliseconds while the browser's audio
+    // thread holds the graph. So an effect that has played has its next source made and connected
+    // after the frame, and a shot only starts it.
+    var key = id + '/' + volume, spare = S.spares.get(key);
+    var source = (spare && spare.list.pop()) || S.makeSource(ctx, buffer, volume);
+    S.effects.add(source);
     source.start();
+    if (!spare && S.gains.has(volume)) S.spares.set(key, (spare = {buffer: buffer, volume: volume, list: []}));
+    if (spare && !S.refill) {
+      S.refill = setTimeout(function () {
+        S.refill = 0;
+        S.spares.forEach(function (p) {
+          while (p.list.length < 2) p.list.push(S.makeSource(ctx, p.buffer, p.volume));
+        });
+      });
+    }
   },
 
   longshot_audio_music__deps: ['$longshotSound'],
