@@ -604,8 +604,15 @@ bool SettingsStore::rewriteInPlace(const fs::path& path, const std::string& cont
     return ok;
 }
 
+// A browser's folder is always the page's memory, so its build leaves the disk's guard out.
+#ifdef __EMSCRIPTEN__
+constexpr bool kFolderInMemory = true;
+#else
+constexpr bool kFolderInMemory = false;
+#endif
+
 bool SettingsStore::writeFile(const fs::path& path, const std::string& contents, std::string& why) {
-    if (inPlace_) return rewriteInPlace(path, contents, why);
+    if (inPlace_ || kFolderInMemory) return rewriteInPlace(path, contents, why);
     fs::path dir = path.parent_path();
     std::error_code ec;
     if (!makeFolders(dir, why)) return false;
