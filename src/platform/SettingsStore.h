@@ -17,8 +17,9 @@ class Log;
 
 // Persistent whole-number settings by key, kept in a small text file ("key=value" lines). Changes
 // stay in memory until flush(), which the engine calls once at the end of each frame, so a burst of
-// changes costs one write. Writes are atomic (temporary file, then rename), a damaged file loads what
-// it can and is kept aside before it is replaced, and no failure throws. Main thread only.
+// changes costs one write. On a disk writes are atomic (temporary file, then rename; a folder in
+// memory is rewritten in place, see writeInPlace()), a damaged file loads what it can and is kept
+// aside before it is replaced, and no failure throws. Main thread only.
 // An empty file path keeps the values in memory only.
 //
 // Each line the store writes is followed by a comment line holding its checksum, and the file ends
