@@ -307,3 +307,34 @@ TEST(SdlDraw, FramesOfPlayBlendTheSameAsSdlsSoftwareRenderer) {
 }
 
 } // namespace
+
+// A frame is cleared first only where its list leaves part of the target uncovered: a list with
+// no still part, or one laid out for a smaller screen than the target (a window being resized).
+TEST(SdlDraw, AFrameIsClearedFirstOnlyWhereItsListLeavesAnEdgeUncovered) {
+    struct Case {
+        const char* what;
+        std::size_t stillIndices;
+        plat::Vec2 screen;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"a still part, laid out for the target", 6, {64, 48}, false},
+        {"a still part, laid out for a larger screen", 6, {80, 60}, false},
+        {"a still part, laid out for a narrower screen", 6, {40, 48}, true},
+        {"a still part, laid out for a lower screen", 6, {64, 30}, true},
+        {"no still part", 0, {64, 48}, true},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(64, 48);
+        ASSERT_TRUE(canvas.renderer) << SDL_GetError();
+        SDL_FillRect(canvas.surface, nullptr, SDL_MapRGBA(canvas.surface->format, 200, 100, 50, 255));
+        plat::DrawList list;
+        list.stillIndices = c.stillIndices;
+        list.screen = c.screen;
+        sdl::SdlDraw::clearBehind(canvas.renderer, list);
+        SDL_RenderFlush(canvas.renderer);
+        const std::vector<std::uint8_t> px = canvas.pixels();
+        const std::size_t corner = (47 * 64 + 63) * 4; // the far corner, uncovered by any smaller list
+        EXPECT_EQ(px[corner] == 0 && px[corner + 1] == 0 && px[corner + 2] == 0, c.cleared) << c.what;
+    }
+}

@@ -101,7 +101,11 @@ SDL_Texture* SdlDraw::atlasOf(SDL_Renderer* renderer) {
 }
 
 void SdlDraw::clearBehind(SDL_Renderer* renderer, const plat::DrawList& list) {
-    if (list.stillIndices > 0) return;
+    // A list laid out for another size (a window being resized) leaves an edge uncovered.
+    int w = 0, h = 0;
+    if (list.stillIndices > 0 && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 &&
+        list.screen.x >= static_cast<float>(w) && list.screen.y >= static_cast<float>(h))
+        return;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
 }

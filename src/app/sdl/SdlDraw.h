@@ -28,9 +28,9 @@ namespace sdl {
 // exactly as SDL would, at a fraction of the cost. Owns the textures; the renderer must outlive it.
 class SdlDraw {
   public:
-    // Readies the target for a frame of `list`: black, unless the list covers the whole screen
-    // opaquely itself (one with a still part does), where a clear would fill every pixel for
-    // nothing (a few percent of a software-drawn frame).
+    // Readies the target for a frame of `list`: black, unless the list covers the whole target
+    // opaquely itself (one with a still part, laid out for at least the target's size, does), where
+    // a clear would fill every pixel for nothing (a few percent of a software-drawn frame).
     static void clearBehind(SDL_Renderer* renderer, const plat::DrawList& list);
 
     // `surface`: the surface a software renderer made with SDL_CreateSoftwareRenderer draws on
