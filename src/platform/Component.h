@@ -73,6 +73,7 @@ class Animated : public Component {
     void restFor(double seconds);
     // In advance: `sum` with the dt of every frame missed in a timed rest added to it, one by one
     // and in order, just as advancing in each of those frames would have added it. Once a rest.
+    // Also in activeChanged(false): inactive, it may stay so for longer than frames are remembered.
     float withMissedFrames(float sum);
     // Advanced every frame again (from the next frame, when woken during the advances).
     void wake();

@@ -27,6 +27,10 @@ void FadeOut::gather(const Object& o) {
         if (const Object* c = child.get()) gather(*c);
 }
 
+void FadeOut::activeChanged(bool nowActive) {
+    if (!nowActive) age_ = withMissedFrames(age_);
+}
+
 void FadeOut::advance(float dt) {
     // Room for every shape is taken in the object's first frame, which sets it up on the heap
     // anyway: the fade itself begins in a frame that makes nothing, for a volley's worth at once,

@@ -19,6 +19,7 @@ class FadeOut : public Animated {
 
   protected:
     void advance(float dt) override;
+    void activeChanged(bool nowActive) override;
 
   private:
     void gather(const class Object& o);

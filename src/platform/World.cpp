@@ -544,8 +544,10 @@ void World::refreshActivation(Object& root) {
         const bool now = c.enabled_ && shown && !root.removed_;
         if (now == c.wasActive_) continue;
         c.wasActive_ = now;
-        c.activeChanged(now);
+        // Out of its rest first, so that one going inactive can take the frames it missed while
+        // they are still remembered.
         if (c.animated_ && static_cast<Animated&>(c).timedRest_) wakeTimedRest(static_cast<Animated&>(c));
+        c.activeChanged(now);
         if (b) now ? b->OnEnabled() : b->OnDisabled();
     }
     for (std::size_t i = 0; i < root.children_.size(); ++i)

@@ -39,6 +39,27 @@ TEST(Animation, AFadeKeepsTheAgeItWouldHaveCountedFrameByFrame) {
     EXPECT_EQ(shape.tint.a, 0.0f) << "the fade ran its course";
 }
 
+// Hidden while it waits, and kept hidden for longer than the frame remembers, in frames of another
+// length: the frames it was shown in before still count as they were.
+TEST(Animation, AFadeHiddenLongerThanTheFramesRememberedKeepsItsAge) {
+    World w;
+    Object& o = w.spawn("Spent");
+    auto& shape = o.add<ShapeRenderer>();
+    auto& fade = o.add<FadeOut>();
+    fade.lifetime = 4.0f;
+    float age = 0.0f;
+    for (int i = 0; i < 2000; ++i) {
+        if (i == 100) o.setShown(false);
+        if (i == 1500) o.setShown(true);
+        w.frame(i < 100 ? 1.0f / 60 : 1.0f / 30);
+        if (o.shown()) age += w.time().dt;
+        const float left = fade.lifetime - age;
+        const float want = left >= fade.seconds ? 1.0f : std::clamp(left / fade.seconds, 0.0f, 1.0f);
+        ASSERT_EQ(shape.tint.a, want) << "frame " << i << ", age " << age;
+    }
+    EXPECT_EQ(shape.tint.a, 0.0f);
+}
+
 namespace {
 // Shows or hides another object in its own advance, on the frames it is given.
 class Toggler : public Animated {
