@@ -113,13 +113,19 @@ void RoutineScheduler::resumeDue(double gameTime, std::uint64_t frame) {
 }
 
 void RoutineScheduler::endOwnedBy(ObjectHandle owner) {
+    endOwnedWhere([owner](ObjectHandle o) { return o == owner; });
+}
+
+void RoutineScheduler::endOwnedWhere(FunctionRef<bool(ObjectHandle)> goes) {
+    bool ended = false;
     for (Entry& e : entries_) {
-        if (e.handle && e.owner == owner) {
+        if (e.handle && goes(e.owner)) {
             e.handle.destroy();
             e.handle = {};
+            ended = true;
         }
     }
-    if (!resuming_) compact();
+    if (ended && !resuming_) compact();
 }
 
 void RoutineScheduler::clear() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FunctionRef.h"
 #include "platform/Handle.h"
 
 #include <algorithm>
@@ -91,6 +92,9 @@ class RoutineScheduler {
     void resumeDue(double gameTime, std::uint64_t frame);
     // Ends every routine owned by this object.
     void endOwnedBy(ObjectHandle owner);
+    // Ends every routine whose owner `goes` picks, in one walk: a fallen archer takes scores of
+    // objects with it, and a walk for each would cost as much as the rest of the frame.
+    void endOwnedWhere(FunctionRef<bool(ObjectHandle)> goes);
     void clear();
     std::size_t running() const;
 

@@ -605,12 +605,16 @@ void World::processRemovals() {
             for (const auto& c : s.object->components_)
                 c->release(pass);
         }
+    routines_.endOwnedWhere([this](ObjectHandle owner) {
+        if (owner.world_ != id_ || owner.index_ >= slots_.size()) return false;
+        const Slot& s = slots_[owner.index_];
+        return s.generation == owner.generation_ && s.object && s.object->removed_;
+    });
     for (ObjectHandle h : pendingRemoval_) {
         if (h.index_ >= slots_.size()) continue;
         Slot& s = slots_[h.index_];
         if (s.generation != h.generation_ || !s.object) continue;
         Object* o = s.object.get();
-        routines_.endOwnedBy(h);
         // A parent that stays loses the whole subtree; one that goes too is not reached any more.
         if (Object* p = o->parent_.get()) {
             std::erase(p->children_, h);

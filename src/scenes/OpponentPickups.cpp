@@ -8,6 +8,7 @@
 #include "platform/World.h"
 
 #include <cmath>
+#include <vector>
 
 namespace game::art {
 
@@ -68,10 +69,15 @@ void dressHeadShotMarker(World& w, Object& marker, float clearance) {
     constexpr float kScale = 0.55f, kPop = 1.2f, kHalfHeight = 0.62f * kScale * kPop;
     Object& pop = part(w, "Pop", marker, {0.0f, clearance + kHalfHeight});
     pop.setLocalScale({kScale, kScale, 1.0f});
-    auto& r = shapes(pop, kSortMarker);
-    r.add(Shape::polygon(star({0, 0}, {1.4f, 0.62f}, {1.08f, 0.42f}, 12), plat::rgb(0xc8321f)));
-    r.add(Shape::polygon(star({0, 0}, {1.28f, 0.52f}, {0.98f, 0.36f}, 12), plat::rgb(0xf2a12e)));
-    letters(r, "HEAD SHOT!", {0.0f, 0.0f}, 0.28f, plat::rgb(0xfff3c4), plat::rgb(0x3a1a0a));
+    // Every badge is the same drawing: made once, then copied, as a head shot's frame is busy enough.
+    static const std::vector<Shape> badge = [] {
+        plat::ShapeRenderer drawn;
+        drawn.add(Shape::polygon(star({0, 0}, {1.4f, 0.62f}, {1.08f, 0.42f}, 12), plat::rgb(0xc8321f)));
+        drawn.add(Shape::polygon(star({0, 0}, {1.28f, 0.52f}, {0.98f, 0.36f}, 12), plat::rgb(0xf2a12e)));
+        letters(drawn, "HEAD SHOT!", {0.0f, 0.0f}, 0.28f, plat::rgb(0xfff3c4), plat::rgb(0x3a1a0a));
+        return std::move(drawn.shapes);
+    }();
+    shapes(pop, kSortMarker).shapes = badge;
     // Pops, then keeps rising (faster than a climbing stand carries the bar up) while it fades.
     static const plat::ClipPtr popping =
         clip("HeadShotPop", kHeadShotMarkerSeconds, false,

@@ -73,18 +73,28 @@ TEST(FrameOrder, RoutinesResumeAfterFrameStepsAndStandStillAtTimeScaleZero) {
     EXPECT_EQ(log.back(), "routine:after-wait") << "resumes after the frame steps of the frame its wait ends";
 }
 
-TEST(FrameOrder, RoutinesEndWithTheirOwner) {
-    std::vector<std::string> log;
+TEST(FrameOrder, RoutinesEndWithTheirOwnerAndTheOwnersSubtreeOnly) {
+    std::vector<std::string> log, kept;
     World w;
     Object& o = w.spawn("R");
     o.add<RoutineUser>(log);
+    Object& child = w.spawn("C", o.handle());
+    child.add<RoutineUser>(log);
+    w.spawn("G", child.handle()).add<RoutineUser>(log);
+    Object& stays = w.spawn("S");
+    stays.add<RoutineUser>(kept);
     w.frame(kFrame);
-    EXPECT_EQ(w.routines().running(), 1u);
+    EXPECT_EQ(w.routines().running(), 4u);
     w.remove(o.handle());
     w.frame(kFrame);
-    EXPECT_EQ(w.routines().running(), 0u);
+    EXPECT_EQ(w.routines().running(), 1u);
+    // The freed slots are used again: routines of the new objects are not taken for the old ones'.
+    w.spawn("N").add<RoutineUser>(kept);
+    w.frame(kFrame);
+    EXPECT_EQ(w.routines().running(), 2u);
     runFrames(w, 60);
     EXPECT_EQ(std::count(log.begin(), log.end(), "routine:after-wait"), 0);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "routine:after-wait"), 2);
 }
 
 namespace {
