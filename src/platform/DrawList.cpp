@@ -35,26 +35,38 @@ void DrawList::addRect(Vec2 min, Vec2 max, Rgba8 color) {
     addTexturedRect(min, max, solidUv_, solidUv_, color);
 }
 
+float DrawList::shiftReach() const {
+    return std::max(std::fabs(shift.x), std::fabs(shift.y));
+}
+
 void DrawList::noteOpaque(Vec2 min, Vec2 max) {
-    Box b{{std::max(min.x, 0.0f), std::max(min.y, 0.0f)},
-          {std::min(max.x, screen.x), std::min(max.y, screen.y)}};
-    if (b.min.x < b.max.x && b.min.y < b.max.y) opaque_.push_back(b);
+    opaque_.push_back({min, max});
 }
 
 bool DrawList::coversScreen(std::size_t from) const {
     if (coverNoted_) return true;
     if (!(screen.x > 0.0f && screen.y > 0.0f) || from >= opaque_.size()) return false;
+    const bool shifted = shift.x != 0.0f || shift.y != 0.0f;
+    onScreen_.clear();
+    for (std::size_t i = from; i < opaque_.size(); ++i) {
+        Box b = opaque_[i];
+        if (shifted) b = {b.min + shift, b.max + shift};
+        b = {{std::max(b.min.x, 0.0f), std::max(b.min.y, 0.0f)},
+             {std::min(b.max.x, screen.x), std::min(b.max.y, screen.y)}};
+        if (b.min.x < b.max.x && b.min.y < b.max.y) onScreen_.push_back(b);
+    }
+    if (onScreen_.empty()) return false;
     // Cheap first: together they must be at least as large as the screen.
     float area = 0.0f;
-    for (std::size_t i = from; i < opaque_.size(); ++i)
-        area += (opaque_[i].max.x - opaque_[i].min.x) * (opaque_[i].max.y - opaque_[i].min.y);
+    for (const Box& b : onScreen_)
+        area += (b.max.x - b.min.x) * (b.max.y - b.min.y);
     if (area < screen.x * screen.y) return false;
     // The screen cut into cells along every rectangle's edges: each cell must lie in one of them.
     xs_.assign({0.0f, screen.x});
     ys_.assign({0.0f, screen.y});
-    for (std::size_t i = from; i < opaque_.size(); ++i) {
-        xs_.insert(xs_.end(), {opaque_[i].min.x, opaque_[i].max.x});
-        ys_.insert(ys_.end(), {opaque_[i].min.y, opaque_[i].max.y});
+    for (const Box& b : onScreen_) {
+        xs_.insert(xs_.end(), {b.min.x, b.max.x});
+        ys_.insert(ys_.end(), {b.min.y, b.max.y});
     }
     for (auto* v : {&xs_, &ys_}) {
         std::sort(v->begin(), v->end());
@@ -64,8 +76,8 @@ bool DrawList::coversScreen(std::size_t from) const {
         for (std::size_t j = 0; j + 1 < ys_.size(); ++j) {
             const Vec2 lo{xs_[i], ys_[j]}, hi{xs_[i + 1], ys_[j + 1]};
             bool inside = false;
-            for (std::size_t k = from; k < opaque_.size() && !inside; ++k) {
-                const Box& b = opaque_[k];
+            for (std::size_t k = 0; k < onScreen_.size() && !inside; ++k) {
+                const Box& b = onScreen_[k];
                 inside = b.min.x <= lo.x && b.min.y <= lo.y && b.max.x >= hi.x && b.max.y >= hi.y;
             }
             if (!inside) return false;
@@ -77,9 +89,9 @@ void DrawList::dropBefore(std::size_t index, std::size_t vertex) {
     if (index == 0) return;
     vertices.erase(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(vertex));
     indices.erase(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(index));
-    const auto shift = static_cast<std::uint32_t>(vertex);
+    const auto down = static_cast<std::uint32_t>(vertex);
     for (std::uint32_t& i : indices)
-        i -= shift;
+        i -= down;
     if (stillIndices > index) {
         stillIndices -= index;
         stillVertices -= vertex;

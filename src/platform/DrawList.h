@@ -3,6 +3,7 @@
 #include "platform/Math.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace plat {
@@ -38,6 +39,11 @@ class DrawList {
     std::size_t stillVertices = 0;
     std::uint64_t stillGeneration = 0;
     Vec2 screen{}; // the screen, in pixels, the list was built for
+    // How far the drawer will move what is being drawn now once it is made (the world, under a
+    // camera's jolt), in pixels: what covers the screen is judged where it will end up, and only
+    // what lies off the screen wherever the shift could take it (`shiftReach()`) is left out.
+    Vec2 shift{};
+    float shiftReach() const;
 
     // Keeps the capacity, so a list reused every frame stops allocating once it has grown.
     void clear() {
@@ -45,6 +51,7 @@ class DrawList {
         indices.clear();
         stillIndices = 0;
         stillVertices = 0;
+        shift = {};
         beginItem();
     }
     bool empty() const { return indices.empty(); }
@@ -60,7 +67,14 @@ class DrawList {
     void noteOpaque(Vec2 min, Vec2 max);
     // An item copied from one that covered the screen covers it again.
     void noteCoversScreen() { coverNoted_ = true; }
+    struct Box {
+        Vec2 min, max;
+    };
     std::size_t opaqueCount() const { return opaque_.size(); }
+    // The rectangles noted from the `from`th on, as noted: before the shift and the screen's edges.
+    std::span<const Box> opaqueSince(std::size_t from) const {
+        return std::span<const Box>(opaque_).subspan(from);
+    }
     // Whether the rectangles noted from the `from`th on cover the screen (or a cover was noted).
     bool coversScreen(std::size_t from = 0) const;
     // Drops the first `index` indices and the `vertex` vertices they alone use; those after are
@@ -94,13 +108,11 @@ class DrawList {
     void addTexturedRect(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba8 color);
 
   private:
-    struct Box {
-        Vec2 min, max;
-    };
     Vec2 solidUv_{};
-    std::vector<Box> opaque_; // clipped to the screen
+    std::vector<Box> opaque_; // as noted: not yet shifted nor clipped to the screen
     bool coverNoted_ = false;
-    mutable std::vector<float> xs_, ys_; // scratch for coversScreen
+    mutable std::vector<Box> onScreen_;  // scratch for coversScreen: shifted and clipped
+    mutable std::vector<float> xs_, ys_; // likewise
 };
 
 } // namespace plat

@@ -25,10 +25,18 @@ Affine objectToWorld(const Object& o) {
     return {o.toWorld({1.0f, 0.0f}) - origin, o.toWorld({0.0f, 1.0f}) - origin, origin};
 }
 
+// Without its jolt, which moves the finished picture instead.
 Affine cameraToScreen(const Camera& cam, Vec2 screenPixels) {
-    Vec2 origin = cam.worldToScreen({0.0f, 0.0f}, screenPixels);
-    return {cam.worldToScreen({1.0f, 0.0f}, screenPixels) - origin,
-            cam.worldToScreen({0.0f, 1.0f}, screenPixels) - origin, origin};
+    Vec2 origin = cam.worldToScreenAtRest({0.0f, 0.0f}, screenPixels);
+    return {cam.worldToScreenAtRest({1.0f, 0.0f}, screenPixels) - origin,
+            cam.worldToScreenAtRest({0.0f, 1.0f}, screenPixels) - origin, origin};
+}
+
+void shiftVertices(DrawList& out, std::size_t from, Vec2 by) {
+    for (std::size_t i = from; i < out.vertices.size(); ++i) {
+        out.vertices[i].x += by.x;
+        out.vertices[i].y += by.y;
+    }
 }
 
 Color lerp(Color a, Color b, float t) {
@@ -86,10 +94,17 @@ SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey&
                                            DrawList& out, Draw draw) {
     Still& still = still_[&who];
     still.lastBuild = builds_;
-    const bool same = still.key == key && (!still.kept || sameContent);
+    const bool same =
+        still.key == key && (!still.kept || (sameContent && still.offScreen.holdsFor(out.shiftReach())));
     copied_ = same && still.kept;
     if (copied_) {
-        if (still.covers) out.noteCoversScreen();
+        if (out.shift == Vec2{}) {
+            if (still.covers) out.noteCoversScreen();
+        } else {
+            // Covering the screen where it was drawn need not cover it where it is moved to.
+            for (const DrawList::Box& b : still.opaque)
+                out.noteOpaque(b.min, b.max);
+        }
         const auto base = out.nextIndex();
         // From plain pointers, so the copy is one memcpy (the browser's C++ library copies element by
         // element from vector iterators).
@@ -106,7 +121,9 @@ SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey&
     }
     const std::size_t firstVertex = out.vertices.size(), firstIndex = out.indices.size();
     const std::size_t firstOpaque = out.opaqueCount();
+    tess_.offScreen = {};
     draw();
+    still.offScreen = tess_.offScreen;
     if (!same) {
         // Moving, changing or just arrived: only the key is remembered, which costs little.
         still.key = key;
@@ -122,7 +139,13 @@ SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey&
     for (std::size_t i = firstIndex; i < out.indices.size(); ++i)
         still.indices.push_back(out.indices[i] - base);
     still.kept = true;
+    const auto opaque = out.opaqueSince(firstOpaque);
+    still.opaque.assign(opaque.begin(), opaque.end());
+    // Judged unshifted, as it is used for copies into unshifted lists only.
+    const Vec2 shift = out.shift;
+    out.shift = {};
     still.covers = out.coversScreen(firstOpaque);
+    out.shift = shift;
     return &still;
 }
 
@@ -199,7 +222,15 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
         return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.sequence < b.sequence;
     });
 
-    const Affine toScreen = cameraToScreen(*world.mainCamera(), screenPixels);
+    const Camera& cam = *world.mainCamera();
+    const Affine toScreen = cameraToScreen(cam, screenPixels);
+    // A jolt moves every world triangle, drawn afresh or kept, once made. What the back ends keep
+    // of the still part must then stop before the world: it is not where it was the frame before.
+    const bool jolted = cam.jolt.x != 0.0f || cam.jolt.y != 0.0f;
+    if (jolted) {
+        out.shift = cam.joltPixels(screenPixels);
+        endStillPrefix(out, out.indices.size(), out.vertices.size());
+    }
     for (const Item& item : items_) {
         const Object& o = item.component->object();
         std::size_t before = out.indices.size(), verticesBefore = out.vertices.size();
@@ -210,6 +241,7 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
         case Kind::Shapes: {
             drawShapes(out, static_cast<const ShapeRenderer&>(*item.component),
                        objectToWorld(o).then(toScreen));
+            if (jolted) shiftVertices(out, verticesBefore, out.shift);
             dropWhatItHides(out, before, verticesBefore);
             if (prefixOpen_ && out.indices.size() != before) {
                 if (copied_)
@@ -256,10 +288,12 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
             break;
         }
         }
+        if (jolted) shiftVertices(out, verticesBefore, out.shift);
         dropWhatItHides(out, before, verticesBefore);
         if (out.indices.size() != before)
             endStillPrefix(out, before, verticesBefore); // drawn afresh each frame
     }
+    out.shift = {};
 }
 
 namespace {

@@ -58,6 +58,9 @@ class SceneDrawer {
         StillKey key;
         bool kept = false;   // the triangles below are the key's (and `shapes`')
         bool covers = false; // they cover the screen opaquely
+        // The last drawing's reach off the screen: it holds for the lists whose shift it allows.
+        Tessellator::OffScreen offScreen;
+        std::vector<DrawList::Box> opaque; // where they are opaque, as noted
         std::vector<Shape> shapes;
         PictureRef picture; // holds a kept picture, so that its address names only it
         std::vector<Vertex> vertices;
@@ -65,9 +68,10 @@ class SceneDrawer {
         std::uint64_t lastBuild = 0;
     };
     StillKey stillKey(const Affine& toScreen, Color tint, const DrawList& out) const;
-    // Copies the kept triangles when the key (and `sameContent`, for kept ones) still holds; else
-    // calls draw() and keeps what it made if the key held since the frame before. The Still to
-    // fill in further on keeping is returned then, else nullptr.
+    // Copies the kept triangles when the key (and `sameContent`, for kept ones, and what they left
+    // off the screen) still holds; else calls draw() and keeps what it made if the key held since
+    // the frame before. The Still to fill in further on keeping is returned then, else nullptr.
+    // Either way the triangles are made where an unshifted list would have them.
     template <class Draw>
     Still* drawStill(const Component& who, const StillKey& key, bool sameContent, DrawList& out, Draw draw);
     void drawShapes(DrawList& out, const ShapeRenderer& r, const Affine& toScreen);

@@ -357,7 +357,7 @@ void Tessellator::noteUprightRect(DrawList& out, float rim) const {
     out.noteOpaque(lo + in, hi - in);
 }
 
-bool Tessellator::whollyOffScreen(const DrawList& out, std::span<const Vec2> points) const {
+bool Tessellator::whollyOffScreen(const DrawList& out, std::span<const Vec2> points) {
     const Vec2 screen = out.screen;
     if (!(screen.x > 0.0f && screen.y > 0.0f)) return false; // a list for no screen in particular
     Vec2 lo = points[0], hi = points[0];
@@ -367,8 +367,28 @@ bool Tessellator::whollyOffScreen(const DrawList& out, std::span<const Vec2> poi
     }
     // The soft rim reaches out at most half the feather times the mitre limit at a sharp corner.
     const float reach = 0.5f * feather * kMiterLimit;
-    return hi.x + reach <= 0.0f || hi.y + reach <= 0.0f || lo.x - reach >= screen.x ||
-           lo.y - reach >= screen.y;
+    // How far beyond the farthest edge it lies (negative: over the screen).
+    const auto beyond = [&] {
+        float most = -std::numeric_limits<float>::infinity();
+        for (float past :
+             {-(hi.x + reach), -(hi.y + reach), (lo.x - reach) - screen.x, (lo.y - reach) - screen.y})
+            if (past > most) most = past;
+        return most;
+    };
+    const float widen = out.shiftReach();
+    if (widen == 0.0f) {
+        const bool off = hi.x + reach <= 0.0f || hi.y + reach <= 0.0f || lo.x - reach >= screen.x ||
+                         lo.y - reach >= screen.y;
+        if (off) offScreen.nearestLeftOut = std::min(offScreen.nearestLeftOut, beyond());
+        return off;
+    }
+    const float past = beyond();
+    const bool off = past >= widen;
+    if (off)
+        offScreen.nearestLeftOut = std::min(offScreen.nearestLeftOut, past);
+    else
+        offScreen.farthestDrawn = std::max(offScreen.farthestDrawn, past);
+    return off;
 }
 
 void Tessellator::earClip(DrawList& out, std::uint32_t base, float orient) {

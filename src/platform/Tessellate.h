@@ -4,6 +4,7 @@
 #include "platform/Math.h"
 #include "platform/Shapes.h"
 
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -68,6 +69,16 @@ class Tessellator {
     // Chords for a full circle of this radius in pixels: more for bigger circles, a multiple of 4.
     int circleSegments(float screenRadius) const;
 
+    // How far beyond the screen's edges (pixels) the outlines filled since the last reset lay: the
+    // nearest of those left out as off it, and the farthest of those drawn. What was drawn is what
+    // a list whose `shiftReach()` lies above the second and at most the first would get.
+    struct OffScreen {
+        float nearestLeftOut = std::numeric_limits<float>::infinity();
+        float farthestDrawn = -std::numeric_limits<float>::infinity();
+        bool holdsFor(float reach) const { return farthestDrawn < reach && reach <= nearestLeftOut; }
+    };
+    OffScreen offScreen;
+
   private:
     void transformed(std::span<const Vec2> local, const Affine& toScreen);
     // The corners of a circle of `segments` chords and radius 1 round the origin.
@@ -80,8 +91,9 @@ class Tessellator {
                       bool& connect);
     void capStations(DrawList& out, std::size_t i, Vec2 dir, bool start, LineJoin join, bool& connect);
     void earClip(DrawList& out, std::uint32_t base, float orient);
-    // An outline (with its rim) that lies wholly beyond an edge of the list's screen covers no pixel.
-    bool whollyOffScreen(const DrawList& out, std::span<const Vec2> points) const;
+    // An outline (with its rim) that lies wholly beyond an edge of the list's screen covers no pixel;
+    // under a shift, beyond the screen widened by how far it reaches.
+    bool whollyOffScreen(const DrawList& out, std::span<const Vec2> points);
     // A filled outline of four corners that is an upright rectangle tells the list where it is opaque.
     void noteUprightRect(DrawList& out, float rim) const;
 

@@ -2,6 +2,7 @@
 
 #include "Script/Core/Manage.h"
 
+#include "platform/Camera.h"
 #include "platform/Object.h"
 #include "platform/World.h"
 
@@ -30,7 +31,6 @@ int ScreenShake::headShots() {
 }
 
 void ScreenShake::OnFirstFrame() {
-    rest_ = object().position().xy();
     const Manage* m = Manage::live();
     life_ = m ? m->Life : 100.0f;
     markers_ = headShots();
@@ -59,8 +59,8 @@ void ScreenShake::OnFrame() {
     // At rest it is left alone, so a still picture can stay as it was drawn.
     if (t_ >= seconds_) return;
     t_ += world().time().dt;
-    const plat::Vec2 at = rest_ + offsetAt(t_, amplitude_, seconds_);
-    object().setPosition({at.x, at.y, object().position().z});
+    // A jolt rather than a move: the drawer moves the world's picture instead of drawing it afresh.
+    if (auto* cam = object().find<plat::Camera>()) cam->jolt = offsetAt(t_, amplitude_, seconds_);
 }
 
 } // namespace game

@@ -8,10 +8,10 @@
 
 namespace game {
 
-// Shakes the camera when the player is hit; on a head shot it asks the front end to hold the
-// picture for a moment (a hit-stop), then gives the camera a smaller kick. Only the picture stops
-// and moves: the game's time runs on untouched, and neither comes during a drag in progress, so a
-// shot being aimed never stops or moves under the finger. No draws from the game's chance.
+// Shakes the camera (a jolt of its own, its object stays put) when the player is hit; on a head shot it asks
+// the front end to hold the picture for a moment (a hit-stop), then gives the camera a smaller kick. Only the
+// picture stops and moves: the game's time runs on untouched, and neither comes during a drag in progress, so
+// a shot being aimed never stops or moves under the finger. No draws from the game's chance.
 class ScreenShake : public plat::Behaviour {
   public:
     static constexpr float kHitAmplitude = 0.18f; // world units
@@ -23,13 +23,12 @@ class ScreenShake : public plat::Behaviour {
     void OnFirstFrame() override;
     void OnFrame() override;
 
-    // The camera's offset from its rest, `t` seconds into a shake of this size and length.
+    // The camera's jolt, `t` seconds into a shake of this size and length.
     static plat::Vec2 offsetAt(float t, float amplitude, float seconds);
 
   private:
     void start(float amplitude, float seconds, float after = 0);
     int headShots();
-    plat::Vec2 rest_;
     float life_ = 0;
     int markers_ = 0;
     float t_ = 0, amplitude_ = 0, seconds_ = 0;

@@ -4,6 +4,7 @@
 #include "scenes/ScreenShake.h"
 
 #include "Script/Core/DragNShoot.h"
+#include "platform/Camera.h"
 #include "platform/Object.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,8 @@
 namespace {
 
 plat::Vec2 cameraAt(GameWorld& g) {
-    return g.w().find("Main Camera")->position().xy();
+    plat::Object& cam = *g.w().find("Main Camera");
+    return cam.position().xy() + cam.find<plat::Camera>()->jolt;
 }
 
 } // namespace
