@@ -8,10 +8,11 @@
 
 namespace game {
 
-// Shakes the camera (a jolt of its own, its object stays put) when the player is hit; on a head shot it asks
-// the front end to hold the picture for a moment (a hit-stop), then gives the camera a smaller kick. Only the
-// picture stops and moves: the game's time runs on untouched, and neither comes during a drag in progress, so
-// a shot being aimed never stops or moves under the finger. No draws from the game's chance.
+// Shakes the camera when the player is hit (a jolt of the camera's own: its object stays put); on
+// a head shot it asks the front end to hold the picture for a moment (a hit-stop), then gives the
+// camera a smaller kick. Only the picture stops and moves: the game's time runs on untouched, and
+// neither comes during a drag in progress, so a shot being aimed never stops or moves under the
+// finger. No draws from the game's chance.
 class ScreenShake : public plat::Behaviour {
   public:
     static constexpr float kHitAmplitude = 0.18f; // world units

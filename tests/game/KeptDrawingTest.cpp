@@ -11,8 +11,9 @@
 
 namespace {
 
-// Through the title, the start menu and a level in play, with opponents shooting: every frame a
-// drawer that keeps still triangles draws exactly what a fresh drawer draws.
+// Through the title, the start menu and a level in play, with opponents shooting and the camera
+// shaken by hits: every frame a drawer that keeps still triangles draws exactly what a fresh drawer
+// draws.
 TEST(KeptDrawing, EveryFrameOfPlayMatchesDrawingAfresh) {
     GameWorld g(4);
     g.store->set("Lock", 12);
@@ -31,7 +32,8 @@ TEST(KeptDrawing, EveryFrameOfPlayMatchesDrawingAfresh) {
                     clicked = true;
                 }
         g.frames(1);
-        g.manage().Life = 100.0f; // the level goes on however the opponents shoot
+        // The level goes on however the opponents shoot; now and then a hit shakes the camera.
+        g.manage().Life = clicked && frame % 150 == 0 ? 90.0f : 100.0f;
         kept.build(g.w(), screen, atlas, list);
         plat::SceneDrawer fresh;
         fresh.build(g.w(), screen, atlas, expected);

@@ -27,10 +27,23 @@ TEST(ScreenShake, AHitShakesTheCameraWhichThenRestsWhereItWas) {
     probe.setTag("EnemyArrow");
     probe.setPosition({-7.2f, control.position().y, 0});
     control.find<game::DragNShoot>()->OnTriggerEntry({probe.handle()});
+    plat::Object& cam = *g.w().find("Main Camera");
+    plat::Camera& camera = *cam.find<plat::Camera>();
     float farthest = 0;
     for (int i = 0; i < 18; ++i) {
         g.frames(1);
         farthest = std::max(farthest, (cameraAt(g) - rest).length());
+        // A touch maps through the jolt exactly as through a camera moved there, so aiming is as it was.
+        const plat::Vec2 jolt = camera.jolt;
+        for (plat::Vec2 touch : {plat::Vec2{0, 0}, plat::Vec2{640, 360}, plat::Vec2{1279, 719}}) {
+            const plat::Vec2 world = g.w().screenToWorld(touch), back = g.w().worldToScreen(world);
+            camera.jolt = {};
+            cam.setPosition({rest.x + jolt.x, rest.y + jolt.y, cam.position().z});
+            EXPECT_EQ(world, g.w().screenToWorld(touch)) << "frame " << i;
+            EXPECT_EQ(back, g.w().worldToScreen(world)) << "frame " << i;
+            cam.setPosition({rest.x, rest.y, cam.position().z});
+            camera.jolt = jolt;
+        }
     }
     EXPECT_GT(farthest, 0.05f);
     EXPECT_LE(farthest, game::ScreenShake::kHitAmplitude + 1e-5f);

@@ -448,6 +448,99 @@ TEST_F(SceneDraw, KeptTrianglesAreExactlyWhatDrawingAfreshMakes) {
     }
 }
 
+// A camera's jolt moves the world's finished triangles, kept or drawn afresh: the picture is the one
+// a camera moved there draws, give or take rounding, and the UI stays put.
+TEST_F(SceneDraw, AJoltDrawsWhatAMovedCameraDraws) {
+    constexpr unsigned kUnder = 0x123456;
+    const Vec2 jolt{0.3f, -0.2f}; // 5.4 pixels left and 3.6 down
+    struct Case {
+        const char* what;
+        std::function<void()> scene;
+        bool underShows;
+    };
+    // The screen is 17.8 x 10 units.
+    const std::vector<Case> cases = {
+        {"boxes, a child and a panel",
+         [this] {
+             box("Child", {1, 1}, {1, 1}, 0xcc3300, 2)
+                 .setParent(box("Parent", {-3, 0}, {2, 1}, 0x336699).handle());
+             widget("Panel", plat::Anchor::TopLeft, {100, 50}).add<plat::Panel>().color = rgb(0x202020);
+         },
+         true},
+        {"a cover the jolt pulls off the right edge",
+         [this] {
+             box("Cover", {0, 0}, {18, 10.4f}, 0x336699, 5);
+         },
+         true},
+        {"a cover wider than the jolt's reach",
+         [this] {
+             box("Cover", {0, 0}, {20, 12}, 0x336699, 5);
+         },
+         false},
+        {"a box the jolt brings in from off the right edge",
+         [this] {
+             box("Edge", {9.6f, 0}, {1, 1}, 0x00ff00);
+         },
+         true},
+    };
+    plat::Object& cam = *world.find("Camera");
+    plat::Camera& camera = *cam.find<plat::Camera>();
+    const auto build = [&](plat::SceneDrawer& drawer, plat::DrawList& list) {
+        drawer.build(world, {kW, kH}, atlas(), list);
+        for (std::uint32_t i : list.indices)
+            ASSERT_LT(i, list.vertices.size());
+    };
+    const auto same = [](const plat::DrawList& a, const plat::DrawList& b) {
+        return a.indices == b.indices && a.vertices.size() == b.vertices.size() &&
+               std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(plat::Vertex)) ==
+                   0;
+    };
+    for (const Case& c : cases) {
+        world.forEachObject([&](plat::Object& o) {
+            if (!o.find<plat::Camera>()) world.remove(o.handle());
+        });
+        world.frame(1.0f / 60.0f);
+        box("Under", {2, 2}, {1, 1}, kUnder, 0);
+        c.scene();
+        plat::SceneDrawer kept;
+        plat::DrawList atRest, list, fresh, moved;
+        for (int frame = 0; frame < 3; ++frame) // drawn afresh, then kept, then copied
+            build(kept, atRest);
+        camera.jolt = jolt;
+        for (int frame = 0; frame < 2; ++frame) {
+            build(kept, list);
+            plat::SceneDrawer afresh;
+            build(afresh, fresh);
+            EXPECT_TRUE(same(list, fresh)) << c.what << ": kept and fresh differ, frame " << frame;
+            EXPECT_LE(list.stillVertices, 4u) << c.what << ": the still part ends before the world";
+        }
+        camera.jolt = {};
+        cam.setPosition({jolt.x, jolt.y, 0});
+        plat::SceneDrawer afresh;
+        build(afresh, moved);
+        cam.setPosition({0, 0, 0});
+        ASSERT_EQ(list.indices, moved.indices) << c.what;
+        ASSERT_EQ(list.vertices.size(), moved.vertices.size()) << c.what;
+        for (std::size_t i = 0; i < list.vertices.size(); ++i) {
+            const plat::Vertex &v = list.vertices[i], &w = moved.vertices[i];
+            ASSERT_NEAR(v.x, w.x, 1e-3f) << c.what << ", vertex " << i;
+            ASSERT_NEAR(v.y, w.y, 1e-3f) << c.what << ", vertex " << i;
+            ASSERT_TRUE(v.u == w.u && v.v == w.v && v.r == w.r && v.g == w.g && v.b == w.b && v.a == w.a)
+                << c.what << ", vertex " << i;
+        }
+        const plat::Rgba8 under = plat::toRgba8(rgb(kUnder));
+        EXPECT_EQ(std::any_of(list.vertices.begin(), list.vertices.end(),
+                              [&](const plat::Vertex& v) {
+                                  return v.r == under.r && v.g == under.g && v.b == under.b;
+                              }),
+                  c.underShows)
+            << c.what;
+        // Back at rest, the kept triangles come out as they were.
+        build(kept, list);
+        EXPECT_TRUE(same(list, atRest)) << c.what;
+    }
+}
+
 // What lies wholly under something opaque that covers the screen is left out of the list; anything
 // that lets a pixel of it show (a gap, a pixel short, a see-through or a turned cover) keeps it.
 TEST_F(SceneDraw, WhatAnOpaqueCoverHidesIsLeftOut) {
