@@ -61,27 +61,25 @@ bool DrawList::coversScreen(std::size_t from) const {
     for (const Box& b : onScreen_)
         area += (b.max.x - b.min.x) * (b.max.y - b.min.y);
     if (area < screen.x * screen.y) return false;
-    // The screen cut into cells along every rectangle's edges: each cell must lie in one of them.
+    // Column by column between neighbouring edges, the rectangles spanning the column must reach
+    // from the top of the screen to its bottom without a gap.
     xs_.assign({0.0f, screen.x});
-    ys_.assign({0.0f, screen.y});
-    for (const Box& b : onScreen_) {
+    for (const Box& b : onScreen_)
         xs_.insert(xs_.end(), {b.min.x, b.max.x});
-        ys_.insert(ys_.end(), {b.min.y, b.max.y});
-    }
-    for (auto* v : {&xs_, &ys_}) {
-        std::sort(v->begin(), v->end());
-        v->erase(std::unique(v->begin(), v->end()), v->end());
-    }
-    for (std::size_t i = 0; i + 1 < xs_.size(); ++i)
-        for (std::size_t j = 0; j + 1 < ys_.size(); ++j) {
-            const Vec2 lo{xs_[i], ys_[j]}, hi{xs_[i + 1], ys_[j + 1]};
-            bool inside = false;
-            for (std::size_t k = 0; k < onScreen_.size() && !inside; ++k) {
-                const Box& b = onScreen_[k];
-                inside = b.min.x <= lo.x && b.min.y <= lo.y && b.max.x >= hi.x && b.max.y >= hi.y;
-            }
-            if (!inside) return false;
+    std::sort(xs_.begin(), xs_.end());
+    xs_.erase(std::unique(xs_.begin(), xs_.end()), xs_.end());
+    for (std::size_t i = 0; i + 1 < xs_.size(); ++i) {
+        spans_.clear();
+        for (const Box& b : onScreen_)
+            if (b.min.x <= xs_[i] && b.max.x >= xs_[i + 1]) spans_.push_back({b.min.y, b.max.y});
+        std::sort(spans_.begin(), spans_.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
+        float reached = 0.0f;
+        for (Vec2 span : spans_) {
+            if (span.x > reached) break;
+            reached = std::max(reached, span.y);
         }
+        if (reached < screen.y) return false;
+    }
     return true;
 }
 

@@ -111,8 +111,9 @@ class DrawList {
     Vec2 solidUv_{};
     std::vector<Box> opaque_; // as noted: not yet shifted nor clipped to the screen
     bool coverNoted_ = false;
-    mutable std::vector<Box> onScreen_;  // scratch for coversScreen: shifted and clipped
-    mutable std::vector<float> xs_, ys_; // likewise
+    mutable std::vector<Box> onScreen_; // scratch for coversScreen: shifted and clipped
+    mutable std::vector<float> xs_;     // likewise: their left and right edges
+    mutable std::vector<Vec2> spans_;   // likewise: from top to bottom, those over one column
 };
 
 } // namespace plat

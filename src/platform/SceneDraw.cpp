@@ -139,8 +139,13 @@ SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey&
     for (std::size_t i = firstIndex; i < out.indices.size(); ++i)
         still.indices.push_back(out.indices[i] - base);
     still.kept = true;
+    // Where it is opaque, for copies into shifted lists, unless too little of it is to ever cover.
     const auto opaque = out.opaqueSince(firstOpaque);
-    still.opaque.assign(opaque.begin(), opaque.end());
+    float area = 0.0f;
+    for (const DrawList::Box& b : opaque)
+        area += (b.max.x - b.min.x) * (b.max.y - b.min.y);
+    still.opaque.clear();
+    if (area >= out.screen.x * out.screen.y) still.opaque.assign(opaque.begin(), opaque.end());
     // Judged unshifted, as it is used for copies into unshifted lists only.
     const Vec2 shift = out.shift;
     out.shift = {};
