@@ -110,13 +110,16 @@ SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey&
         // element from vector iterators).
         out.vertices.insert(out.vertices.end(), still.vertices.data(),
                             still.vertices.data() + still.vertices.size());
-        // Copied whole, then moved along to where the vertices now start: no zeroing of the room first.
-        const std::size_t first = out.indices.size(), count = still.indices.size();
+        // Kept where the vertices last started, which most often is where they start again: only
+        // when they start elsewhere are the kept indices moved along first. Then copied whole.
+        if (base != still.base) {
+            const std::uint32_t by = base - still.base; // wraps round when they start earlier
+            for (std::uint32_t& i : still.indices)
+                i += by;
+            still.base = base;
+        }
         out.indices.insert(out.indices.end(), still.indices.data(),
                            still.indices.data() + still.indices.size());
-        std::uint32_t* to = out.indices.data() + first;
-        for (std::size_t i = 0; i < count; ++i)
-            to[i] += base;
         return nullptr;
     }
     const std::size_t firstVertex = out.vertices.size(), firstIndex = out.indices.size();
@@ -134,10 +137,8 @@ SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey&
     }
     still.vertices.assign(out.vertices.begin() + static_cast<std::ptrdiff_t>(firstVertex),
                           out.vertices.end());
-    still.indices.clear();
-    const auto base = static_cast<std::uint32_t>(firstVertex);
-    for (std::size_t i = firstIndex; i < out.indices.size(); ++i)
-        still.indices.push_back(out.indices[i] - base);
+    still.indices.assign(out.indices.begin() + static_cast<std::ptrdiff_t>(firstIndex), out.indices.end());
+    still.base = static_cast<std::uint32_t>(firstVertex);
     still.kept = true;
     // Where it is opaque, for copies into shifted lists, unless too little of it is to ever cover.
     const auto opaque = out.opaqueSince(firstOpaque);

@@ -64,7 +64,8 @@ class SceneDrawer {
         std::vector<Shape> shapes;
         PictureRef picture; // holds a kept picture, so that its address names only it
         std::vector<Vertex> vertices;
-        std::vector<std::uint32_t> indices; // from 0, into `vertices`
+        std::vector<std::uint32_t> indices; // into `vertices`, once they start at `base`
+        std::uint32_t base = 0;
         std::uint64_t lastBuild = 0;
     };
     StillKey stillKey(const Affine& toScreen, Color tint, const DrawList& out) const;
