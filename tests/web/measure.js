@@ -53,20 +53,45 @@ async function emulatedPage(context, network) {
   return {page, cdp, wire};
 }
 
+// The moment the page's game first drew, asked of the page through the DevTools protocol alone:
+// the browser library's own waits first put a helper script of some 300 KB into the page, whose
+// evaluation takes the page's main thread for about 40 ms at CPU x4, in the middle of the start
+// being timed. A phone's start has no such script in it.
+async function firstFrameTime(cdp, timeoutMs) {
+  const asked = cdp.send('Runtime.evaluate', {
+    expression: `new Promise((resolve) => {
+      if (window.longshotFirstFrameMs !== undefined) resolve(window.longshotFirstFrameMs);
+      else window.addEventListener('longshot-first-frame', () => resolve(window.longshotFirstFrameMs));
+    })`,
+    awaitPromise: true, returnByValue: true,
+  });
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`no first frame in ${timeoutMs} ms`)), timeoutMs);
+  });
+  try {
+    const answer = await Promise.race([asked, late]);
+    if (answer.exceptionDetails) throw new Error('the first frame could not be read: ' + answer.exceptionDetails.text);
+    return answer.result.value;
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 // One first visit on `network`: the first frame's time and the bytes it took; with `repeat`, also
 // the first frame of a reload once the offline worker holds the site.
 async function visit(url, network, {repeat = false} = {}) {
   const {context, close} = await launch();
   try {
-    const {page, wire} = await emulatedPage(context, NETWORKS[network]);
+    const {page, cdp, wire} = await emulatedPage(context, NETWORKS[network]);
     await page.goto(url, {timeout: 180000});
-    const first = await waitForFirstFrame(page, 180000);
+    const first = await firstFrameTime(cdp, 180000);
     const result = {first, bytes: wire.bytes};
     if (repeat) {
       await page.evaluate(() => navigator.serviceWorker.ready);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 30000});
       await page.reload();
-      result.repeat = await waitForFirstFrame(page);
+      result.repeat = await firstFrameTime(cdp, 30000);
     }
     return result;
   } finally {
