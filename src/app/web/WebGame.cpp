@@ -54,6 +54,9 @@ WebGame::WebGame()
 }
 
 bool WebGame::start(std::string* error) {
+    // The canvas takes its size before the context is made on it: made on the page's default 300 by
+    // 150 canvas, its drawing buffer would be made again at once at the real size.
+    fitCanvas();
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -85,7 +88,6 @@ bool WebGame::start(std::string* error) {
                                                      return EM_TRUE;
                                                  });
 
-    fitCanvas();
     game::deferSounds();
     plat::World& world = host_.world();
     world.reseed(host_.seed());
@@ -179,11 +181,18 @@ void WebGame::step(float dt) {
 void WebGame::present() {
     plat::Vec2 size = drawable();
     host_.world().setScreenSize(size);
-    draw_.draw(screen_.draw(size), screen_.atlas(), width_, height_);
-    if (!drawn_) {
-        drawn_ = true;
-        longshot_first_frame();
+    if (drawn_) {
+        draw_.draw(screen_.draw(size), screen_.atlas(), width_, height_);
+        return;
     }
+    // The first frame draws every triangle itself: the kept picture of the still part is for the
+    // frames after it, and making it (a canvas-sized texture and framebuffer, and a wait on the
+    // graphics process to hear whether they are complete) would hold up the frame the page waits for.
+    draw_.keepStillPicture(false);
+    draw_.draw(screen_.draw(size), screen_.atlas(), width_, height_);
+    draw_.keepStillPicture(true);
+    drawn_ = true;
+    longshot_first_frame();
 }
 
 void WebGame::contextRestored() {
