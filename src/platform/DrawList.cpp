@@ -69,14 +69,16 @@ bool DrawList::coversScreen(std::size_t from) const {
     std::sort(xs_.begin(), xs_.end());
     xs_.erase(std::unique(xs_.begin(), xs_.end()), xs_.end());
     for (std::size_t i = 0; i + 1 < xs_.size(); ++i) {
-        spans_.clear();
-        for (const Box& b : onScreen_)
-            if (b.min.x <= xs_[i] && b.max.x >= xs_[i + 1]) spans_.push_back({b.min.y, b.max.y});
-        std::sort(spans_.begin(), spans_.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
+        // Down from the top as far as they reach, rectangle after rectangle; they most often come
+        // in order, so this seldom goes round more than once or twice.
         float reached = 0.0f;
-        for (Vec2 span : spans_) {
-            if (span.x > reached) break;
-            reached = std::max(reached, span.y);
+        for (bool further = true; further && reached < screen.y;) {
+            further = false;
+            for (const Box& b : onScreen_)
+                if (b.min.x <= xs_[i] && b.max.x >= xs_[i + 1] && b.min.y <= reached && b.max.y > reached) {
+                    reached = b.max.y;
+                    further = true;
+                }
         }
         if (reached < screen.y) return false;
     }

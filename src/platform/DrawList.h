@@ -113,7 +113,6 @@ class DrawList {
     bool coverNoted_ = false;
     mutable std::vector<Box> onScreen_; // scratch for coversScreen: shifted and clipped
     mutable std::vector<float> xs_;     // likewise: their left and right edges
-    mutable std::vector<Vec2> spans_;   // likewise: from top to bottom, those over one column
 };
 
 } // namespace plat
