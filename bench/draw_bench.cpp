@@ -187,35 +187,111 @@ void BuildDrawList(benchmark::State& state) {
 }
 BENCHMARK(BuildDrawList)->Args({1280, 720})->Unit(benchmark::kMicrosecond);
 
-// A whole frame of the picture: built, rasterised and presented.
+// The heaviest moment's whole frame: built, rasterised and presented, with the still prefix's picture
+// kept or every triangle drawn every frame. Made once what is kept from frame to frame is kept.
+class HeavyFrame {
+  public:
+    HeavyFrame(SDL_Renderer* renderer, int w, int h, bool keepStill)
+        : renderer_(renderer), pixels_{static_cast<float>(w), static_cast<float>(h)}, draw_(renderer) {
+        draw_.keepStillPicture(keepStill);
+        moment().world().setScreenSize(pixels_);
+        for (int i = 0; i < kSettleFrames && ok_; ++i) {
+            drawer_.build(moment().world(), pixels_, atlas(), list_);
+            ok_ = draw_.draw(list_, atlas(), &why_);
+        }
+    }
+    bool draw() {
+        drawer_.build(moment().world(), pixels_, atlas(), list_);
+        sdl::SdlDraw::clearBehind(renderer_, list_);
+        ok_ = ok_ && draw_.draw(list_, atlas(), &why_);
+        SDL_RenderPresent(renderer_);
+        return ok_;
+    }
+    const std::string& why() const { return why_; }
+    const plat::DrawList& list() const { return list_; }
+
+  private:
+    SDL_Renderer* renderer_;
+    plat::Vec2 pixels_;
+    plat::SceneDrawer drawer_;
+    plat::DrawList list_;
+    sdl::SdlDraw draw_;
+    std::string why_;
+    bool ok_ = true;
+};
+
+// What a plain SDL program draws in a frame with the same renderer: a backdrop texture over the
+// window and 500 blended 64x64 sprites scattered over it, then presented.
+class SpriteFrame {
+  public:
+    SpriteFrame(SDL_Renderer* renderer, int w, int h) : renderer_(renderer) {
+        constexpr int kSprites = 500, kSize = 64;
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels[static_cast<std::size_t>(y * w + x)] = 0xff000000u |
+                                                              static_cast<std::uint32_t>(y * 255 / h) << 8 |
+                                                              static_cast<std::uint32_t>(x * 255 / w);
+        backdrop_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (backdrop_) SDL_UpdateTexture(backdrop_, nullptr, pixels.data(), w * 4);
+        std::vector<std::uint32_t> disc(kSize * kSize);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = static_cast<float>(x) - kSize / 2.0f + 0.5f,
+                            dy = static_cast<float>(y) - kSize / 2.0f + 0.5f;
+                const float edge = std::clamp(kSize / 2.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+                disc[static_cast<std::size_t>(y * kSize + x)] =
+                    static_cast<std::uint32_t>(edge * 255.0f) << 24 | 0xc08040u;
+            }
+        sprite_ =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
+        if (sprite_) {
+            SDL_UpdateTexture(sprite_, nullptr, disc.data(), kSize * 4);
+            SDL_SetTextureBlendMode(sprite_, SDL_BLENDMODE_BLEND);
+        }
+        std::uint32_t seed = 12345;
+        for (int i = 0; i < kSprites; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const int x = static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(w - kSize));
+            seed = seed * 1664525u + 1013904223u;
+            const int y = static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(h - kSize));
+            at_.push_back({x, y, kSize, kSize});
+        }
+    }
+    SpriteFrame(const SpriteFrame&) = delete;
+    SpriteFrame& operator=(const SpriteFrame&) = delete;
+    ~SpriteFrame() {
+        if (sprite_) SDL_DestroyTexture(sprite_);
+        if (backdrop_) SDL_DestroyTexture(backdrop_);
+    }
+    bool ok() const { return backdrop_ && sprite_; }
+    void draw() {
+        SDL_RenderCopy(renderer_, backdrop_, nullptr, nullptr);
+        for (const SDL_Rect& rect : at_)
+            SDL_RenderCopy(renderer_, sprite_, nullptr, &rect);
+        SDL_RenderPresent(renderer_);
+    }
+
+  private:
+    SDL_Renderer* renderer_;
+    SDL_Texture* backdrop_ = nullptr;
+    SDL_Texture* sprite_ = nullptr;
+    std::vector<SDL_Rect> at_;
+};
+
 void DrawHeaviestFrame(benchmark::State& state) {
     SDL_Renderer* r = window(widthOf(state), heightOf(state)).renderer;
     if (!r) {
         state.SkipWithError("no offscreen window");
         return;
     }
-    plat::World& world = moment().world();
-    const plat::Vec2 pixels{static_cast<float>(widthOf(state)), static_cast<float>(heightOf(state))};
-    world.setScreenSize(pixels);
-    plat::SceneDrawer drawer;
-    plat::DrawList list;
-    sdl::SdlDraw draw(r);
-    draw.keepStillPicture(state.range(2) != 0);
-    std::string why;
-    for (int i = 0; i < kSettleFrames; ++i) {
-        drawer.build(world, pixels, atlas(), list);
-        draw.draw(list, atlas(), &why);
-    }
-    for (auto _ : state) {
-        drawer.build(world, pixels, atlas(), list);
-        sdl::SdlDraw::clearBehind(r, list);
-        if (!draw.draw(list, atlas(), &why)) {
-            state.SkipWithError(why.c_str());
+    HeavyFrame frame(r, widthOf(state), heightOf(state), state.range(2) != 0);
+    for (auto _ : state)
+        if (!frame.draw()) {
+            state.SkipWithError(frame.why().c_str());
             return;
         }
-        SDL_RenderPresent(r);
-    }
-    state.counters["vertices"] = static_cast<double>(list.vertices.size());
+    state.counters["vertices"] = static_cast<double>(frame.list().vertices.size());
 }
 // The third argument: 1 keeps the still prefix's picture, 0 draws every triangle every frame.
 BENCHMARK(DrawHeaviestFrame)
@@ -224,56 +300,71 @@ BENCHMARK(DrawHeaviestFrame)
     ->Args({1920, 1080, 1})
     ->Unit(benchmark::kMicrosecond);
 
-// What a plain SDL program draws in a frame with the same renderer: a backdrop texture over the
-// window and 500 blended 64x64 sprites scattered over it.
 void PlainSprites(benchmark::State& state) {
+    SDL_Renderer* r = window(widthOf(state), heightOf(state)).renderer;
+    SpriteFrame frame(r, widthOf(state), heightOf(state));
+    if (!r || !frame.ok()) {
+        state.SkipWithError("no offscreen window");
+        return;
+    }
+    for (auto _ : state)
+        frame.draw();
+}
+BENCHMARK(PlainSprites)->Args({1280, 720})->Unit(benchmark::kMicrosecond);
+
+// The two frames the software figures compare, drawn by turns in one window and each timed alone:
+// whatever else the machine does for a while (another program on this core, Mesa's threads) slows
+// both alike, where two benchmarks a second apart each met a machine of their own. The figures are
+// the medians, a frame's work rather than the stalls a shared machine adds to some of them.
+constexpr int kSettlePairs = 10, kTimedPairs = 150;
+std::vector<double> heavyUs, spritesUs, pairRatios;
+
+void HeaviestFrameBesideSprites(benchmark::State& state) {
     const int w = widthOf(state), h = heightOf(state);
     SDL_Renderer* r = window(w, h).renderer;
     if (!r) {
         state.SkipWithError("no offscreen window");
         return;
     }
-    constexpr int kSprites = 500, kSize = 64;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            pixels[static_cast<std::size_t>(y * w + x)] = 0xff000000u |
-                                                          static_cast<std::uint32_t>(y * 255 / h) << 8 |
-                                                          static_cast<std::uint32_t>(x * 255 / w);
-    SDL_Texture* backdrop = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    SDL_UpdateTexture(backdrop, nullptr, pixels.data(), w * 4);
-    std::vector<std::uint32_t> disc(kSize * kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = static_cast<float>(x) - kSize / 2.0f + 0.5f,
-                        dy = static_cast<float>(y) - kSize / 2.0f + 0.5f;
-            const float edge = std::clamp(kSize / 2.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            disc[static_cast<std::size_t>(y * kSize + x)] =
-                static_cast<std::uint32_t>(edge * 255.0f) << 24 | 0xc08040u;
-        }
-    SDL_Texture* sprite =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
-    SDL_UpdateTexture(sprite, nullptr, disc.data(), kSize * 4);
-    SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
-    std::vector<SDL_Rect> at;
-    std::uint32_t seed = 12345;
-    for (int i = 0; i < kSprites; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        const int x = static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(w - kSize));
-        seed = seed * 1664525u + 1013904223u;
-        const int y = static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(h - kSize));
-        at.push_back({x, y, kSize, kSize});
+    HeavyFrame heavy(r, w, h, true);
+    SpriteFrame sprites(r, w, h);
+    if (!sprites.ok()) {
+        state.SkipWithError("cannot make the sprites");
+        return;
     }
+    for (int i = 0; i < kSettlePairs; ++i) {
+        heavy.draw();
+        sprites.draw();
+    }
+    const auto since = [](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t).count();
+    };
+    heavyUs.clear();
+    spritesUs.clear();
+    pairRatios.clear();
     for (auto _ : state) {
-        SDL_RenderCopy(r, backdrop, nullptr, nullptr);
-        for (const SDL_Rect& rect : at)
-            SDL_RenderCopy(r, sprite, nullptr, &rect);
-        SDL_RenderPresent(r);
+        auto t0 = std::chrono::steady_clock::now();
+        if (!heavy.draw()) {
+            state.SkipWithError(heavy.why().c_str());
+            return;
+        }
+        const double heavyTime = since(t0);
+        t0 = std::chrono::steady_clock::now();
+        sprites.draw();
+        const double spritesTime = since(t0);
+        heavyUs.push_back(heavyTime);
+        spritesUs.push_back(spritesTime);
+        pairRatios.push_back(heavyTime / spritesTime);
+        state.SetIterationTime((heavyTime + spritesTime) * 1e-6);
     }
-    SDL_DestroyTexture(sprite);
-    SDL_DestroyTexture(backdrop);
+    state.counters["heavy_us"] = bench::quantile(heavyUs, 0.5);
+    state.counters["sprites_us"] = bench::quantile(spritesUs, 0.5);
 }
-BENCHMARK(PlainSprites)->Args({1280, 720})->Unit(benchmark::kMicrosecond);
+BENCHMARK(HeaviestFrameBesideSprites)
+    ->Args({1280, 720})
+    ->UseManualTime()
+    ->Iterations(kTimedPairs)
+    ->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per iteration for the summary.
 class Keeper : public benchmark::ConsoleReporter {
@@ -303,10 +394,9 @@ int main(int argc, char** argv) {
     const double buildUs = timeOf("BuildDrawList/1280/720");
     const double playedBuildUs = timeOf(bench::format(
         "BuildDrawListInPlay/1280/720/iterations:%.0f/manual_time", kPlayedMoments * kFramesPerMoment));
-    const double draw720 = timeOf("DrawHeaviestFrame/1280/720/1"),
-                 draw1080 = timeOf("DrawHeaviestFrame/1920/1080/1");
+    const double draw1080 = timeOf("DrawHeaviestFrame/1920/1080/1");
     const double everyTriangle720 = timeOf("DrawHeaviestFrame/1280/720/0");
-    const double sprites = timeOf("PlainSprites/1280/720");
+    const double draw720 = bench::quantile(heavyUs, 0.5), sprites = bench::quantile(spritesUs, 0.5);
     bench::Summary s;
     if (buildUs > 0) {
         s.info("draw list at 1280x720", bench::format("%.0f vertices, ", vertices720) +
@@ -323,12 +413,19 @@ int main(int argc, char** argv) {
         s.atMost("draw list built while it plays, 1280x720", "draw_build_ms", playedBuildUs / 1000.0,
                  "%.3f ms", 0.2);
     }
-    if (draw720 > 0)
+    if (draw720 > 0) {
+        s.info("heaviest frame by turns, fastest / slowest",
+               bench::format("%.0f us / ", bench::quantile(heavyUs, 0.0)) +
+                   bench::format("%.0f us", bench::quantile(heavyUs, 1.0)));
         s.atLeast("software renderer, 1280x720", "software_fps_720p", 1e6 / draw720, "%.1f fps", 60.0);
+    }
     if (everyTriangle720 > 0)
         s.info("software renderer, every triangle drawn", bench::format("%.1f fps", 1e6 / everyTriangle720));
     if (draw720 > 0 && sprites > 0) {
         s.info("plain SDL: backdrop and 500 sprites", bench::format("%.0f us", sprites));
+        s.info("heaviest / plain frame, pair by pair",
+               bench::format("%.2f to ", bench::quantile(pairRatios, 0.1)) +
+                   bench::format("%.2f (tenth to ninetieth)", bench::quantile(pairRatios, 0.9)));
         s.atMost("heaviest frame / plain SDL frame", "software_vs_sprites", draw720 / sprites, "%.2f", 1.5);
     }
     if (draw1080 > 0) {
