@@ -122,10 +122,22 @@ bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, st
     xy_ = &list.vertices.data()->x;
     xyStride_ = static_cast<int>(sizeof(plat::Vertex));
     if (snap_) {
-        snapped_.resize(list.vertices.size() * 2);
-        for (std::size_t i = 0; i < list.vertices.size(); ++i) {
-            snapped_[i * 2] = std::floor(list.vertices[i].x + 0.51f);
-            snapped_[i * 2 + 1] = std::floor(list.vertices[i].y + 0.51f);
+        const std::size_t n = list.vertices.size();
+        snapped_.resize(n * 2);
+        corners_.resize(n);
+        const float texW = static_cast<float>(textureWidth_), texH = static_cast<float>(textureHeight_);
+        for (std::size_t i = 0; i < n; ++i) {
+            const plat::Vertex& v = list.vertices[i];
+            const float x = std::floor(v.x + 0.51f), y = std::floor(v.y + 0.51f);
+            snapped_[i * 2] = x;
+            snapped_[i * 2 + 1] = y;
+            // Each corner as SDL's renderer will hold it, worked out once however many triangles
+            // share it; a corner too far off for whole pixels in an int samples no texel, so the
+            // triangles it belongs to are left to SDL.
+            const bool near = std::fabs(x) <= kMaxCorner && std::fabs(y) <= kMaxCorner;
+            corners_[i] = {near ? static_cast<int>(x) : 0, near ? static_cast<int>(y) : 0,
+                           near ? static_cast<int>(v.u * texW) : -1, static_cast<int>(v.v * texH),
+                           SDL_Color{v.r, v.g, v.b, v.a}};
         }
         xy_ = snapped_.data();
         xyStride_ = static_cast<int>(2 * sizeof(float));
@@ -267,23 +279,17 @@ bool SdlDraw::softGeometry(SDL_Renderer* renderer, const plat::DrawList& list, s
     const float texWf = static_cast<float>(texW), texHf = static_cast<float>(texH);
 
     // One triangle: blended here when it samples one texel, else handed to SDL on its own.
+    const SoftCorner* corners = corners_.data();
     const auto triangle = [&](const std::uint32_t k[3]) {
-        bool near = true; // whole pixels an int holds
-        for (int i = 0; i < 3; ++i)
-            near = near && std::fabs(x(k[i])) <= kMaxCorner && std::fabs(y(k[i])) <= kMaxCorner;
-        SoftCorner corner[3]{};
-        for (int i = 0; i < 3 && near; ++i)
-            corner[i] = {static_cast<int>(x(k[i])), static_cast<int>(y(k[i])),
-                         static_cast<int>(v[k[i]].u * texWf), static_cast<int>(v[k[i]].v * texHf),
-                         colorOf(k[i])};
-        const int tx = corner[0].texelX, ty = corner[0].texelY;
-        if (near && corner[1].texelX == tx && corner[2].texelX == tx && corner[1].texelY == ty &&
-            corner[2].texelY == ty && tx >= 0 && ty >= 0 && tx < texW && ty < texH) {
+        const SoftCorner &c0 = corners[k[0]], &c1 = corners[k[1]], &c2 = corners[k[2]];
+        const int tx = c0.texelX, ty = c0.texelY;
+        if (c1.texelX == tx && c2.texelX == tx && c1.texelY == ty && c2.texelY == ty && tx >= 0 && ty >= 0 &&
+            tx < texW && ty < texH) {
             const std::uint8_t* t = &rgba_[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(texW) +
                                             static_cast<std::size_t>(tx)) *
                                            4];
             land();
-            if (blendFlatTriangle(target, corner, SDL_Color{t[0], t[1], t[2], t[3]})) return true;
+            if (blendFlatTriangle(target, c0, c1, c2, SDL_Color{t[0], t[1], t[2], t[3]})) return true;
         }
         float ownXy[6];
         SDL_Color ownColor[3];

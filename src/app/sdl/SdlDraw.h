@@ -20,6 +20,8 @@ class GlyphAtlas;
 
 namespace sdl {
 
+struct SoftCorner;
+
 // Draws a draw list with SDL_RenderGeometry on the atlas texture, uploading the atlas again whenever
 // it changes. The list's still prefix (the backdrop and whatever else has not moved) is drawn once
 // into a picture of the screen's size and copied from there while it stays the same, so a frame
@@ -82,6 +84,7 @@ class SdlDraw {
     std::map<std::array<int, 6>, SDL_Surface*> scaledGlyphs_; // by source rectangle and size
     bool snap_ = false; // software renderer: hand it whole-pixel positions
     std::vector<float> snapped_;
+    std::vector<SoftCorner> corners_; // the vertices as SDL's software renderer holds them
     const float* xy_ = nullptr;
     int xyStride_ = 0;
     bool keepStill_ = true;

@@ -119,9 +119,6 @@ Lanes div255(Lanes x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
 
-bool sameColor(SDL_Color a, SDL_Color b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
 
 } // namespace
 
@@ -157,12 +154,13 @@ bool PixelTarget::of(SDL_Surface* surface, PixelTarget& out) {
     return true;
 }
 
-bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], SDL_Color texel) {
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(corners[i].x) > kMaxCorner || std::abs(corners[i].y) > kMaxCorner) return false;
-    const Point d0{i64{corners[0].x} << kFractionBits, i64{corners[0].y} << kFractionBits};
-    const Point d1{i64{corners[1].x} << kFractionBits, i64{corners[1].y} << kFractionBits};
-    const Point d2{i64{corners[2].x} << kFractionBits, i64{corners[2].y} << kFractionBits};
+bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const SoftCorner& k1,
+                       const SoftCorner& k2, SDL_Color texel) {
+    const auto far = [](const SoftCorner& k) { return std::abs(k.x) > kMaxCorner || std::abs(k.y) > kMaxCorner; };
+    if (far(k0) || far(k1) || far(k2)) return false;
+    const Point d0{i64{k0.x} << kFractionBits, i64{k0.y} << kFractionBits};
+    const Point d1{i64{k1.x} << kFractionBits, i64{k1.y} << kFractionBits};
+    const Point d2{i64{k2.x} << kFractionBits, i64{k2.y} << kFractionBits};
     i64 area = cross(d0, d1, d2.x, d2.y);
     if (area == 0) return true; // SDL draws nothing for a flat triangle
     const bool clockwise = area > 0;
@@ -194,62 +192,66 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], S
                           sign * ((d1.x - d0.x) << kFractionBits)};
     const i64 bias[3] = {isTopLeft(d1, d2, clockwise) ? 0 : -1, isTopLeft(d2, d0, clockwise) ? 0 : -1,
                          isTopLeft(d0, d1, clockwise) ? 0 : -1};
-    // Where each edge cuts a row: the first pixel it lets in (rising edges) or the last (falling).
-    FloorSteps cut[3];
-    for (int i = 0; i < 3; ++i)
-        if (stepX[i] != 0) cut[i] = FloorSteps(row[i] + bias[i], stepY[i], std::abs(stepX[i]));
-    const SDL_Color c[3] = {corners[0].color, corners[1].color, corners[2].color};
-    const bool uniform = sameColor(c[0], c[1]) && sameColor(c[1], c[2]);
-    const bool modulateColor = c[0].r != 255 || c[1].r != 255 || c[2].r != 255 || c[0].g != 255 ||
-                               c[1].g != 255 || c[2].g != 255 || c[0].b != 255 || c[1].b != 255 ||
-                               c[2].b != 255;
-    const bool modulateAlpha = c[0].a != 255 || c[1].a != 255 || c[2].a != 255;
+    const SDL_Color c[3] = {k0.color, k1.color, k2.color};
 
     // SDL's slow triangle blit, pixel by pixel: the texel modulated by the colour, premultiplied,
     // then blended over what is there. The four channels are worked at once, in the order the
-    // pixel's bytes lie in memory; where a channel is not modulated its factor is 255, which
-    // leaves it as it is, as premultiplying by an alpha of 255 does.
+    // pixel's bytes lie in memory.
     Lanes unit[4], keep;
     for (int k = 0; k < 4; ++k)
         std::memcpy(&unit[k], target.laneUnit[k], sizeof(Lanes));
     std::memcpy(&keep, target.laneKeep, sizeof(Lanes));
     const Lanes rgb = (unit[0] + unit[1] + unit[2]) * 0xffff, alpha255 = unit[3] * 255;
-    const Lanes tex = unit[0] * texel.r + unit[1] * texel.g + unit[2] * texel.b + unit[3] * texel.a;
-    const Uint8 SDL_Color::*field[4] = {&SDL_Color::r, &SDL_Color::g, &SDL_Color::b, &SDL_Color::a};
+    const auto lanesOf = [&](SDL_Color k) {
+        return Lanes(unit[0] * k.r + unit[1] * k.g + unit[2] * k.b + unit[3] * k.a);
+    };
+    const Lanes tex = lanesOf(texel);
 
     // A channel the corners share is exactly that value everywhere (the weights sum to the area);
     // the others are interpolated: numerator at the pixel, floor by the area, stepped along a row.
     struct Varying {
         int channel;
-        i64 weight[3];
         i64 rowNumerator; // at the row's first column
-        i64 stepY;
-        i64 quotientStep, remainderStep;
+        i64 stepY, stepAlong;
+        i64 quotientStep, remainderStep; // stepAlong / area, for the row walk
     } varying[4];
     int varyingCount = 0;
+    const auto vary = [&](int channel, Uint8 v0, Uint8 v1, Uint8 v2) {
+        Varying& v = varying[varyingCount++];
+        v.channel = channel;
+        v.rowNumerator = row[0] * v0 + row[1] * v1 + row[2] * v2;
+        v.stepY = stepY[0] * v0 + stepY[1] * v1 + stepY[2] * v2;
+        v.stepAlong = stepX[0] * v0 + stepX[1] * v1 + stepX[2] * v2;
+    };
+    // The colour's factor for each channel the corners share (where a channel is not modulated,
+    // every corner has 255, which leaves it as it is, as premultiplying by an alpha of 255 does),
+    // and the alpha's, 0 where it varies.
     Lanes factor{};
-    const bool modulate[4] = {modulateColor, modulateColor, modulateColor, modulateAlpha};
-    for (int k = 0; k < 4; ++k) {
-        const Uint8 v0 = c[0].*field[k], v1 = c[1].*field[k], v2 = c[2].*field[k];
-        if (!modulate[k]) {
-            factor += unit[k] * 255;
-        } else if (uniform || (v0 == v1 && v1 == v2)) {
-            factor += unit[k] * v0;
-        } else {
-            Varying& v = varying[varyingCount++];
-            v.channel = k;
-            v.weight[0] = v0, v.weight[1] = v1, v.weight[2] = v2;
-            v.rowNumerator = row[0] * v0 + row[1] * v1 + row[2] * v2;
-            v.stepY = stepY[0] * v0 + stepY[1] * v1 + stepY[2] * v2;
-            const i64 stepAlong = stepX[0] * v0 + stepX[1] * v1 + stepX[2] * v2;
-            v.quotientStep = floorDiv(stepAlong, area);
-            v.remainderStep = stepAlong - v.quotientStep * area;
+    Uint32 alphaFactor = c[0].a;
+    const auto sameRgb = [](SDL_Color p, SDL_Color q) { return p.r == q.r && p.g == q.g && p.b == q.b; };
+    if (sameRgb(c[0], c[1]) && sameRgb(c[1], c[2])) {
+        // One colour, or one whose alpha alone changes (the soft rims): the factor's alpha lane is
+        // never read, the blend takes the alpha apart.
+        factor = lanesOf(c[0]);
+        if (c[0].a != c[1].a || c[1].a != c[2].a) {
+            vary(3, c[0].a, c[1].a, c[2].a);
+            alphaFactor = 0;
         }
+    } else {
+        const Uint8 SDL_Color::*field[4] = {&SDL_Color::r, &SDL_Color::g, &SDL_Color::b, &SDL_Color::a};
+        for (int k = 0; k < 4; ++k) {
+            const Uint8 v0 = c[0].*field[k], v1 = c[1].*field[k], v2 = c[2].*field[k];
+            if (v0 == v1 && v1 == v2)
+                factor += unit[k] * v0;
+            else
+                vary(k, v0, v1, v2);
+        }
+        if (varyingCount > 0 && varying[varyingCount - 1].channel == 3) alphaFactor = 0;
     }
     const Divider byArea(area);
     const Uint32 texA = texel.a;
-    const auto blend = [&](std::uint32_t* dst, Lanes f, Uint32 alphaFactor) {
-        const auto sa = static_cast<std::uint16_t>(texA * alphaFactor / 255);
+    const auto blend = [&](std::uint32_t* dst, Lanes f, Uint32 fa) {
+        const auto sa = static_cast<std::uint16_t>(texA * fa / 255);
         const Lanes s = (div255(tex * f) & rgb) | alpha255;
         const Lanes premultiplied = div255(s * sa);
         Bytes bytes{};
@@ -259,20 +261,80 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], S
         bytes = __builtin_convertvector(out, Bytes);
         std::memcpy(dst, &bytes, 4);
     };
-    const Uint32 alphaFactor = !modulateAlpha                                               ? 255
-                               : varyingCount > 0 && varying[varyingCount - 1].channel == 3 ? 0
-                                                                                            : c[0].a;
+    // blend() with the colour fixed and the alpha changing (the soft rims).
+    const Lanes fixedColor = (div255(tex * factor) & rgb) | alpha255;
+    const auto blendAlpha = [&](std::uint32_t* dst, Uint32 fa) {
+        const auto sa = static_cast<std::uint16_t>(texA * fa / 255);
+        Bytes bytes{};
+        std::memcpy(&bytes, dst, 4);
+        const Lanes under = __builtin_convertvector(bytes, Lanes);
+        const Lanes out =
+            (div255(fixedColor * sa) + div255(under * static_cast<std::uint16_t>(255 - sa))) & keep;
+        bytes = __builtin_convertvector(out, Bytes);
+        std::memcpy(dst, &bytes, 4);
+    };
+
+    // One colour over the whole triangle: blend()'s sums that do not depend on the pixel under it,
+    // done once. Opaque, the pixel they give replaces what is there.
+    const auto alpha = static_cast<std::uint16_t>(texA * alphaFactor / 255);
+    const Lanes over = div255(fixedColor * alpha) & keep;
+    const auto inverse = static_cast<std::uint16_t>(255 - alpha);
+    const auto blendOver = [&](std::uint32_t* dst) {
+        Bytes bytes{};
+        std::memcpy(&bytes, dst, 4);
+        const Lanes out = (over + div255(__builtin_convertvector(bytes, Lanes) * inverse)) & keep;
+        bytes = __builtin_convertvector(out, Bytes);
+        std::memcpy(dst, &bytes, 4);
+    };
+
+    // A small box (most of a frame's triangles, the soft rims above all) is cheaper tested pixel by
+    // pixel, as SDL does, than cut row by row, which takes a division for each edge first.
+    const bool rimOnly = varyingCount == 1 && varying[0].channel == 3;
+    if ((right - left) * (bottom - top) <= kSmallBox && (varyingCount == 0 || rimOnly)) {
+        const i64 width = right - left, height = bottom - top;
+        std::uint8_t* const first = target.pixels + top * target.pitch + left * 4;
+        // inside(dst, column, row) for each pixel inside the triangle.
+        const auto scan = [&](auto&& inside) {
+            i64 e0 = row[0] + bias[0], e1 = row[1] + bias[1], e2 = row[2] + bias[2];
+            for (i64 k = 0; k < height; ++k, e0 += stepY[0], e1 += stepY[1], e2 += stepY[2]) {
+                auto* dst = reinterpret_cast<std::uint32_t*>(first + k * target.pitch);
+                i64 w0 = e0, w1 = e1, w2 = e2;
+                for (i64 x = 0; x < width; ++x, w0 += stepX[0], w1 += stepX[1], w2 += stepX[2])
+                    if ((w0 | w1 | w2) >= 0) inside(dst + x, x, k);
+            }
+        };
+        if (rimOnly) {
+            const Varying& v = varying[0];
+            scan([&](std::uint32_t* dst, i64 x, i64 k) {
+                const i64 numerator = v.rowNumerator + k * v.stepY + x * v.stepAlong;
+                blendAlpha(dst, static_cast<Uint32>(byArea.floor(numerator)));
+            });
+        } else if (alpha == 255) {
+            std::uint32_t pixel = 0;
+            const Bytes bytes = __builtin_convertvector(over, Bytes);
+            std::memcpy(&pixel, &bytes, 4);
+            scan([&](std::uint32_t* dst, i64, i64) { *dst = pixel; });
+        } else {
+            scan([&](std::uint32_t* dst, i64, i64) { blendOver(dst); });
+        }
+        return true;
+    }
+    for (int j = 0; j < varyingCount; ++j) {
+        varying[j].quotientStep = floorDiv(varying[j].stepAlong, area);
+        varying[j].remainderStep = varying[j].stepAlong - varying[j].quotientStep * area;
+    }
 
     // Which edges bound a row on the left and which on the right (a triangle has at least one of
-    // each). A level edge leaves a row whole or empty: it only cuts rows off at the top or bottom.
+    // each), and where each cuts a row: the first pixel it lets in (rising edges) or the last
+    // (falling). A level edge leaves a row whole or empty: it only cuts rows off at the top or bottom.
     FloorSteps lefts[2], rights[2];
     int leftCount = 0, rightCount = 0;
     i64 firstRow = 0, lastRow = bottom - top - 1;
     for (int i = 0; i < 3; ++i) {
         if (stepX[i] > 0)
-            lefts[leftCount++] = cut[i];
+            lefts[leftCount++] = FloorSteps(row[i] + bias[i], stepY[i], stepX[i]);
         else if (stepX[i] < 0)
-            rights[rightCount++] = cut[i];
+            rights[rightCount++] = FloorSteps(row[i] + bias[i], stepY[i], -stepX[i]);
         else if (stepY[i] > 0) // the rows k where row + k * stepY + bias >= 0
             firstRow = std::max(firstRow, -floorDiv(row[i] + bias[i], stepY[i]));
         else
@@ -294,10 +356,6 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], S
             rows.walk<2, 1>(lefts, rights, span);
     };
     if (varyingCount == 0) {
-        // One colour over the whole triangle: blend()'s sums that do not depend on the pixel under
-        // it, done once. Opaque, the pixel they give replaces what is there.
-        const auto alpha = static_cast<std::uint16_t>(texA * alphaFactor / 255);
-        const Lanes over = div255(((div255(tex * factor) & rgb) | alpha255) * alpha) & keep;
         if (alpha == 255) {
             std::uint32_t pixel = 0;
             const Bytes bytes = __builtin_convertvector(over, Bytes);
@@ -306,7 +364,6 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], S
                 if (n > 0) std::fill_n(line + from, n, pixel);
             });
         } else {
-            const auto inverse = static_cast<std::uint16_t>(255 - alpha);
             Lanes4 over4{}, keep4{};
             for (int i = 0; i < 16; ++i) {
                 over4[i] = over[i % 4];
@@ -325,10 +382,10 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], S
                     std::memcpy(dst + x, &bytes, sizeof bytes);
                 }
                 for (; x < n; ++x)
-                    blend(dst + x, factor, alphaFactor);
+                    blendOver(dst + x);
             });
         }
-    } else if (varyingCount == 1 && varying[0].channel == 3) {
+    } else if (rimOnly) {
         // Soft rims: only the alpha changes across the triangle.
         Varying& v = varying[0];
         const i64 along = v.quotientStep * area + v.remainderStep;
@@ -336,7 +393,7 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], S
                         const i64 start = v.rowNumerator + from * along;
                         i64 quotient = byArea.floor(start), remainder = start - quotient * area;
                         for (i64 x = 0; x < n; ++x) {
-                            blend(dst + x, factor, static_cast<Uint32>(quotient));
+                            blendAlpha(dst + x, static_cast<Uint32>(quotient));
                             quotient += v.quotientStep;
                             remainder += v.remainderStep;
                             const i64 carry = remainder >= area;

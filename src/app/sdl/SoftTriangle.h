@@ -39,6 +39,9 @@ struct SoftCorner {
 // million pixels away (`kMaxCorner`, which keeps every sum well inside 64 bits): the caller lets
 // SDL draw that one.
 inline constexpr int kMaxCorner = 1 << 20;
-bool blendFlatTriangle(const PixelTarget& target, const SoftCorner corners[3], SDL_Color texel);
+// Triangles whose box (cut to the target) has at most this many pixels are tested pixel by pixel.
+inline constexpr int kSmallBox = 64;
+bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const SoftCorner& k1,
+                       const SoftCorner& k2, SDL_Color texel);
 
 } // namespace sdl
