@@ -156,7 +156,11 @@ bool PixelTarget::of(SDL_Surface* surface, PixelTarget& out) {
 
 bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const SoftCorner& k1,
                        const SoftCorner& k2, SDL_Color texel) {
-    const auto far = [](const SoftCorner& k) { return std::abs(k.x) > kMaxCorner || std::abs(k.y) > kMaxCorner; };
+    const auto far = [](const SoftCorner& k) { // |x| or |y| beyond kMaxCorner, in two comparisons
+        constexpr auto span = 2u * static_cast<unsigned>(kMaxCorner);
+        return static_cast<unsigned>(k.x) + static_cast<unsigned>(kMaxCorner) > span ||
+               static_cast<unsigned>(k.y) + static_cast<unsigned>(kMaxCorner) > span;
+    };
     if (far(k0) || far(k1) || far(k2)) return false;
     const Point d0{i64{k0.x} << kFractionBits, i64{k0.y} << kFractionBits};
     const Point d1{i64{k1.x} << kFractionBits, i64{k1.y} << kFractionBits};
@@ -262,7 +266,9 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
         std::memcpy(dst, &bytes, 4);
     };
     // blend() with the colour fixed and the alpha changing (the soft rims).
-    const Lanes fixedColor = (div255(tex * factor) & rgb) | alpha255;
+    // (The solid texel is white: modulating by it leaves the colour as it is.)
+    const bool white = texel.r == 255 && texel.g == 255 && texel.b == 255;
+    const Lanes fixedColor = ((white ? factor : div255(tex * factor)) & rgb) | alpha255;
     const auto blendAlpha = [&](std::uint32_t* dst, Uint32 fa) {
         const auto sa = static_cast<std::uint16_t>(texA * fa / 255);
         Bytes bytes{};
