@@ -165,6 +165,30 @@ TEST(SdlDraw, BlendedTrianglesMatchSdlsSoftwareRendererExactly) {
                                  i = l.addVertex({40, 46}, {255, 0, 0, 255});
              l.addQuad(e, f, h, i);
          }},
+        {"small triangles on whole pixels, their slanted edges through pixel centres, both windings",
+         [](plat::DrawList& l, const plat::Glyph&) {
+             // Which of the pixels an edge runs through belong to the triangle is the top-left rule.
+             const plat::Rgba8 colors[] = {{200, 90, 40, 255}, {30, 160, 220, 140}};
+             float x = 1, y = 1;
+             for (int size = 1; size <= 5; ++size)
+                 for (int turn = 0; turn < 4; ++turn)
+                     for (int kind = 0; kind < 3; ++kind) {
+                         const float s = static_cast<float>(size), fx = turn % 2 ? -1.0f : 1.0f,
+                                     fy = turn / 2 ? -1.0f : 1.0f;
+                         const plat::Vec2 o{x + (fx < 0 ? s : 0), y + (fy < 0 ? s : 0)};
+                         plat::Rgba8 rim = colors[kind % 2];
+                         if (kind == 2) rim.a = 0; // a soft rim: clear on one corner
+                         const std::uint32_t a = l.addVertex(o, colors[kind % 2]),
+                                             b = l.addVertex({o.x + fx * s, o.y + fy * s}, colors[kind % 2]),
+                                             c = l.addVertex({o.x, o.y + fy * s}, rim);
+                         if ((turn + kind) % 2)
+                             l.addTriangle(a, b, c);
+                         else
+                             l.addTriangle(a, c, b);
+                         x += s + 1;
+                         if (x > 54) x = 1, y += 6;
+                     }
+         }},
         {"what SDL keeps to itself: textured triangles, corners far away",
          [](plat::DrawList& l, const plat::Glyph& g) {
              const std::uint32_t a = l.addVertex({4, 4}, {g.u0, g.v0}, {255, 255, 255, 255});

@@ -119,7 +119,6 @@ Lanes div255(Lanes x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
 
-
 } // namespace
 
 bool PixelTarget::of(SDL_Surface* surface, PixelTarget& out) {
