@@ -538,6 +538,14 @@ TEST_F(SceneDraw, AJoltDrawsWhatAMovedCameraDraws) {
         // Back at rest, the kept triangles come out as they were.
         build(kept, list);
         EXPECT_TRUE(same(list, atRest)) << c.what;
+        // Met mid-shake and kept while jolted: at rest, what it hides is judged where it rests.
+        plat::SceneDrawer shaken;
+        camera.jolt = jolt;
+        for (int frame = 0; frame < 3; ++frame)
+            build(shaken, list);
+        camera.jolt = {};
+        build(shaken, list);
+        EXPECT_TRUE(same(list, atRest)) << c.what << ": kept while jolted";
     }
 }
 
