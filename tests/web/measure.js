@@ -55,8 +55,9 @@ async function emulatedPage(context, network) {
 
 // The moment the page's game first drew, asked of the page through the DevTools protocol alone:
 // the browser library's own waits first put a helper script of some 300 KB into the page, whose
-// evaluation takes the page's main thread for about 40 ms at CPU x4, in the middle of the start
-// being timed. A phone's start has no such script in it.
+// evaluation takes the page's main thread for about 40 ms at CPU x4 while the game starts. Timed in
+// turn both ways, the medians came out alike (it runs while the page waits on its compile and
+// storage), but the start timed is then the page's own, as on a phone.
 async function firstFrameTime(cdp, timeoutMs) {
   const asked = cdp.send('Runtime.evaluate', {
     expression: `new Promise((resolve) => {
