@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace plat {
 
@@ -74,6 +75,20 @@ void Animator::activeChanged(bool nowActive) {
 }
 
 namespace {
+// std::fmod(x, y), to the bit: fmod's result is exact, x - n * y for the whole n that leaves it in
+// [0, y), and so is this one's in doubles while n * y needs no more than their 53 bits. The library
+// call costs as much as posing a part, and every looping clip asks for it every frame.
+float wrapped(float x, float y) {
+    if (!(x > 0.0f && y > 0.0f && x < y * 0x1p28f)) return std::fmod(x, y);
+    const double dx = x, dy = y;
+    // The quotient is positive and below 2^28: truncating it is its floor.
+    double r = dx - static_cast<double>(static_cast<std::int64_t>(dx / dy)) * dy;
+    // The quotient's rounding may land n one off at either end.
+    if (r < 0.0) r += dy;
+    if (r >= dy) r -= dy;
+    return static_cast<float>(r);
+}
+
 Keyframe sample(const std::vector<Keyframe>& keys, float t) {
     if (keys.empty()) return {};
     if (t <= keys.front().time) return keys.front();
@@ -96,7 +111,7 @@ void Animator::pose() {
     if (!current_) return;
     float t = time_;
     if (current_->length > 0.0f)
-        t = current_->loop ? std::fmod(time_, current_->length) : std::min(time_, current_->length);
+        t = current_->loop ? wrapped(time_, current_->length) : std::min(time_, current_->length);
     // Which part each track moves is looked up by name once a clip, not once a frame.
     const std::size_t tracks = current_->tracks.size();
     if (trackParts_.size() != tracks) trackParts_.assign(tracks, kNoPart);

@@ -151,3 +151,22 @@ TEST(Animation, AnAnimatorPlaysTheFirstStateWhoseParameterHolds) {
     EXPECT_EQ(playing(), "Cheer");
     EXPECT_EQ(part.localPosition().x, 3.0f);
 }
+
+// A looping clip starts over exactly as its time passes each whole length, however many lengths
+// have passed: a quarter, half and three quarters of the way in, then on the start again.
+TEST(Animation, ALoopingClipStartsOverOnEveryWholeLength) {
+    World w;
+    Object& o = w.spawn("Spinner");
+    Object& part = w.spawn("Part", o.handle());
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Loop";
+    clip->length = 0.25f;
+    clip->tracks = {{"Part", {{0.0f, {0, 0}}, {0.125f, {2, 0}}, {0.25f, {4, 0}}}}};
+    o.add<Animator>().idle = clip;
+    constexpr float kStep = 0.0625f; // a sixteenth of a second: every sum of them is exact
+    w.frame(kStep);                  // the clip starts here, at its time 0
+    for (int i = 1; i <= 40000; ++i) {
+        w.frame(kStep);
+        ASSERT_EQ(part.localPosition().x, static_cast<float>(i % 4)) << "frame " << i;
+    }
+}
