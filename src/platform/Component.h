@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/BlockPool.h"
+
+#include <cstddef>
 #include <cstdint>
 
 namespace plat {
@@ -15,6 +18,11 @@ class Component {
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+
+    // From the block pool: a fallen archer drops scores of components, and the next wave makes as
+    // many again. The virtual destructor hands the size of the class that was made.
+    static void* operator new(std::size_t size) { return takeBlock(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { giveBackBlock(p, size); }
 
     Object& object() const { return *owner_; }
     World& world() const;

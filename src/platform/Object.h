@@ -90,6 +90,9 @@ class Object {
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ~Object();
+    // From the block pool, as components are: objects come and go by the score in play.
+    static void* operator new(std::size_t size) { return takeBlock(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { giveBackBlock(p, size); }
 
     World& world() const { return *world_; }
     ObjectHandle handle() const { return handle_; }

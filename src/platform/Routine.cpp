@@ -1,61 +1,20 @@
 #include "platform/Routine.h"
 
+#include "platform/BlockPool.h"
+
 namespace plat {
 
 namespace {
 // Float game time accumulates 1/60 steps; a hair of slack keeps "3 s" from landing one frame late.
 constexpr double kTimeSlack = 1e-9;
-
-// Frames are kept in classes of 64 bytes up to 4 KiB; a freed frame holds the link to the next.
-constexpr std::size_t kFrameGrain = 64;
-constexpr std::size_t kFrameClasses = 64;
-struct FreeFrame {
-    FreeFrame* next;
-};
-// Plain pointers only: nothing to destroy at exit, so a routine ended by a static's destructor still
-// finds its list. Frames on the lists stay reachable and are never freed; there are only a few.
-thread_local FreeFrame* freeFrames[kFrameClasses] = {};
-
-// Under the address sanitizer every frame goes back to the heap, so that a routine used after its end
-// is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define LONGSHOT_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) // clang says it this way
-#define LONGSHOT_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-std::size_t frameClass(std::size_t size) {
-#if defined(LONGSHOT_ADDRESS_SANITIZER)
-    (void)size;
-    return kFrameClasses;
-#else
-    return (size + kFrameGrain - 1) / kFrameGrain;
-#endif
-}
 } // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
-    const std::size_t c = frameClass(size);
-    if (c >= kFrameClasses) return ::operator new(size);
-    if (FreeFrame* f = freeFrames[c]) {
-        freeFrames[c] = f->next;
-        return f;
-    }
-    const std::size_t bytes = c * kFrameGrain;
-    return ::operator new(bytes);
+    return takeBlock(size);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    const std::size_t c = frameClass(size);
-    if (c >= kFrameClasses) {
-        ::operator delete(frame);
-        return;
-    }
-    auto* f = static_cast<FreeFrame*>(frame);
-    f->next = freeFrames[c];
-    freeFrames[c] = f;
+    giveBackBlock(frame, size);
 }
 
 void Wait::await_suspend(Routine::Handle h) const noexcept {
