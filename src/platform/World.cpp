@@ -338,12 +338,14 @@ void World::addAnimated(Animated& a) {
 }
 
 // Takes a dying object out of the frame's lists, while its components still exist.
-void World::forgetLists(Object& o) {
-    std::erase(pendingCreated_, &o);
-    eraseSorted(order_, &o, [](const Object* x) { return x->made_; });
+void World::forgetLists(Object& o, bool walked) {
     countName(o.name_, -1);
+    if (!walked) {
+        std::erase(pendingCreated_, &o);
+        eraseSorted(order_, &o, [](const Object* x) { return x->made_; });
+    }
     for (const auto& c : o.components_) {
-        if (auto* b = asBehaviour(*c)) {
+        if (auto* b = asBehaviour(*c); b && !walked) {
             if (b->firstFrameDone_)
                 eraseSorted(frameSteps_, b, attachedAt);
             else
@@ -351,8 +353,10 @@ void World::forgetLists(Object& o) {
         }
         if (c->animated_) {
             auto* a = static_cast<Animated*>(c.get());
-            eraseSorted(animated_, a, madeThenAttached);
-            std::erase(animatedLate_, a);
+            if (!walked) {
+                eraseSorted(animated_, a, madeThenAttached);
+                std::erase(animatedLate_, a);
+            }
             if (a->timedRest_) dropTimedRest(*a);
         }
     }
@@ -610,6 +614,20 @@ void World::processRemovals() {
         const Slot& s = slots_[owner.index_];
         return s.generation == owner.generation_ && s.object && s.object->removed_;
     });
+    // Many going at once (a fallen archer and its parts): one walk of each list takes them all out,
+    // where a search of every list for each of them would cost more than the rest of the frame.
+    constexpr std::size_t kManyGoing = 16;
+    const bool walked = pendingRemoval_.size() >= kManyGoing;
+    if (walked) {
+        const auto goes = [](const Object* o) { return o->removed_; };
+        const auto ownerGoes = [](const Component* c) { return c->owner_->removed_; };
+        std::erase_if(pendingCreated_, goes);
+        std::erase_if(order_, goes);
+        std::erase_if(frameSteps_, ownerGoes);
+        std::erase_if(firstFrameDue_, ownerGoes);
+        std::erase_if(animated_, ownerGoes);
+        std::erase_if(animatedLate_, ownerGoes);
+    }
     for (ObjectHandle h : pendingRemoval_) {
         if (h.index_ >= slots_.size()) continue;
         Slot& s = slots_[h.index_];
@@ -620,7 +638,7 @@ void World::processRemovals() {
             std::erase(p->children_, h);
             p->countPosedAbove(-o->posedInTree_);
         }
-        forgetLists(*o);
+        forgetLists(*o, walked);
         s.object.reset();
         ++s.generation;
         handleSlots_[h.index_] = {nullptr, s.generation};

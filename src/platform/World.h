@@ -199,7 +199,9 @@ class World {
     void endTimedRest(Animated& a);
     void wakeTimedRest(Animated& a);
     float dtOfFrame(std::uint64_t frame) const { return dtHistory_[frame % kDtHistory]; }
-    void forgetLists(Object& o);
+    // Takes a removed object out of the frame's lists; `walked`: its entries in the long lists are
+    // gone already, with every other object going now (see processRemovals).
+    void forgetLists(Object& o, bool walked);
     static std::uint64_t attachedAt(const Component* c);
     static std::pair<std::uint64_t, std::uint64_t> madeThenAttached(const Component* c);
     void processRemovals();

@@ -252,6 +252,47 @@ TEST(FrameOrder, FrameStepsAndAnimationKeepTheSceneOrderAsThingsComeAndGo) {
     EXPECT_EQ(log, (std::vector<std::string>{"B:frame", "A:frame", "a", "b", "a+"}));
 }
 
+// A removal of one object and one of scores at once (a fallen archer's parts) leave the same lists:
+// what stays keeps its order, and nothing that went is visited, counted or found again.
+TEST(FrameOrder, RemovingOneOrScoresAtOnceLeavesTheRestInOrder) {
+    for (int parts : {1, 3, 40}) {
+        std::vector<std::string> log;
+        World w;
+        Object& first = w.spawn("Keep");
+        first.add<Journal>(log, "K1");
+        Object& root = w.spawn("Part");
+        for (int i = 1; i < parts; ++i) {
+            Object& part = w.spawn("Part", (i % 2 ? root : first).handle());
+            if (i % 2 == 0) part.setParent(root.handle()); // made under one, moved under the other
+            part.add<Journal>(log, "P");
+            part.add<NotedAnimation>(log, "p");
+            if (i % 5 == 0) part.setShown(false); // its set-up still to come
+        }
+        root.add<Journal>(log, "P");
+        root.add<NotedAnimation>(log, "p");
+        Object& last = w.spawn("Keep");
+        last.add<NotedAnimation>(log, "k2");
+        last.add<Journal>(log, "K2");
+        w.frame(kFrame);
+        EXPECT_EQ(w.countNamed("Part"), parts);
+        w.remove(root.handle());
+        w.frame(kFrame);
+        // Made where those were: a list still holding one that went would visit its successor too.
+        for (int i = 0; i < parts; ++i)
+            w.spawn("New").add<Journal>(log, "N");
+        w.frame(kFrame);
+        log.clear();
+        w.frame(kFrame);
+        std::vector<std::string> want{"K1:frame", "K2:frame"};
+        want.insert(want.end(), static_cast<std::size_t>(parts), "N:frame");
+        want.push_back("k2");
+        EXPECT_EQ(log, want) << parts << " parts";
+        EXPECT_EQ(w.countNamed("Part"), 0) << parts << " parts";
+        EXPECT_EQ(w.findAny("Part"), nullptr) << parts << " parts";
+        EXPECT_EQ(w.countNamed("Keep"), 2) << parts << " parts";
+    }
+}
+
 // A trail that stopped drawing and faded out is left alone by the frame, and picks up again when it
 // is told to draw, even while the frame's animation is under way.
 TEST(FrameOrder, AFadedTrailRestsUntilItIsToldToDrawAgain) {
