@@ -93,6 +93,9 @@ template <class Draw>
 SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey& key, bool sameContent,
                                            DrawList& out, Draw draw) {
     Still& still = still_[&who];
+    // Not drawn the build before (just made, or shown again): kept at once, so that a scene's or a
+    // popup's first two frames do not both tessellate all of it. Moving, it is let go next frame.
+    const bool arriving = still.lastBuild == 0 || still.lastBuild + 1 != builds_;
     still.lastBuild = builds_;
     const bool same =
         still.key == key && (!still.kept || (sameContent && still.offScreen.holdsFor(out.shiftReach())));
@@ -128,12 +131,12 @@ SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey&
     draw();
     still.offScreen = tess_.offScreen;
     if (!same) {
-        // Moving, changing or just arrived: only the key is remembered, which costs little.
+        // Moving or changing: only the key is remembered, which costs little.
         still.key = key;
         still.kept = false;
         still.shapes.clear();
         still.picture.reset();
-        return nullptr;
+        if (!arriving) return nullptr;
     }
     still.vertices.assign(out.vertices.begin() + static_cast<std::ptrdiff_t>(firstVertex),
                           out.vertices.end());
