@@ -244,6 +244,8 @@ bool SdlDraw::copyScaledGlyph(SDL_Surface* surface, const SDL_Rect& glyph, const
 bool SdlDraw::softGeometry(SDL_Renderer* renderer, const plat::DrawList& list, std::size_t firstIndex,
                            std::size_t count, SDL_Surface* surface) {
     if (count == 0) return true;
+    if (!snap_ || snapped_.size() != list.vertices.size() * 2 || corners_.size() != list.vertices.size())
+        return geometry(renderer, list, firstIndex, count);
     const plat::Vertex* v = list.vertices.data();
     const std::size_t n = list.vertices.size();
     // What SDL would refuse, it refuses itself.
@@ -266,9 +268,10 @@ bool SdlDraw::softGeometry(SDL_Renderer* renderer, const plat::DrawList& list, s
         queued = false;
     };
 
-    const std::size_t xyStep = static_cast<std::size_t>(xyStride_) / sizeof(float);
-    const auto x = [&](std::uint32_t k) { return xy_[k * xyStep]; };
-    const auto y = [&](std::uint32_t k) { return xy_[k * xyStep + 1]; };
+    // Only the software renderer comes here, so the positions are the snapped ones, in pairs.
+    const float* xy = snapped_.data();
+    const auto x = [&](std::uint32_t k) { return xy[2 * std::size_t{k}]; };
+    const auto y = [&](std::uint32_t k) { return xy[2 * std::size_t{k} + 1]; };
     const auto colorBits = [&](std::uint32_t k) {
         std::uint32_t bits;
         std::memcpy(&bits, &v[k].r, sizeof bits);

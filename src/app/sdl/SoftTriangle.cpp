@@ -54,12 +54,36 @@ struct FloorSteps {
         dq = floorDiv(step, d);
         dr = step - dq * d;
     }
+    i64 value() const { return q; }
     void next() {
         q += dq;
         r += dr;
         const i64 carry = r >= d; // without a branch: where it goes follows no pattern
         q += carry;
         r -= d & -carry;
+    }
+};
+
+// The same floors for a number of steps, as a 32.32 fixed-point number a little above n / d and
+// stepped by a little more than step / d: it stays above the exact value, and less than 1/d above
+// it, which no floor can tell from the exact one. Two instructions a step instead of five.
+struct FixedSteps {
+    i64 at = 0, step = 0;
+    i64 value() const { return at >> 32; } // rounds down, negative values too
+    void next() { at += step; }
+
+    // False when `steps` steps could drift too far, or the numbers grow too large for 32.32.
+    static bool from(const FloorSteps& f, i64 steps, FixedSteps& out) {
+        if (f.d >= (i64{1} << 17) || steps >= (i64{1} << 12) || f.q >= (i64{1} << 29) ||
+            f.q <= -(i64{1} << 29) || f.dq >= (i64{1} << 16) || f.dq <= -(i64{1} << 16))
+            return false;
+        // r and dr lie in [0, d): their fractions in 32 bits, each truncated and so up to one unit
+        // low (and a hair either way from the double's rounding); two units added put both above.
+        const double scale = 4294967296.0 / static_cast<double>(f.d);
+        out.at = f.q * (i64{1} << 32) + static_cast<i64>(static_cast<double>(f.r) * scale) + 2;
+        out.step = f.dq * (i64{1} << 32) + static_cast<i64>(static_cast<double>(f.dr) * scale) + 2;
+        // After k steps it is 1 to 2 + 2k units above: under 2^32 / d units for every k < steps.
+        return true;
     }
 };
 
@@ -72,20 +96,20 @@ struct Rows {
     i64 count, width;
     i64 firstRow, lastRow; // the rows the level edges let through
 
-    template <int Lefts, int Rights, class Span>
-    void walk(const FloorSteps* lefts, const FloorSteps* rights, Span& span) const {
-        FloorSteps l[Lefts], r[Rights]; // kept in registers
+    template <int Lefts, int Rights, class Steps, class Span>
+    void walk(const Steps* lefts, const Steps* rights, Span& span) const {
+        Steps l[Lefts], r[Rights]; // kept in registers
         std::copy_n(lefts, Lefts, l);
         std::copy_n(rights, Rights, r);
         std::uint8_t* line = first;
         for (i64 k = 0; k < count; ++k, line += pitch) {
             i64 from = 0, to = width - 1;
             for (int j = 0; j < Lefts; ++j) {
-                from = std::max(from, -l[j].q);
+                from = std::max(from, -l[j].value());
                 l[j].next();
             }
             for (int j = 0; j < Rights; ++j) {
-                to = std::min(to, r[j].q);
+                to = std::min(to, r[j].value());
                 r[j].next();
             }
             if (k < firstRow || k > lastRow) to = -1;
@@ -148,6 +172,7 @@ bool PixelTarget::of(SDL_Surface* surface, PixelTarget& out) {
     const int lanes[4] = {r, g, b, out.hasAlpha ? lane(out.aShift) : 6 - r - g - b};
     for (int k = 0; k < 4; ++k) {
         out.laneUnit[k][lanes[k]] = 1;
+        out.lane[k] = lanes[k];
         if (k < 3 || out.hasAlpha) out.laneKeep[lanes[k]] = 0xff; // SDL writes no alpha where there is none
     }
     return true;
@@ -206,9 +231,17 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
     std::memcpy(&keep, target.laneKeep, sizeof(Lanes));
     const Lanes rgb = (unit[0] + unit[1] + unit[2]) * 0xffff, alpha255 = unit[3] * 255;
     const auto lanesOf = [&](SDL_Color k) {
-        return Lanes(unit[0] * k.r + unit[1] * k.g + unit[2] * k.b + unit[3] * k.a);
+        Bytes bytes{};
+        bytes[target.lane[0]] = k.r;
+        bytes[target.lane[1]] = k.g;
+        bytes[target.lane[2]] = k.b;
+        bytes[target.lane[3]] = k.a;
+        return __builtin_convertvector(bytes, Lanes);
     };
-    const Lanes tex = lanesOf(texel);
+    // The solid texel is white: modulating by it leaves a colour as it is.
+    const bool white = texel.r == 255 && texel.g == 255 && texel.b == 255;
+    const Lanes tex = white ? Lanes{} : lanesOf(texel);
+    const auto modulated = [&](Lanes f) { return white ? f : div255(tex * f); };
 
     // A channel the corners share is exactly that value everywhere (the weights sum to the area);
     // the others are interpolated: numerator at the pixel, floor by the area, stepped along a row.
@@ -251,11 +284,11 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
         }
         if (varyingCount > 0 && varying[varyingCount - 1].channel == 3) alphaFactor = 0;
     }
-    const Divider byArea(area);
+    const Divider byArea(varyingCount > 0 ? area : 1); // a division spared where nothing varies
     const Uint32 texA = texel.a;
     const auto blend = [&](std::uint32_t* dst, Lanes f, Uint32 fa) {
         const auto sa = static_cast<std::uint16_t>(texA * fa / 255);
-        const Lanes s = (div255(tex * f) & rgb) | alpha255;
+        const Lanes s = (modulated(f) & rgb) | alpha255;
         const Lanes premultiplied = div255(s * sa);
         Bytes bytes{};
         std::memcpy(&bytes, dst, 4);
@@ -265,9 +298,7 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
         std::memcpy(dst, &bytes, 4);
     };
     // blend() with the colour fixed and the alpha changing (the soft rims).
-    // (The solid texel is white: modulating by it leaves the colour as it is.)
-    const bool white = texel.r == 255 && texel.g == 255 && texel.b == 255;
-    const Lanes fixedColor = ((white ? factor : div255(tex * factor)) & rgb) | alpha255;
+    const Lanes fixedColor = (modulated(factor) & rgb) | alpha255;
     const auto blendAlpha = [&](std::uint32_t* dst, Uint32 fa) {
         const auto sa = static_cast<std::uint16_t>(texA * fa / 255);
         Bytes bytes{};
@@ -352,13 +383,25 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
                     right - left,
                     firstRow,
                     lastRow};
-    const auto walk = [&](auto&& span) {
+    FixedSteps fixedLefts[2], fixedRights[2];
+    bool fixed = true;
+    for (int i = 0; i < leftCount; ++i)
+        fixed = fixed && FixedSteps::from(lefts[i], bottom - top, fixedLefts[i]);
+    for (int i = 0; i < rightCount; ++i)
+        fixed = fixed && FixedSteps::from(rights[i], bottom - top, fixedRights[i]);
+    const auto walkWith = [&](const auto* l, const auto* r, auto& span) {
         if (leftCount == 1 && rightCount == 1)
-            rows.walk<1, 1>(lefts, rights, span);
+            rows.walk<1, 1>(l, r, span);
         else if (leftCount == 1)
-            rows.walk<1, 2>(lefts, rights, span);
+            rows.walk<1, 2>(l, r, span);
         else
-            rows.walk<2, 1>(lefts, rights, span);
+            rows.walk<2, 1>(l, r, span);
+    };
+    const auto walk = [&](auto&& span) {
+        if (fixed)
+            walkWith(fixedLefts, fixedRights, span);
+        else
+            walkWith(lefts, rights, span);
     };
     if (varyingCount == 0) {
         if (alpha == 255) {
