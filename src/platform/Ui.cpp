@@ -14,9 +14,20 @@ float referenceScale(Vec2 screen) {
     return std::min(screen.x / UiSystem::kReferenceSize.x, screen.y / UiSystem::kReferenceSize.y);
 }
 
+// UiRect is final, so a component is one exactly when it was added as one: a comparison a component
+// instead of the general lookup, in a walk of every object of the scene each frame.
+const UiRect* uiRectOf(const Object& o) {
+    for (const auto& c : o.components()) {
+        if (c->kindTag() == &detail::kKindTag<UiRect>) return static_cast<const UiRect*>(c.get());
+        if (!c->kindTag())
+            if (const auto* r = dynamic_cast<const UiRect*>(c.get())) return r;
+    }
+    return nullptr;
+}
+
 ScreenRect parentRect(const Object& o, Vec2 screenPixels) {
     if (const Object* p = o.parent().get())
-        if (const auto* r = p->find<UiRect>()) return r->rect(screenPixels);
+        if (const auto* r = uiRectOf(*p)) return r->rect(screenPixels);
     return {{0, 0}, screenPixels};
 }
 
@@ -24,7 +35,7 @@ ScreenRect parentRect(const Object& o, Vec2 screenPixels) {
 // rectangle is placed in its parent's, worked out once on the way down.
 void visit(Object& o, const ScreenRect& within, Vec2 screenPixels,
            FunctionRef<void(Object&, const ScreenRect&)> f) {
-    const auto* r = o.find<UiRect>();
+    const auto* r = uiRectOf(o);
     if (!r || !o.shownSelf()) return;
     const ScreenRect rect = r->rectWithin(within, screenPixels);
     f(o, rect);
@@ -32,10 +43,9 @@ void visit(Object& o, const ScreenRect& within, Vec2 screenPixels,
     std::array<Object*, kMaxChildren> kids{};
     std::size_t n = 0;
     for (ObjectHandle h : o.children())
-        if (Object* c = h.get(); c && n < kMaxChildren && c->find<UiRect>()) kids[n++] = c;
-    std::stable_sort(kids.begin(), kids.begin() + static_cast<std::ptrdiff_t>(n), [](Object* a, Object* b) {
-        return a->find<UiRect>()->sortOrder < b->find<UiRect>()->sortOrder;
-    });
+        if (Object* c = h.get(); c && n < kMaxChildren && uiRectOf(*c)) kids[n++] = c;
+    std::stable_sort(kids.begin(), kids.begin() + static_cast<std::ptrdiff_t>(n),
+                     [](Object* a, Object* b) { return uiRectOf(*a)->sortOrder < uiRectOf(*b)->sortOrder; });
     for (std::size_t i = 0; i < n; ++i)
         visit(*kids[i], rect, screenPixels, f);
 }
@@ -72,10 +82,10 @@ void forEachWidget(const World& world, Vec2 screenPixels, FunctionRef<void(Objec
     tops.clear();
     std::uint32_t sequence = 0;
     world.forEachObject([&](Object& o) {
-        const auto* r = o.find<UiRect>();
+        const auto* r = uiRectOf(o);
         if (!r || !o.shown()) return;
         const Object* p = o.parent().get();
-        if (p && p->find<UiRect>()) return;
+        if (p && uiRectOf(*p)) return;
         tops.push_back({r->sortOrder, sequence++, &o});
     });
     std::sort(tops.begin(), tops.end(), [](const Top& a, const Top& b) {

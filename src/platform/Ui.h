@@ -32,7 +32,7 @@ struct ScreenRect {
 };
 
 // Layout of a UI object, in screen space on a reference resolution. Every UI object has one.
-class UiRect : public Component {
+class UiRect final : public Component {
   public:
     Vec2 anchor = Anchor::Center;
     Vec2 pivot{0.5f, 0.5f}; // which point of the widget sits on the anchor
