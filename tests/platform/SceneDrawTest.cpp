@@ -452,7 +452,7 @@ TEST_F(SceneDraw, KeptTrianglesAreExactlyWhatDrawingAfreshMakes) {
 // a camera moved there draws, give or take rounding, and the UI stays put.
 TEST_F(SceneDraw, AJoltDrawsWhatAMovedCameraDraws) {
     constexpr unsigned kUnder = 0x123456;
-    const Vec2 jolt{0.3f, -0.2f}; // 5.4 pixels left and 3.6 down
+    const Vec2 jolt{0.3f, -0.2f}; // the world 5.4 pixels left and 3.6 up
     struct Case {
         const char* what;
         std::function<void()> scene;
