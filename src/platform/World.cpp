@@ -188,6 +188,8 @@ std::pair<std::uint64_t, std::uint64_t> World::madeThenAttached(const Component*
 }
 
 void World::runFirstFrames() {
+    if (!firstFrameMayRun_) return;
+    firstFrameMayRun_ = false;
     // Behaviours made meanwhile join the end of the list and wait for the next frame.
     const std::size_t count = firstFrameDue_.size();
     bool ran = false;
@@ -548,6 +550,7 @@ void World::refreshActivation(Object& root) {
         const bool now = c.enabled_ && shown && !root.removed_;
         if (now == c.wasActive_) continue;
         c.wasActive_ = now;
+        if (b && now && !b->firstFrameDone_) firstFrameMayRun_ = true;
         // Out of its rest first, so that one going inactive can take the frames it missed while
         // they are still remembered.
         if (c.animated_ && static_cast<Animated&>(c).timedRest_) wakeTimedRest(static_cast<Animated&>(c));

@@ -238,6 +238,9 @@ class World {
     // list is sorted by attachment (the animated by creation, then attachment), which lets a
     // removal find its entries by halving. Behaviours whose first frame has not run yet:
     std::vector<Behaviour*> firstFrameDue_;
+    // Whether one of them may be ready for it: they wait for their objects to be shown, and the
+    // frame looks again only once a behaviour became active, not every frame at all the hidden ones.
+    bool firstFrameMayRun_ = false;
     // Behaviours whose first frame ran and that have a frame step of their own:
     std::vector<Behaviour*> frameSteps_;
     // The engine's own animation (Animated components), by their objects' creation and then attachment:
