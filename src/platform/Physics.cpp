@@ -60,7 +60,10 @@ void aimAlongFlight(b2Body& b, b2Vec2 gravity, float h) {
     v += h * inverseMass * (b.GetGravityScale() * mass * gravity);
     v *= 1.0f / (1.0f + h * b.GetLinearDamping());
     if (v.x == 0.0f && v.y == 0.0f) return; // no heading to face
-    const float turn = std::remainder(std::atan2(v.y, v.x) - b.GetAngle(), 2.0f * kPi);
+    // Within half a turn the remainder is the turn itself (a tie goes to the even quotient, 0): the
+    // library's call only for a body that has turned round since.
+    const float ahead = std::atan2(v.y, v.x) - b.GetAngle();
+    const float turn = std::abs(ahead) <= kPi ? ahead : std::remainder(ahead, 2.0f * kPi);
     // The step damps the spin before it turns the body by it.
     b.SetAngularVelocity(turn / h * (1.0f + h * b.GetAngularDamping()));
 }
