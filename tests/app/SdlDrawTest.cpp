@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -327,6 +328,110 @@ TEST(SdlDraw, FramesOfPlayBlendTheSameAsSdlsSoftwareRenderer) {
                     << difference(ownPixels, sdlPixels, kW);
             }
         }
+    }
+}
+
+// Awkward triangles in their thousands, each drawn by SDL's rasteriser and by SdlDraw's own
+// blending on a patterned canvas: large ones whose rows are cut in fixed point (on a canvas as tall
+// as that is trusted for, with edges as steep as it is trusted for), ones far off the canvas or
+// crossing it from far away, slivers, flat ones, and ones sampling a texel that is not white.
+TEST(SdlDraw, AwkwardTrianglesMatchSdlsSoftwareRendererExactly) {
+    const plat::GlyphAtlas atlas;
+    const plat::Glyph& glyph = atlas.glyph(atlas.font(false, 24), U'W');
+    struct Case {
+        const char* name;
+        int w, h;
+        // One triangle's corners and colours from the random numbers.
+        void (*corners)(std::mt19937&, int w, int h, plat::Vec2 at[3]);
+    };
+    static const auto within = [](std::mt19937& rng, float from, float to) {
+        return std::floor(std::uniform_real_distribution<float>(from, to)(rng));
+    };
+    // SDL keeps a corner's texel times the triangle's area in an int: every triangle here stays
+    // small enough for that with any texel of the atlas, so SDL's own picture is the right one.
+    const Case cases[] = {
+        {"large triangles, partly off the canvas", 257, 193,
+         [](std::mt19937& rng, int w, int h, plat::Vec2 at[3]) {
+             const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+             for (int i = 0; i < 3; ++i)
+                 at[i] = {within(rng, -0.5f * fw, 1.5f * fw), within(rng, -0.5f * fh, 1.5f * fh)};
+         }},
+        {"corners thousands of pixels away, the triangle across the canvas or beside it", 129, 97,
+         [](std::mt19937& rng, int w, int h, plat::Vec2 at[3]) {
+             at[0] = {within(rng, -40000, 40000), within(rng, -40000, 40000)};
+             at[1] = {within(rng, static_cast<float>(-w), static_cast<float>(2 * w)),
+                      within(rng, static_cast<float>(-h), static_cast<float>(2 * h))};
+             at[2] = {at[1].x + within(rng, -2, 3), at[1].y + within(rng, -2, 3)};
+         }},
+        {"slivers and flat triangles", 129, 97,
+         [](std::mt19937& rng, int w, int h, plat::Vec2 at[3]) {
+             at[0] = {within(rng, -20, static_cast<float>(w + 20)),
+                      within(rng, -20, static_cast<float>(h + 20))};
+             at[1] = {within(rng, -200, static_cast<float>(w + 200)),
+                      within(rng, -200, static_cast<float>(h + 200))};
+             const float t = within(rng, 0, 9) / 8.0f; // on the line through the others, or off it by one
+             at[2] = {std::floor(at[0].x + (at[1].x - at[0].x) * t) + within(rng, -1, 2),
+                      std::floor(at[0].y + (at[1].y - at[0].y) * t) + within(rng, -1, 2)};
+         }},
+        {"steep edges down a tall canvas", 23, 4095,
+         [](std::mt19937& rng, int w, int, plat::Vec2 at[3]) {
+             const auto fw = static_cast<float>(w);
+             at[0] = {within(rng, -10, fw + 10), within(rng, -27000, 0)};
+             at[1] = {within(rng, -10, fw + 10), within(rng, 4095, 5000)};
+             const float t = within(rng, 0, 1000) / 1000.0f;
+             at[2] = {std::floor(at[0].x + (at[1].x - at[0].x) * t) + within(rng, -6, 7),
+                      std::floor(at[0].y + (at[1].y - at[0].y) * t)};
+         }},
+    };
+    const auto pattern = [](int x, int y) {
+        return plat::Rgba8{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5),
+                           static_cast<std::uint8_t>((x + y) * 3), static_cast<std::uint8_t>(255 - x)};
+    };
+    // A texel inside the glyph, partly clear, that all three corners sample.
+    const plat::Vec2 texel{glyph.u0 + (glyph.u1 - glyph.u0) * 0.5f, glyph.v0 + (glyph.v1 - glyph.v0) * 0.4f};
+    for (const Case& c : cases) {
+        std::mt19937 rng(11);
+        std::uniform_int_distribution<int> byte(0, 255);
+        plat::DrawList list;
+        list.clear();
+        list.setSolidUv(atlas.whiteUv());
+        list.screen = {static_cast<float>(c.w), static_cast<float>(c.h)};
+        for (int i = 0; i < 1500; ++i) {
+            plat::Vec2 at[3];
+            c.corners(rng, c.w, c.h, at);
+            const int kind = i % 4; // one colour, soft rim, corners of many colours, the glyph's texel
+            plat::Rgba8 base{static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng)),
+                             static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng) | 16)};
+            std::uint32_t k[3];
+            for (int j = 0; j < 3; ++j) {
+                plat::Rgba8 col = base;
+                if (kind == 1 && j == 2) col.a = 0;
+                if (kind == 2)
+                    col.g = static_cast<std::uint8_t>(byte(rng)),
+                    col.a = static_cast<std::uint8_t>(byte(rng));
+                k[j] = kind == 3 ? list.addVertex(at[j], texel, col) : list.addVertex(at[j], col);
+            }
+            list.addTriangle(k[0], k[1], k[2]);
+        }
+        Canvas own(c.w, c.h), sdls(c.w, c.h);
+        ASSERT_TRUE(own.renderer && sdls.renderer) << SDL_GetError();
+        sdl::SdlDraw ownDraw(own.renderer, own.surface), sdlDraw(sdls.renderer, sdls.surface);
+        sdlDraw.blendTrianglesItself(false);
+        for (auto* canvas : {&own, &sdls})
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
+                    const SDL_Rect px{x, y, 1, 1};
+                    const plat::Rgba8 p = pattern(x, y);
+                    SDL_FillRect(canvas->surface, &px,
+                                 SDL_MapRGBA(canvas->surface->format, p.r, p.g, p.b, p.a));
+                }
+        std::string why;
+        ASSERT_TRUE(ownDraw.draw(list, atlas, &why)) << why;
+        ASSERT_TRUE(sdlDraw.draw(list, atlas, &why)) << why;
+        SDL_RenderFlush(own.renderer);
+        SDL_RenderFlush(sdls.renderer);
+        const auto ownPixels = own.pixels(), sdlPixels = sdls.pixels();
+        EXPECT_TRUE(ownPixels == sdlPixels) << c.name << ": " << difference(ownPixels, sdlPixels, c.w);
     }
 }
 
