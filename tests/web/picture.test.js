@@ -74,6 +74,33 @@ test('the kept still picture shows exactly what drawing everything shows', async
   }
 });
 
+// A context lost in the middle of the start, before the still picture was first made (the first
+// frame draws without it): once the context is back the picture is kept again, not given up for good.
+test('a context lost right after the first frame gets its kept still picture back', async () => {
+  const {context, close} = await launch();
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const errors = watchErrors(page);
+    await page.addInitScript(() => {
+      window.addEventListener('longshot-first-frame', () => {
+        const lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+        lose.loseContext();
+        setTimeout(() => lose.restoreContext(), 300);
+      });
+    });
+    await page.goto(served.url);
+    await waitForFirstFrame(page);
+    await page.waitForFunction(() => !document.getElementById('canvas').getContext('webgl2').isContextLost());
+    const frameBack = Number(await probe(page, 'frame'));
+    await until(page, 'frame', (v) => Number(v) > frameBack + 5, 'no frames after the context came back');
+    assert.equal(await probe(page, 'picture kept'), 'yes');
+    await samePicture(page, 'after the context came back');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
 // The page starts with the glyphs its first frame draws and rasterises the rest over the frames
 // after, sending the glyph texture only the rows that changed: the texture drawn from must hold
 // the atlas's texels all along.

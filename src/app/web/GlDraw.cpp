@@ -89,7 +89,7 @@ GlDraw::~GlDraw() {
 void GlDraw::forget() {
     program_ = vao_ = vertexBuffer_ = indexBuffer_ = texture_ = 0;
     still_ = stillFramebuffer_ = 0;
-    uploaded_ = stillValid_ = false;
+    uploaded_ = stillValid_ = stillRefused_ = false;
     vertexRoom_ = indexRoom_ = 0;
     stillWidth_ = stillHeight_ = 0;
     viewWidth_ = viewHeight_ = 0;
@@ -214,7 +214,7 @@ bool GlDraw::stillPicture(const plat::DrawList& list, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, texture_);
         stillValid_ = false;
         if (!complete) {
-            keepStill_ = false; // no picture of that kind here: draw everything, every frame
+            stillRefused_ = true; // no picture of that kind here: draw everything, every frame
             return false;
         }
         stillWidth_ = width;
@@ -251,7 +251,8 @@ void GlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, int
     // on its first clear or draw, and a copy before that would be lost.
     glClear(GL_COLOR_BUFFER_BIT);
     std::size_t first = 0;
-    if (keepStill_ && list.stillIndices > 0 && stillPicture(list, width, height)) {
+    keptLast_ = keepStill_ && !stillRefused_ && list.stillIndices > 0 && stillPicture(list, width, height);
+    if (keptLast_) {
         // The prefix covers the canvas opaquely: its picture is copied over every pixel.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

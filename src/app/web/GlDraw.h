@@ -33,6 +33,8 @@ class GlDraw {
 
     // Off: every triangle drawn every frame (to compare with).
     void keepStillPicture(bool on) { keepStill_ = on; }
+    // Whether the last frame copied the still prefix from its kept picture.
+    bool keptStillLastFrame() const { return keptLast_; }
     // The canvas's pixels as drawn last (RGBA rows, bottom row first), for comparisons.
     std::vector<std::uint8_t> readPixels(int width, int height) const;
     // The glyph texture as uploaded so far, one byte a texel like the atlas's, for comparisons.
@@ -58,10 +60,15 @@ class GlDraw {
     std::size_t vertexRoom_ = 0, indexRoom_ = 0; // bytes the buffers hold
     std::size_t uploadedIndices_ = 0;            // the list's index the index buffer starts at
     bool keepStill_ = true;
+    // This context cannot make the picture (its framebuffer is incomplete): everything is drawn,
+    // every frame, until a context of its own comes back after a loss (the check made while a
+    // context is lost answers no for every framebuffer).
+    bool stillRefused_ = false;
     unsigned still_ = 0, stillFramebuffer_ = 0;
     int stillWidth_ = 0, stillHeight_ = 0;
     int viewWidth_ = 0, viewHeight_ = 0; // the viewport and the program's screen size
     bool stillValid_ = false;
+    bool keptLast_ = false;
     std::uint64_t stillGeneration_ = 0;
 };
 

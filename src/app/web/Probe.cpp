@@ -49,6 +49,7 @@ std::string answer(WebGame& game, std::string_view query) {
     if (query == "frame") return std::to_string(world.time().frame);
     if (query == "frame costs") return game.frameCosts().take();
     if (query == "picture check") return game.compareStillPicture();
+    if (query == "picture kept") return game.keptStillPicture() ? "yes" : "no";
     if (query == "atlas check") return game.compareAtlas();
     if (query == "music made") return game::gameSounds().Background_Music ? "yes" : "no";
     if (query == "effects made") return game::gameSounds().Button_Audio->samples.empty() ? "no" : "yes";

@@ -58,6 +58,7 @@ class WebGame {
     // The frame drawn again with the still picture kept and with every triangle drawn, compared
     // pixel for pixel: "same", or how many pixels differ and by how much at most.
     std::string compareStillPicture();
+    bool keptStillPicture() const { return draw_.keptStillLastFrame(); }
     // The glyph texture as the drawing has it against the atlas: "same" or how many texels differ,
     // then ", rasterising" while glyphs are still to come or ", complete".
     std::string compareAtlas() const;
