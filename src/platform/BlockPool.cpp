@@ -15,7 +15,7 @@ struct FreeBlock {
 // Plain pointers only: nothing to destroy at exit, so a block given back by a static's destructor
 // still finds its list. Blocks on the lists stay reachable and are never freed; they are as many as
 // were ever in use at once.
-thread_local FreeBlock* freeBlocks[kClasses] = {};
+thread_local FreeBlock* freeBlocks[2][kClasses] = {};
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LONGSHOT_ADDRESS_SANITIZER 1
@@ -36,25 +36,28 @@ std::size_t classOf(std::size_t size) {
 
 } // namespace
 
-void* takeBlock(std::size_t size) {
+void* takeBlock(std::size_t size, Blocks kind) {
     const std::size_t c = classOf(size);
     if (c >= kClasses) return ::operator new(size);
-    if (FreeBlock* f = freeBlocks[c]) {
-        freeBlocks[c] = f->next;
+    FreeBlock*& list = freeBlocks[static_cast<int>(kind)][c];
+    if (FreeBlock* f = list) {
+        list = f->next;
         return f;
     }
-    return ::operator new(c* kGrain);
+    const std::size_t bytes = c * kGrain;
+    return ::operator new(bytes);
 }
 
-void giveBackBlock(void* block, std::size_t size) noexcept {
+void giveBackBlock(void* block, std::size_t size, Blocks kind) noexcept {
     const std::size_t c = classOf(size);
     if (c >= kClasses) {
         ::operator delete(block);
         return;
     }
+    FreeBlock*& list = freeBlocks[static_cast<int>(kind)][c];
     auto* f = static_cast<FreeBlock*>(block);
-    f->next = freeBlocks[c];
-    freeBlocks[c] = f;
+    f->next = list;
+    list = f;
 }
 
 } // namespace plat

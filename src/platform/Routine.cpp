@@ -10,11 +10,11 @@ constexpr double kTimeSlack = 1e-9;
 } // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
-    return takeBlock(size);
+    return takeBlock(size, Blocks::RoutineFrames);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    giveBackBlock(frame, size);
+    giveBackBlock(frame, size, Blocks::RoutineFrames);
 }
 
 void Wait::await_suspend(Routine::Handle h) const noexcept {

@@ -34,8 +34,9 @@ class Routine {
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
 
-        // Routine frames come from the block pool: the same routines start again and again (every
-        // shot, every wave), and after the first of each size no start touches the heap.
+        // Routine frames come from the block pool's lists of their own: the same routines start
+        // again and again (every shot, every wave), and after the first of each size no start
+        // touches the heap.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
     };

@@ -41,6 +41,27 @@ TEST(BlockPool, ABlockGivenBackServesOnlySizesThatFitIt) {
 #endif
 }
 
+// The scene's parts come in bursts: blocks they gave back are not taken for routine frames, whose
+// starts in quiet frames would otherwise go to the heap for the ones the parts took.
+TEST(BlockPool, RoutineFramesAndTheScenesPartsKeepListsApart) {
+#if defined(POOL_OFF_IN_THIS_BUILD)
+    GTEST_SKIP() << "every block comes from the heap under the address sanitizer";
+#else
+    void* part = takeBlock(200);
+    void* frame = takeBlock(200, Blocks::RoutineFrames);
+    giveBackBlock(part, 200);
+    giveBackBlock(frame, 200, Blocks::RoutineFrames);
+    void* again = takeBlock(200, Blocks::RoutineFrames);
+    void* next = takeBlock(200, Blocks::RoutineFrames);
+    EXPECT_EQ(again, frame);
+    EXPECT_NE(next, part) << "from the heap, not the parts' list";
+    EXPECT_EQ(takeBlock(200), part);
+    giveBackBlock(part, 200);
+    giveBackBlock(again, 200, Blocks::RoutineFrames);
+    giveBackBlock(next, 200, Blocks::RoutineFrames);
+#endif
+}
+
 TEST(BlockPool, BlocksOfEverySizeHoldTheirBytesApart) {
     std::vector<std::pair<unsigned char*, std::size_t>> taken;
     for (int round = 0; round < 3; ++round) {
