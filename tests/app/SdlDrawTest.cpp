@@ -57,6 +57,35 @@ std::string difference(const std::vector<std::uint8_t>& a, const std::vector<std
            std::to_string(first / w) + "): " + px(a, first) + " against " + px(b, first);
 }
 
+// A background of every colour and alpha, so that a blend that is wrong anywhere shows.
+plat::Rgba8 pattern(int x, int y) {
+    return plat::Rgba8{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5),
+                       static_cast<std::uint8_t>((x + y) * 3), static_cast<std::uint8_t>(255 - x)};
+}
+
+// The list drawn over that background by the game's own blend and by SDL's software renderer.
+void drawBothWays(const plat::DrawList& list, const plat::GlyphAtlas& atlas, int w, int h, Uint32 format,
+                  std::vector<std::uint8_t>& ownPixels, std::vector<std::uint8_t>& sdlPixels) {
+    Canvas own(w, h, format), sdls(w, h, format);
+    ASSERT_TRUE(own.renderer && sdls.renderer) << SDL_GetError();
+    sdl::SdlDraw ownDraw(own.renderer, own.surface), sdlDraw(sdls.renderer, sdls.surface);
+    sdlDraw.blendTrianglesItself(false);
+    for (auto* canvas : {&own, &sdls})
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const SDL_Rect px{x, y, 1, 1};
+                const plat::Rgba8 p = pattern(x, y);
+                SDL_FillRect(canvas->surface, &px, SDL_MapRGBA(canvas->surface->format, p.r, p.g, p.b, p.a));
+            }
+    std::string why;
+    ASSERT_TRUE(ownDraw.draw(list, atlas, &why)) << why;
+    ASSERT_TRUE(sdlDraw.draw(list, atlas, &why)) << why;
+    SDL_RenderFlush(own.renderer);
+    SDL_RenderFlush(sdls.renderer);
+    ownPixels = own.pixels();
+    sdlPixels = sdls.pixels();
+}
+
 // Frames of a level in play, with the opponents drawing and shooting: each is drawn by a back end
 // that keeps the still picture and by one that draws everything, and the two must match exactly,
 // including the frames where the picture is reused and where it is drawn again.
@@ -200,10 +229,6 @@ TEST(SdlDraw, BlendedTrianglesMatchSdlsSoftwareRendererExactly) {
              l.addTriangle({-9000, 30}, {9000, 34}, {0, 37}, {90, 10, 200, 120});
          }},
     };
-    const auto pattern = [](int x, int y) {
-        return plat::Rgba8{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5),
-                           static_cast<std::uint8_t>((x + y) * 3), static_cast<std::uint8_t>(255 - x)};
-    };
     for (const Uint32 format : kFormats)
         for (const Case& c : cases)
             for (const bool still : {false, true}) {
@@ -223,24 +248,8 @@ TEST(SdlDraw, BlendedTrianglesMatchSdlsSoftwareRendererExactly) {
                     list.stillVertices = list.vertices.size();
                     list.stillGeneration = 1;
                 }
-                Canvas own(kW, kH, format), sdls(kW, kH, format);
-                ASSERT_TRUE(own.renderer && sdls.renderer) << SDL_GetError();
-                sdl::SdlDraw ownDraw(own.renderer, own.surface), sdlDraw(sdls.renderer, sdls.surface);
-                sdlDraw.blendTrianglesItself(false);
-                for (auto* canvas : {&own, &sdls})
-                    for (int y = 0; y < kH; ++y)
-                        for (int x = 0; x < kW; ++x) {
-                            const SDL_Rect px{x, y, 1, 1};
-                            const plat::Rgba8 p = pattern(x, y);
-                            SDL_FillRect(canvas->surface, &px,
-                                         SDL_MapRGBA(canvas->surface->format, p.r, p.g, p.b, p.a));
-                        }
-                std::string why;
-                ASSERT_TRUE(ownDraw.draw(list, atlas, &why)) << why;
-                ASSERT_TRUE(sdlDraw.draw(list, atlas, &why)) << why;
-                SDL_RenderFlush(own.renderer);
-                SDL_RenderFlush(sdls.renderer);
-                const auto ownPixels = own.pixels(), sdlPixels = sdls.pixels();
+                std::vector<std::uint8_t> ownPixels, sdlPixels;
+                ASSERT_NO_FATAL_FAILURE(drawBothWays(list, atlas, kW, kH, format, ownPixels, sdlPixels));
                 EXPECT_TRUE(ownPixels == sdlPixels)
                     << c.name << (still ? ", kept still," : "") << " in " << SDL_GetPixelFormatName(format)
                     << ": " << difference(ownPixels, sdlPixels, kW);
@@ -383,10 +392,6 @@ TEST(SdlDraw, AwkwardTrianglesMatchSdlsSoftwareRendererExactly) {
                       std::floor(at[0].y + (at[1].y - at[0].y) * t)};
          }},
     };
-    const auto pattern = [](int x, int y) {
-        return plat::Rgba8{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5),
-                           static_cast<std::uint8_t>((x + y) * 3), static_cast<std::uint8_t>(255 - x)};
-    };
     // A texel inside the glyph, partly clear, that all three corners sample.
     const plat::Vec2 texel{glyph.u0 + (glyph.u1 - glyph.u0) * 0.5f, glyph.v0 + (glyph.v1 - glyph.v0) * 0.4f};
     for (const Case& c : cases) {
@@ -413,24 +418,9 @@ TEST(SdlDraw, AwkwardTrianglesMatchSdlsSoftwareRendererExactly) {
             }
             list.addTriangle(k[0], k[1], k[2]);
         }
-        Canvas own(c.w, c.h), sdls(c.w, c.h);
-        ASSERT_TRUE(own.renderer && sdls.renderer) << SDL_GetError();
-        sdl::SdlDraw ownDraw(own.renderer, own.surface), sdlDraw(sdls.renderer, sdls.surface);
-        sdlDraw.blendTrianglesItself(false);
-        for (auto* canvas : {&own, &sdls})
-            for (int y = 0; y < c.h; ++y)
-                for (int x = 0; x < c.w; ++x) {
-                    const SDL_Rect px{x, y, 1, 1};
-                    const plat::Rgba8 p = pattern(x, y);
-                    SDL_FillRect(canvas->surface, &px,
-                                 SDL_MapRGBA(canvas->surface->format, p.r, p.g, p.b, p.a));
-                }
-        std::string why;
-        ASSERT_TRUE(ownDraw.draw(list, atlas, &why)) << why;
-        ASSERT_TRUE(sdlDraw.draw(list, atlas, &why)) << why;
-        SDL_RenderFlush(own.renderer);
-        SDL_RenderFlush(sdls.renderer);
-        const auto ownPixels = own.pixels(), sdlPixels = sdls.pixels();
+        std::vector<std::uint8_t> ownPixels, sdlPixels;
+        ASSERT_NO_FATAL_FAILURE(
+            drawBothWays(list, atlas, c.w, c.h, SDL_PIXELFORMAT_RGBA32, ownPixels, sdlPixels));
         EXPECT_TRUE(ownPixels == sdlPixels) << c.name << ": " << difference(ownPixels, sdlPixels, c.w);
     }
 }
