@@ -1,5 +1,6 @@
 #include "platform/Object.h"
 
+#include "platform/Ui.h"
 #include "platform/World.h"
 
 #include <algorithm>
@@ -136,6 +137,7 @@ void Object::setParent(ObjectHandle parent) {
     }
     setRotation(rot);
     setPosition(pos);
+    world_->ui().treeChanged(*this);
     world_->refreshActivation(*this);
 }
 

@@ -66,28 +66,46 @@ ScreenRect UiRect::rectWithin(const ScreenRect& parent, Vec2 screenPixels) const
     return {min, min + sz};
 }
 
+const std::vector<UiSystem::TopWidget>& UiSystem::topWidgets() const {
+    if (topsKnown_) return tops_;
+    // Every object of the scene is looked at only here, not in every walk: most widgets sit on
+    // screens that are hidden, and the world beside them has hundreds of objects that are none.
+    tops_.clear();
+    world_.forEachObject([&](Object& o) {
+        const auto* r = uiRectOf(o);
+        if (!r) return;
+        const Object* p = o.parent().get();
+        if (p && uiRectOf(*p)) return;
+        tops_.push_back({&o, r});
+    });
+    topsKnown_ = true;
+    return tops_;
+}
+
+void UiSystem::forgetTopsIfWidget(const Object& o) {
+    if (uiRectOf(o)) topsKnown_ = false;
+}
+
 void forEachWidget(const World& world, Vec2 screenPixels, FunctionRef<void(Object&, const ScreenRect&)> f) {
-    // Top widgets: shown UI objects whose parent is not a UI object, by sortOrder, creation order
-    // among equals. One pass gathers them (kept per thread, so it stops allocating), then a sort.
+    // Top widgets that are shown, by sortOrder, creation order among equals; a hidden one costs a
+    // look at its flags, and nothing under it is visited.
     struct Top {
         int order;
         std::uint32_t sequence;
         Object* object;
     };
-    // A list per depth, in case a visit asks for the widgets again.
+    // A list per depth, in case a visit asks for the widgets again (kept per thread, so it stops
+    // allocating).
     thread_local std::vector<std::vector<Top>> lists;
     thread_local std::size_t depth = 0;
     if (lists.size() <= depth) lists.resize(depth + 1);
     std::vector<Top>& tops = lists[depth];
     tops.clear();
     std::uint32_t sequence = 0;
-    world.forEachObject([&](Object& o) {
-        const auto* r = uiRectOf(o);
-        if (!r || !o.shown()) return;
-        const Object* p = o.parent().get();
-        if (p && uiRectOf(*p)) return;
-        tops.push_back({r->sortOrder, sequence++, &o});
-    });
+    for (const UiSystem::TopWidget& t : world.ui().topWidgets()) {
+        ++sequence;
+        if (t.object->shown()) tops.push_back({t.rect->sortOrder, sequence, t.object});
+    }
     std::sort(tops.begin(), tops.end(), [](const Top& a, const Top& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });

@@ -114,8 +114,26 @@ class UiSystem {
     // Whether a shown widget (panel, image or button) covers the point and so takes the press.
     bool blocksPointer(Vec2 screen) const { return static_cast<bool>(hit(screen)); }
 
+    // A widget with no widget above it, shown or not, in the order objects were made.
+    struct TopWidget {
+        Object* object;
+        const UiRect* rect;
+    };
+    // Every top widget of the world: kept from walk to walk until the world tells of a change.
+    const std::vector<TopWidget>& topWidgets() const;
+    // The world tells of a layout added to an object, and of an object that changed parent or is
+    // going: the top widgets are gathered again before the next walk when it is a widget.
+    void widgetAdded() { topsKnown_ = false; }
+    void treeChanged(const Object& o) {
+        if (topsKnown_) forgetTopsIfWidget(o);
+    }
+
   private:
+    void forgetTopsIfWidget(const Object& o);
+
     World& world_;
+    mutable std::vector<TopWidget> tops_;
+    mutable bool topsKnown_ = false;
     ObjectHandle selected_;
     ObjectHandle pressedButton_;
 };

@@ -342,6 +342,7 @@ void World::addAnimated(Animated& a) {
 // Takes a dying object out of the frame's lists, while its components still exist.
 void World::forgetLists(Object& o, bool walked) {
     countName(o.name_, -1);
+    ui_->treeChanged(o);
     if (!walked) {
         std::erase(pendingCreated_, &o);
         eraseSorted(order_, &o, [](const Object* x) { return x->made_; });
@@ -532,6 +533,7 @@ void World::componentAttached(Component& c) {
     c.attached_ = ++attachments_;
     if (auto* b = asBehaviour(c)) firstFrameDue_.push_back(b);
     if (c.animated_) addAnimated(static_cast<Animated&>(c));
+    if (c.kind_ == &detail::kKindTag<UiRect>) ui_->widgetAdded();
     Object& o = c.object();
     if (o.built_) refreshActivation(o);
 }
