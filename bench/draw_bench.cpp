@@ -178,10 +178,10 @@ void BuildDrawList(benchmark::State& state) {
         drawer.build(world, pixels, atlas(), list);
         benchmark::DoNotOptimize(list.indices.data());
     }
-    vertices720 = static_cast<double>(list.vertices.size());
+    vertices720 = static_cast<double>(list.vertexCount());
     triangles720 = static_cast<double>(list.triangleCount());
     stillTriangles720 = static_cast<double>(list.stillIndices / 3);
-    census720 = census(list);
+    census720 = census(list.flattened());
     state.counters["vertices"] = vertices720;
     state.counters["triangles"] = triangles720;
 }
@@ -291,7 +291,7 @@ void DrawHeaviestFrame(benchmark::State& state) {
             state.SkipWithError(frame.why().c_str());
             return;
         }
-    state.counters["vertices"] = static_cast<double>(frame.list().vertices.size());
+    state.counters["vertices"] = static_cast<double>(frame.list().vertexCount());
 }
 // The third argument: 1 keeps the still prefix's picture, 0 draws every triangle every frame.
 BENCHMARK(DrawHeaviestFrame)

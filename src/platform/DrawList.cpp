@@ -85,16 +85,92 @@ bool DrawList::coversScreen(std::size_t from) const {
     return true;
 }
 
-void DrawList::dropBefore(std::size_t index, std::size_t vertex) {
-    if (index == 0) return;
-    vertices.erase(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(vertex));
-    indices.erase(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(index));
-    const auto down = static_cast<std::uint32_t>(vertex);
-    for (std::uint32_t& i : indices)
-        i -= down;
-    if (stillIndices > index) {
-        stillIndices -= index;
-        stillVertices -= vertex;
+void DrawList::refer(std::span<const Vertex> kept, std::span<const std::uint32_t> keptIndices) {
+    if (kept.empty() && keptIndices.empty()) return;
+    endPiece();
+    pieces_.push_back({kept.data(), keptIndices.data(), 0, static_cast<std::uint32_t>(kept.size()), 0,
+                       static_cast<std::uint32_t>(keptIndices.size())});
+    referredVertices_ += kept.size();
+    referredIndices_ += keptIndices.size();
+}
+
+void DrawList::endPieceAt(std::size_t vertex, std::size_t index) {
+    // Already a piece's end (something was referred to since) or not a point of the run.
+    if (vertex < openVertex_ || index < openIndex_ || vertex > vertices.size() || index > indices.size())
+        return;
+    if (vertex > openVertex_ || index > openIndex_)
+        pieces_.push_back({nullptr, nullptr, static_cast<std::uint32_t>(openVertex_),
+                           static_cast<std::uint32_t>(vertex), static_cast<std::uint32_t>(openIndex_),
+                           static_cast<std::uint32_t>(index)});
+    openVertex_ = vertex;
+    openIndex_ = index;
+}
+
+void DrawList::flatten(std::vector<Vertex>& flatVertices, std::vector<std::uint32_t>& flatIndices) const {
+    flatVertices.clear();
+    flatIndices.clear();
+    flatVertices.reserve(vertexCount());
+    flatIndices.reserve(indexCount());
+    forEachPiece([&](const DrawPiece& d) {
+        flatVertices.insert(flatVertices.end(), d.vertices + d.firstVertex, d.vertices + d.endVertex);
+        const auto by = static_cast<std::uint32_t>(d.toFlat()); // wraps round when it moves down
+        const std::size_t start = flatIndices.size();
+        flatIndices.insert(flatIndices.end(), d.indices, d.indices + d.indexCount);
+        if (by != 0)
+            for (std::size_t i = start; i < flatIndices.size(); ++i)
+                flatIndices[i] += by;
+    });
+}
+
+DrawList DrawList::flattened() const {
+    DrawList flat = *this;
+    flat.ownEverything();
+    return flat;
+}
+
+void DrawList::ownEverything() {
+    if (pieces_.empty() && openVertex_ == 0 && openIndex_ == 0) return;
+    flatten(spareVertices_, spareIndices_);
+    vertices.swap(spareVertices_);
+    indices.swap(spareIndices_);
+    pieces_.clear();
+    openVertex_ = openIndex_ = 0;
+    referredVertices_ = referredIndices_ = 0;
+}
+
+void DrawList::dropBefore(const Mark& m) {
+    if (m.flatIndex == 0 && m.flatVertex == 0) return;
+    pieces_.erase(pieces_.begin(), pieces_.begin() + static_cast<std::ptrdiff_t>(m.pieces));
+    // An own run that began before the mark keeps only what came after it.
+    const auto down = [](std::uint32_t at, std::size_t by) {
+        return static_cast<std::uint32_t>(std::max<std::size_t>(at, by) - by);
+    };
+    referredVertices_ = referredIndices_ = 0;
+    std::erase_if(pieces_, [&](Piece& p) {
+        if (p.kept) {
+            referredVertices_ += p.endVertex;
+            referredIndices_ += p.endIndex;
+            return false;
+        }
+        p = {nullptr,
+             nullptr,
+             down(p.firstVertex, m.vertex),
+             down(p.endVertex, m.vertex),
+             down(p.firstIndex, m.index),
+             down(p.endIndex, m.index)};
+        return p.firstVertex == p.endVertex && p.firstIndex == p.endIndex;
+    });
+    openVertex_ = std::max(openVertex_, m.vertex) - m.vertex;
+    openIndex_ = std::max(openIndex_, m.index) - m.index;
+    vertices.erase(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(m.vertex));
+    indices.erase(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(m.index));
+    const auto by = static_cast<std::uint32_t>(m.vertex);
+    if (by != 0)
+        for (std::uint32_t& i : indices)
+            i -= by;
+    if (stillIndices > m.flatIndex) {
+        stillIndices -= m.flatIndex;
+        stillVertices -= m.flatVertex;
     } else {
         stillIndices = stillVertices = 0;
     }

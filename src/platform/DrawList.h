@@ -2,6 +2,7 @@
 
 #include "platform/Math.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -25,16 +26,40 @@ struct Vertex {
     std::uint8_t r, g, b, a;
 };
 
+// A run of a list's triangles, in drawing order with the others: `indices` count from `vertices`
+// and use only the vertices from `firstVertex` to `endVertex`, which land in the flat list
+// (DrawList::flatten) from `flatVertex` on.
+struct DrawPiece {
+    const Vertex* vertices;
+    const std::uint32_t* indices;
+    std::uint32_t indexCount;
+    std::uint32_t firstVertex, endVertex;
+    std::size_t flatVertex;
+    std::span<const std::uint32_t> indexSpan() const { return {indices, indexCount}; }
+    // What an index of this piece is in the flat list.
+    std::int64_t toFlat() const {
+        return static_cast<std::int64_t>(flatVertex) - static_cast<std::int64_t>(firstVertex);
+    }
+};
+
 // A frame's triangles in drawing order, all sampling the one glyph atlas. Untextured geometry
-// samples the atlas's white block, so a back end draws the whole list in one call.
+// samples the atlas's white block, so a back end draws the whole list in one go.
+//
+// The triangles come in pieces: runs of the list's own `vertices` and `indices` (what was drawn
+// afresh), and between them triangles the list only refers to, kept by whoever built it (a
+// drawer's kept items) and valid until it builds again, so that a frame need not copy what did
+// not change. Positions and counts below (`stillIndices`, dropBefore's) are those of the flat
+// list the pieces make one after another, as flatten() writes it.
 class DrawList {
   public:
+    // The list's own triangles; the indices count from the start of `vertices`.
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
     // The first `stillIndices` indices (and the vertices they use) are the same as in every list
     // of this stillGeneration: a back end may draw them once into a picture of its own and reuse
     // it, instead of drawing them again each frame. They cover the whole screen opaquely. They use
     // the first `stillVertices` vertices and no others, and the indices after them none of those.
+    // A list its drawer built starts a new piece there.
     std::size_t stillIndices = 0;
     std::size_t stillVertices = 0;
     std::uint64_t stillGeneration = 0;
@@ -49,13 +74,75 @@ class DrawList {
     void clear() {
         vertices.clear();
         indices.clear();
+        pieces_.clear();
+        openVertex_ = openIndex_ = 0;
+        referredVertices_ = referredIndices_ = 0;
         stillIndices = 0;
         stillVertices = 0;
         shift = {};
         beginItem();
     }
-    bool empty() const { return indices.empty(); }
-    std::size_t triangleCount() const { return indices.size() / 3; }
+    // Of the flat list: the own triangles and those referred to.
+    std::size_t vertexCount() const { return vertices.size() + referredVertices_; }
+    std::size_t indexCount() const { return indices.size() + referredIndices_; }
+    bool empty() const { return indexCount() == 0; }
+    std::size_t triangleCount() const { return indexCount() / 3; }
+
+    // Triangles held elsewhere, drawn here in turn: their indices count from `kept`'s start. They
+    // must stay as they are until the list is cleared or no longer drawn.
+    void refer(std::span<const Vertex> kept, std::span<const std::uint32_t> keptIndices);
+    // Ends the run of own triangles here, so that a piece starts at this point.
+    void endPiece() { endPieceAt(vertices.size(), indices.size()); }
+    // Makes every piece the list's own, laid out as flatten() lays them, so that all its
+    // triangles can be changed in place (moved, scaled).
+    void ownEverything();
+
+    // The pieces in drawing order, each as a DrawPiece.
+    template <class F> void forEachPiece(F&& f) const {
+        std::size_t flatVertex = 0;
+        for (const Piece& p : pieces_) {
+            const DrawPiece d = view(p, flatVertex);
+            flatVertex += d.endVertex - d.firstVertex;
+            f(d);
+        }
+        if (openVertex_ < vertices.size() || openIndex_ < indices.size())
+            f(view({nullptr, nullptr, static_cast<std::uint32_t>(openVertex_),
+                    static_cast<std::uint32_t>(vertices.size()), static_cast<std::uint32_t>(openIndex_),
+                    static_cast<std::uint32_t>(indices.size())},
+                   flatVertex));
+    }
+    // Those of the flat list's indices from `from` to `to`: pieces cut to them, the cut ones with
+    // all their vertices still.
+    template <class F> void forEachPiece(std::size_t from, std::size_t to, F&& f) const {
+        std::size_t at = 0;
+        forEachPiece([&](DrawPiece d) {
+            const std::size_t begin = at, end = at + d.indexCount;
+            at = end;
+            if (end <= from || begin >= to) return;
+            const std::size_t skip = from > begin ? from - begin : 0;
+            d.indices += skip;
+            d.indexCount = static_cast<std::uint32_t>(std::min(end, to) - begin - skip);
+            f(d);
+        });
+    }
+    std::size_t pieceCount() const {
+        return pieces_.size() + (openVertex_ < vertices.size() || openIndex_ < indices.size() ? 1 : 0);
+    }
+    // The flat list: every piece's vertices one after another, the indices counting from the first.
+    void flatten(std::vector<Vertex>& flatVertices, std::vector<std::uint32_t>& flatIndices) const;
+    // A copy whose triangles are all its own, as flatten() makes them.
+    DrawList flattened() const;
+
+    // Where the list has got to, for dropBefore and to tell whether something was drawn since.
+    struct Mark {
+        std::size_t pieces = 0, vertex = 0, index = 0; // own
+        std::size_t flatVertex = 0, flatIndex = 0;
+    };
+    Mark mark() const {
+        return {pieces_.size(), vertices.size(), indices.size(), vertexCount(), indexCount()};
+    }
+    // Ends the run of own triangles at `m`, made since then or not.
+    void endPieceAt(const Mark& m) { endPieceAt(m.vertex, m.index); }
 
     // What hides what. A fill that is opaque over an upright rectangle notes it; a run of drawing
     // (an item) whose noted rectangles together cover the whole screen hides everything drawn
@@ -77,9 +164,9 @@ class DrawList {
     }
     // Whether the rectangles noted from the `from`th on cover the screen (or a cover was noted).
     bool coversScreen(std::size_t from = 0) const;
-    // Drops the first `index` indices and the `vertex` vertices they alone use; those after are
-    // moved down to match.
-    void dropBefore(std::size_t index, std::size_t vertex);
+    // Drops everything drawn before `m` (which must not have drawn, since, with own vertices from
+    // before it); what is after is moved down to match.
+    void dropBefore(const Mark& m);
 
     // Where untextured geometry samples the atlas; set from GlyphAtlas::whiteUv().
     void setSolidUv(Vec2 uv) { solidUv_ = uv; }
@@ -108,6 +195,29 @@ class DrawList {
     void addTexturedRect(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba8 color);
 
   private:
+    // Own: `vertices` and `indices` from the first to the end given. Referred to: `kept` and
+    // `keptIndices`, all of them, counted from 0.
+    struct Piece {
+        const Vertex* kept;
+        const std::uint32_t* keptIndices;
+        std::uint32_t firstVertex, endVertex, firstIndex, endIndex;
+    };
+    DrawPiece view(const Piece& p, std::size_t flatVertex) const {
+        if (p.kept) return {p.kept, p.keptIndices, p.endIndex, 0, p.endVertex, flatVertex};
+        return {vertices.data(),
+                indices.data() + p.firstIndex,
+                p.endIndex - p.firstIndex,
+                p.firstVertex,
+                p.endVertex,
+                flatVertex};
+    }
+    void endPieceAt(std::size_t vertex, std::size_t index);
+
+    std::vector<Piece> pieces_;                  // before the run of own triangles being made
+    std::size_t openVertex_ = 0, openIndex_ = 0; // where that run starts
+    std::size_t referredVertices_ = 0, referredIndices_ = 0;
+    std::vector<Vertex> spareVertices_; // ownEverything's, kept for its capacity
+    std::vector<std::uint32_t> spareIndices_;
     Vec2 solidUv_{};
     std::vector<Box> opaque_; // as noted: not yet shifted nor clipped to the screen
     bool coverNoted_ = false;

@@ -63,16 +63,18 @@ void SceneDrawer::build(const World& world, Vec2 screenPixels, const GlyphAtlas&
     prefix_.items.clear();
     prefixOpen_ = true;
     if (cam) drawWorld(world, screenPixels, out);
-    endStillPrefix(out, out.indices.size(), out.vertices.size());
+    endStillPrefix(out, out.mark());
     drawUi(world, screenPixels, atlas, out);
     forgetUnseen();
 }
 
-void SceneDrawer::endStillPrefix(DrawList& out, std::size_t at, std::size_t vertexAt) {
+void SceneDrawer::endStillPrefix(DrawList& out, const DrawList::Mark& at) {
     if (!prefixOpen_) return;
     prefixOpen_ = false;
-    prefix_.indices = at;
-    prefix_.vertices = vertexAt;
+    // A piece of its own, so that a back end keeping it in a picture finds it whole.
+    out.endPieceAt(at);
+    prefix_.indices = at.flatIndex;
+    prefix_.vertices = at.flatVertex;
     if (!(prefix_ == lastPrefix_)) ++prefixGeneration_;
     out.stillIndices = prefix_.indices;
     out.stillVertices = prefix_.vertices;
@@ -108,21 +110,22 @@ SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey&
             for (const DrawList::Box& b : still.opaque)
                 out.noteOpaque(b.min, b.max);
         }
+        if (out.shift == Vec2{}) {
+            // Referred to, not copied: they stay as they are until the next build.
+            out.refer(still.vertices, still.indices);
+            return nullptr;
+        }
+        // Moved once made, so copied into the list's own triangles. From plain pointers, so the
+        // copy is one memcpy (the browser's C++ library copies element by element from vector
+        // iterators).
         const auto base = out.nextIndex();
-        // From plain pointers, so the copy is one memcpy (the browser's C++ library copies element by
-        // element from vector iterators).
         out.vertices.insert(out.vertices.end(), still.vertices.data(),
                             still.vertices.data() + still.vertices.size());
-        // Kept where the vertices last started, which most often is where they start again: only
-        // when they start elsewhere are the kept indices moved along first. Then copied whole.
-        if (base != still.base) {
-            const std::uint32_t by = base - still.base; // wraps round when they start earlier
-            for (std::uint32_t& i : still.indices)
-                i += by;
-            still.base = base;
-        }
+        const std::size_t first = out.indices.size();
         out.indices.insert(out.indices.end(), still.indices.data(),
                            still.indices.data() + still.indices.size());
+        for (std::size_t i = first; i < out.indices.size(); ++i)
+            out.indices[i] += base;
         return nullptr;
     }
     const std::size_t firstVertex = out.vertices.size(), firstIndex = out.indices.size();
@@ -141,7 +144,10 @@ SceneDrawer::Still* SceneDrawer::drawStill(const Component& who, const StillKey&
     still.vertices.assign(out.vertices.begin() + static_cast<std::ptrdiff_t>(firstVertex),
                           out.vertices.end());
     still.indices.assign(out.indices.begin() + static_cast<std::ptrdiff_t>(firstIndex), out.indices.end());
-    still.base = static_cast<std::uint32_t>(firstVertex);
+    // Counted from the item's first vertex, as a list refers to them.
+    const auto base = static_cast<std::uint32_t>(firstVertex);
+    for (std::uint32_t& i : still.indices)
+        i -= base;
     still.kept = true;
     // Where it is opaque, for copies into shifted lists, unless too little of it is to ever cover.
     const auto opaque = out.opaqueSince(firstOpaque);
@@ -168,10 +174,10 @@ void SceneDrawer::drawShapes(DrawList& out, const ShapeRenderer& r, const Affine
     if (kept) kept->shapes = r.shapes;
 }
 
-bool SceneDrawer::dropWhatItHides(DrawList& out, std::size_t& index, std::size_t& vertex) {
-    if (index == 0 || !out.coversScreen()) return false;
-    out.dropBefore(index, vertex);
-    index = vertex = 0;
+bool SceneDrawer::dropWhatItHides(DrawList& out, DrawList::Mark& start) {
+    if (start.flatIndex == 0 || !out.coversScreen()) return false;
+    out.dropBefore(start);
+    start = {};
     return true;
 }
 
@@ -238,11 +244,11 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
     const bool jolted = cam.jolt.x != 0.0f || cam.jolt.y != 0.0f;
     if (jolted) {
         out.shift = cam.joltPixels(screenPixels);
-        endStillPrefix(out, out.indices.size(), out.vertices.size());
+        endStillPrefix(out, out.mark());
     }
     for (const Item& item : items_) {
         const Object& o = item.component->object();
-        std::size_t before = out.indices.size(), verticesBefore = out.vertices.size();
+        DrawList::Mark before = out.mark();
         out.beginItem();
         switch (item.kind) {
         case Kind::None: // never gathered
@@ -250,13 +256,13 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
         case Kind::Shapes: {
             drawShapes(out, static_cast<const ShapeRenderer&>(*item.component),
                        objectToWorld(o).then(toScreen));
-            if (jolted) shiftVertices(out, verticesBefore, out.shift);
-            dropWhatItHides(out, before, verticesBefore);
-            if (prefixOpen_ && out.indices.size() != before) {
+            if (jolted) shiftVertices(out, before.vertex, out.shift);
+            dropWhatItHides(out, before);
+            if (prefixOpen_ && out.indexCount() != before.flatIndex) {
                 if (copied_)
                     prefix_.items.push_back(item.component);
                 else
-                    endStillPrefix(out, before, verticesBefore);
+                    endStillPrefix(out, before);
             }
             continue;
         }
@@ -297,10 +303,9 @@ void SceneDrawer::drawWorld(const World& world, Vec2 screenPixels, DrawList& out
             break;
         }
         }
-        if (jolted) shiftVertices(out, verticesBefore, out.shift);
-        dropWhatItHides(out, before, verticesBefore);
-        if (out.indices.size() != before)
-            endStillPrefix(out, before, verticesBefore); // drawn afresh each frame
+        if (jolted) shiftVertices(out, before.vertex, out.shift);
+        dropWhatItHides(out, before);
+        if (out.indexCount() != before.flatIndex) endStillPrefix(out, before); // drawn afresh each frame
     }
     out.shift = {};
 }
@@ -365,7 +370,7 @@ void SceneDrawer::drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas
     const float scale = world.ui().scale(screenPixels);
     const Affine screen{};
     forEachWidget(world, screenPixels, [&](Object& o, const ScreenRect& rect) {
-        std::size_t before = out.indices.size(), verticesBefore = out.vertices.size();
+        DrawList::Mark before = out.mark();
         out.beginItem();
         Color tint = kWhite;
         if (const auto* b = o.find<Button>(); b && b->enabled() && b->pressedNow()) tint = b->pressedTint;
@@ -419,7 +424,7 @@ void SceneDrawer::drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas
             style.color = c;
             drawText(out, atlas, l->text, rect, style);
         }
-        dropWhatItHides(out, before, verticesBefore);
+        dropWhatItHides(out, before);
     });
 }
 

@@ -43,7 +43,8 @@ class SceneDrawer {
 
     // A component's triangles as last drawn, kept once they came out the same two frames running:
     // backdrops, hills, ground, the HUD's panels and pictures, and everything else that does not
-    // move, are then copied instead of tessellated again. Everything the triangles depend on is
+    // move, are then handed on as they are (the list refers to them until the next build; copied
+    // only when a jolt moves them) instead of tessellated again. Everything the triangles depend on is
     // compared, so a change of any of it (or a new component at a freed one's address) draws afresh.
     struct StillKey {
         Affine toScreen;
@@ -64,12 +65,11 @@ class SceneDrawer {
         std::vector<Shape> shapes;
         PictureRef picture; // holds a kept picture, so that its address names only it
         std::vector<Vertex> vertices;
-        std::vector<std::uint32_t> indices; // into `vertices`, once they start at `base`
-        std::uint32_t base = 0;
+        std::vector<std::uint32_t> indices; // into `vertices`, from its start
         std::uint64_t lastBuild = 0;
     };
     StillKey stillKey(const Affine& toScreen, Color tint, const DrawList& out) const;
-    // Copies the kept triangles when the key (and `sameContent`, for kept ones, and what they left
+    // Hands on the kept triangles when the key (and `sameContent`, for kept ones, and what they left
     // off the screen) still holds; else calls draw() and keeps what it made if the key held since
     // the frame before. The Still to fill in further on keeping is returned then, else nullptr.
     // Either way the triangles are made where an unshifted list would have them.
@@ -78,7 +78,7 @@ class SceneDrawer {
     void drawShapes(DrawList& out, const ShapeRenderer& r, const Affine& toScreen);
     // What an item (from the index and vertex given) drew hides everything before it: dropped,
     // and the item's start moved to the front. True when it did.
-    static bool dropWhatItHides(DrawList& out, std::size_t& index, std::size_t& vertex);
+    static bool dropWhatItHides(DrawList& out, DrawList::Mark& start);
     void forgetUnseen();
     // The list's still prefix: the background and the world's renderers from the first on, for as
     // long as each was copied from what it kept. Its generation moves on whenever it differs from
@@ -90,8 +90,8 @@ class SceneDrawer {
         std::size_t indices = 0, vertices = 0;
         bool operator==(const StillPrefix&) const = default;
     };
-    // Ends it before the index `at` and the vertex `vertexAt`.
-    void endStillPrefix(DrawList& out, std::size_t at, std::size_t vertexAt);
+    // Ends it at `at`.
+    void endStillPrefix(DrawList& out, const DrawList::Mark& at);
 
     // What kind of renderer a component is, remembered per class it was added as: asking each of
     // every object's components four times a frame was a seventh of the build.

@@ -167,7 +167,8 @@ TEST(GameHost, AHeadShotHoldsThePictureWhileTheGameRunsOnUnchanged) {
             if (i == kHit) h.world().spawn("HeadShot");
             if (screen) screen->frameTime(kFrame);
             h.world().frame(kFrame);
-            if (screen) pictures.push_back(screen->draw(kScreen));
+            // Flattened: what a list refers to lasts only until its drawer builds again.
+            if (screen) pictures.push_back(screen->draw(kScreen).flattened());
             states.push_back(worldState(h.world()));
         }
         return states;

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -107,7 +108,7 @@ TEST(SdlDraw, TheKeptStillPictureDrawsExactlyWhatDrawingEverythingDraws) {
         g.frames(1);
         g.manage().Life = 100.0f;
         drawer.build(g.w(), {kW, kH}, atlas, list);
-        stillSeen = stillSeen || list.stillIndices > list.indices.size() / 4;
+        stillSeen = stillSeen || list.stillIndices > list.indexCount() / 4;
         generations += list.stillGeneration != last;
         last = list.stillGeneration;
         std::string why;
@@ -303,7 +304,8 @@ TEST(SdlDraw, ScreenSizedTrianglesAreFilledWithTheirOwnColour) {
         }
 }
 
-// Frames of play, the still picture kept by both, in the formats of a window and a screenshot.
+// Frames of play, the still picture kept by both, in the formats of a window and a screenshot; and
+// SDL given the list's pieces a call each draws what it draws given the flat list in one.
 TEST(SdlDraw, FramesOfPlayBlendTheSameAsSdlsSoftwareRenderer) {
     constexpr int kW = 640, kH = 360;
     for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB888}) {
@@ -311,32 +313,42 @@ TEST(SdlDraw, FramesOfPlayBlendTheSameAsSdlsSoftwareRenderer) {
         g.store->set("Lock", 30);
         g.enterPlay();
         const plat::GlyphAtlas atlas;
-        Canvas own(kW, kH, format), sdls(kW, kH, format);
-        ASSERT_TRUE(own.renderer && sdls.renderer) << SDL_GetError();
-        sdl::SdlDraw ownDraw(own.renderer, own.surface), sdlDraw(sdls.renderer, sdls.surface);
+        Canvas own(kW, kH, format), sdls(kW, kH, format), flat(kW, kH, format);
+        ASSERT_TRUE(own.renderer && sdls.renderer && flat.renderer) << SDL_GetError();
+        sdl::SdlDraw ownDraw(own.renderer, own.surface), sdlDraw(sdls.renderer, sdls.surface),
+            flatDraw(flat.renderer, flat.surface);
         sdlDraw.blendTrianglesItself(false);
+        flatDraw.blendTrianglesItself(false);
         plat::SceneDrawer drawer;
         plat::DrawList list;
+        std::size_t pieces = 0;
         for (int frame = 0; frame < 150; ++frame) {
             g.frames(1);
             g.manage().Life = 100.0f;
             drawer.build(g.w(), {kW, kH}, atlas, list);
+            pieces = std::max(pieces, list.pieceCount());
             std::string why;
-            for (auto* c : {&own, &sdls}) {
+            for (auto* c : {&own, &sdls, &flat}) {
                 SDL_SetRenderDrawColor(c->renderer, 0, 0, 0, 255);
                 SDL_RenderClear(c->renderer);
             }
             ASSERT_TRUE(ownDraw.draw(list, atlas, &why)) << why;
             ASSERT_TRUE(sdlDraw.draw(list, atlas, &why)) << why;
+            ASSERT_TRUE(flatDraw.draw(list.flattened(), atlas, &why)) << why;
             SDL_RenderFlush(own.renderer);
             SDL_RenderFlush(sdls.renderer);
+            SDL_RenderFlush(flat.renderer);
             if (frame % 10 == 0) {
-                const auto ownPixels = own.pixels(), sdlPixels = sdls.pixels();
+                const auto ownPixels = own.pixels(), sdlPixels = sdls.pixels(), flatPixels = flat.pixels();
                 ASSERT_TRUE(ownPixels == sdlPixels)
                     << "frame " << frame << " in " << SDL_GetPixelFormatName(format) << ": "
                     << difference(ownPixels, sdlPixels, kW);
+                ASSERT_TRUE(flatPixels == sdlPixels)
+                    << "frame " << frame << " in " << SDL_GetPixelFormatName(format)
+                    << ", drawn flat: " << difference(flatPixels, sdlPixels, kW);
             }
         }
+        EXPECT_GT(pieces, 10u); // the kept triangles come as pieces of their own
     }
 }
 

@@ -23,7 +23,7 @@ TEST(KeptDrawing, EveryFrameOfPlayMatchesDrawingAfresh) {
     plat::DrawList list, expected;
     const plat::Vec2 screen{1280, 720};
     bool clicked = false;
-    int compared = 0;
+    int compared = 0, referred = 0;
     for (int frame = 0; frame < 600; ++frame) {
         if (!clicked && frame > 200)
             if (plat::Object* play = g.w().find("PlayButton"); play && play->shown())
@@ -37,16 +37,19 @@ TEST(KeptDrawing, EveryFrameOfPlayMatchesDrawingAfresh) {
         kept.build(g.w(), screen, atlas, list);
         plat::SceneDrawer fresh;
         fresh.build(g.w(), screen, atlas, expected);
-        ASSERT_EQ(list.indices, expected.indices) << "frame " << frame;
-        ASSERT_EQ(list.vertices.size(), expected.vertices.size()) << "frame " << frame;
-        ASSERT_EQ(std::memcmp(list.vertices.data(), expected.vertices.data(),
-                              list.vertices.size() * sizeof(plat::Vertex)),
+        const plat::DrawList flat = list.flattened(), want = expected.flattened();
+        ASSERT_EQ(flat.indices, want.indices) << "frame " << frame;
+        ASSERT_EQ(flat.vertices.size(), want.vertices.size()) << "frame " << frame;
+        ASSERT_EQ(std::memcmp(flat.vertices.data(), want.vertices.data(),
+                              flat.vertices.size() * sizeof(plat::Vertex)),
                   0)
             << "frame " << frame;
         ++compared;
+        referred += list.vertices.size() < flat.vertices.size(); // kept triangles handed on, not copied
     }
     EXPECT_TRUE(clicked);
     EXPECT_EQ(compared, 600);
+    EXPECT_GT(referred, 500);
 }
 
 } // namespace

@@ -317,20 +317,21 @@ TEST_F(SceneDraw, ImageWithoutAPictureIsAPlainRectangle) {
 TEST_F(SceneDraw, LabelsLayOutGlyphQuadsWithShadows) {
     plat::DrawList list;
     plat::buildDrawList(world, {kW, kH}, atlas(), list);
-    const std::size_t base = list.vertices.size();
+    const std::size_t base = list.vertexCount();
 
     auto& label = widget("Label", plat::Anchor::Center, {1200, 200}).add<plat::Label>();
     label.text = "Go!";
     plat::buildDrawList(world, {kW, kH}, atlas(), list);
-    std::size_t withShadow = list.vertices.size() - base;
+    const plat::DrawList flat = list.flattened();
+    std::size_t withShadow = flat.vertices.size() - base;
     EXPECT_EQ(withShadow, 3u * 4 * 2);
-    for (std::size_t i = base; i < list.vertices.size(); ++i)
-        EXPECT_NE(list.vertices[i].u, atlas().whiteUv().x); // every glyph quad samples its glyph
+    for (std::size_t i = base; i < flat.vertices.size(); ++i)
+        EXPECT_NE(flat.vertices[i].u, atlas().whiteUv().x); // every glyph quad samples its glyph
 
     label.shadow.a = 0;
     label.text = "G\xFF\xC3"; // malformed bytes become replacement marks
     plat::buildDrawList(world, {kW, kH}, atlas(), list);
-    EXPECT_EQ(list.vertices.size() - base, 3u * 4);
+    EXPECT_EQ(list.vertexCount() - base, 3u * 4);
 
     label.text = "Go!";
     label.shadow.a = 1;
@@ -371,7 +372,8 @@ TEST_F(SceneDraw, DrawingLeavesTheSceneAloneAndStopsAllocating) {
     EXPECT_EQ(allocations, 0);
 #endif
     EXPECT_EQ(list.vertices.data(), data);
-    EXPECT_EQ(list.vertices.size(), vertices); // same scene, same triangles
+    EXPECT_EQ(list.vertices.size(), vertices);           // same scene, same triangles
+    EXPECT_LT(list.vertices.size(), list.vertexCount()); // the kept ones handed on, not copied
 }
 
 // A drawer keeps the triangles of what stayed still and copies them on; whatever changes between
@@ -438,10 +440,11 @@ TEST_F(SceneDraw, KeptTrianglesAreExactlyWhatDrawingAfreshMakes) {
             fresh.tessellator().feather = kept.tessellator().feather;
             plat::DrawList expected;
             fresh.build(world, {kW, kH}, atlas(), expected);
-            ASSERT_EQ(list.indices, expected.indices) << change.what << ", frame " << frame;
-            ASSERT_EQ(list.vertices.size(), expected.vertices.size()) << change.what;
-            EXPECT_EQ(std::memcmp(list.vertices.data(), expected.vertices.data(),
-                                  list.vertices.size() * sizeof(plat::Vertex)),
+            const plat::DrawList flat = list.flattened(), want = expected.flattened();
+            ASSERT_EQ(flat.indices, want.indices) << change.what << ", frame " << frame;
+            ASSERT_EQ(flat.vertices.size(), want.vertices.size()) << change.what;
+            EXPECT_EQ(std::memcmp(flat.vertices.data(), want.vertices.data(),
+                                  flat.vertices.size() * sizeof(plat::Vertex)),
                       0)
                 << change.what << ", frame " << frame;
         }
@@ -485,8 +488,10 @@ TEST_F(SceneDraw, AJoltDrawsWhatAMovedCameraDraws) {
     };
     plat::Object& cam = *world.find("Camera");
     plat::Camera& camera = *cam.find<plat::Camera>();
+    // Flattened, so that what one build refers to is still there to compare after the next.
     const auto build = [&](plat::SceneDrawer& drawer, plat::DrawList& list) {
         drawer.build(world, {kW, kH}, atlas(), list);
+        list.ownEverything();
         for (std::uint32_t i : list.indices)
             ASSERT_LT(i, list.vertices.size());
     };
@@ -614,6 +619,7 @@ TEST_F(SceneDraw, WhatAnOpaqueCoverHidesIsLeftOut) {
         plat::DrawList list;
         for (int frame = 0; frame < 3; ++frame) { // drawn afresh, then kept, then copied
             drawer.build(world, {kW, kH}, atlas(), list);
+            list.ownEverything();
             EXPECT_EQ(has(list, kUnder), !c.hides) << c.what << ", frame " << frame;
             EXPECT_TRUE(has(list, kCover)) << c.what;
             EXPECT_EQ(has(list, kOver), c.overShows) << c.what;

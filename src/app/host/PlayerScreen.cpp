@@ -20,6 +20,7 @@ constexpr float kResumeDt = 1.0f / 60.0f;
 void letterbox(plat::DrawList& list, plat::Vec2 game, plat::Vec2 drawable) {
     float scale = std::min(drawable.x / game.x, drawable.y / game.y);
     plat::Vec2 offset = (drawable - game * scale) * 0.5f;
+    list.ownEverything(); // the kept triangles it refers to are the drawer's, as drawn
     for (plat::Vertex& v : list.vertices) {
         v.x = v.x * scale + offset.x;
         v.y = v.y * scale + offset.y;

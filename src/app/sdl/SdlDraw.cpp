@@ -113,34 +113,34 @@ void SdlDraw::clearBehind(SDL_Renderer* renderer, const plat::DrawList& list) {
 bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, std::string* error) {
     if (!texture_ || generation_ != atlas.generation())
         if (!upload(atlas, error)) return false;
-    if (list.indices.empty()) return true;
-    if (list.vertices.size() > static_cast<std::size_t>(INT_MAX) ||
-        list.indices.size() > static_cast<std::size_t>(INT_MAX)) {
+    if (list.empty()) return true;
+    if (list.vertexCount() > static_cast<std::size_t>(INT_MAX) ||
+        list.indexCount() > static_cast<std::size_t>(INT_MAX)) {
         if (error) *error = "the draw list is too large";
         return false;
     }
-    xy_ = &list.vertices.data()->x;
-    xyStride_ = static_cast<int>(sizeof(plat::Vertex));
     if (snap_) {
-        const std::size_t n = list.vertices.size();
+        // In the flat list's order, whichever piece each vertex comes from.
+        const std::size_t n = list.vertexCount();
         snapped_.resize(n * 2);
         corners_.resize(n);
         const float texW = static_cast<float>(textureWidth_), texH = static_cast<float>(textureHeight_);
-        for (std::size_t i = 0; i < n; ++i) {
-            const plat::Vertex& v = list.vertices[i];
-            const float x = std::floor(v.x + 0.51f), y = std::floor(v.y + 0.51f);
-            snapped_[i * 2] = x;
-            snapped_[i * 2 + 1] = y;
-            // Each corner as SDL's renderer will hold it, worked out once however many triangles
-            // share it; a corner too far off for whole pixels in an int samples no texel, so the
-            // triangles it belongs to are left to SDL.
-            const bool near = std::fabs(x) <= kMaxCorner && std::fabs(y) <= kMaxCorner;
-            corners_[i] = {near ? static_cast<int>(x) : 0, near ? static_cast<int>(y) : 0,
-                           near ? static_cast<int>(v.u * texW) : -1, static_cast<int>(v.v * texH),
-                           SDL_Color{v.r, v.g, v.b, v.a}};
-        }
-        xy_ = snapped_.data();
-        xyStride_ = static_cast<int>(2 * sizeof(float));
+        list.forEachPiece([&](const plat::DrawPiece& piece) {
+            for (std::uint32_t k = piece.firstVertex; k < piece.endVertex; ++k) {
+                const plat::Vertex& v = piece.vertices[k];
+                const std::size_t i = piece.flatVertex + (k - piece.firstVertex);
+                const float x = std::floor(v.x + 0.51f), y = std::floor(v.y + 0.51f);
+                snapped_[i * 2] = x;
+                snapped_[i * 2 + 1] = y;
+                // Each corner as SDL's renderer will hold it, worked out once however many
+                // triangles share it; a corner too far off for whole pixels in an int samples no
+                // texel, so the triangles it belongs to are left to SDL.
+                const bool near = std::fabs(x) <= kMaxCorner && std::fabs(y) <= kMaxCorner;
+                corners_[i] = {near ? static_cast<int>(x) : 0, near ? static_cast<int>(y) : 0,
+                               near ? static_cast<int>(v.u * texW) : -1, static_cast<int>(v.v * texH),
+                               SDL_Color{v.r, v.g, v.b, v.a}};
+            }
+        });
     }
     std::size_t first = 0;
     SDL_Surface* soft = softSurface();
@@ -151,8 +151,8 @@ bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, st
         }
         first = list.stillIndices;
     }
-    if (soft ? !softGeometry(renderer_, list, first, list.indices.size() - first, soft)
-             : !geometry(renderer_, list, first, list.indices.size() - first)) {
+    if (soft ? !softGeometry(renderer_, list, first, list.indexCount() - first, soft)
+             : !geometry(renderer_, list, first, list.indexCount() - first)) {
         fail(error, "cannot draw the frame");
         return false;
     }
@@ -164,11 +164,21 @@ bool SdlDraw::geometry(SDL_Renderer* renderer, const plat::DrawList& list, std::
     if (count == 0) return true;
     SDL_Texture* atlas = atlasOf(renderer);
     if (!atlas) return false;
-    const plat::Vertex* v = list.vertices.data();
-    constexpr int stride = static_cast<int>(sizeof(plat::Vertex));
-    return SDL_RenderGeometryRaw(renderer, atlas, xy_, xyStride_, reinterpret_cast<const SDL_Color*>(&v->r),
-                                 stride, &v->u, stride, static_cast<int>(list.vertices.size()),
-                                 list.indices.data() + firstIndex, static_cast<int>(count), 4) == 0;
+    // A call a piece, straight from where its vertices are (SDL copies them into its queue in any
+    // case) with its own indices; pieces share no vertex, so a software renderer pairs up the same
+    // triangles as it would in one call.
+    bool ok = true;
+    list.forEachPiece(firstIndex, firstIndex + count, [&](const plat::DrawPiece& piece) {
+        if (!ok || piece.indexCount == 0) return;
+        const plat::Vertex* v = piece.vertices;
+        constexpr int stride = static_cast<int>(sizeof(plat::Vertex));
+        const float* xy = snap_ ? snapped_.data() + 2 * static_cast<std::size_t>(piece.toFlat()) : &v->x;
+        const int xyStride = snap_ ? static_cast<int>(2 * sizeof(float)) : stride;
+        ok = SDL_RenderGeometryRaw(renderer, atlas, xy, xyStride, reinterpret_cast<const SDL_Color*>(&v->r),
+                                   stride, &v->u, stride, static_cast<int>(piece.endVertex), piece.indices,
+                                   static_cast<int>(piece.indexCount), 4) == 0;
+    });
+    return ok;
 }
 
 SDL_Surface* SdlDraw::softSurface() const {
@@ -244,18 +254,22 @@ bool SdlDraw::copyScaledGlyph(SDL_Surface* surface, const SDL_Rect& glyph, const
 bool SdlDraw::softGeometry(SDL_Renderer* renderer, const plat::DrawList& list, std::size_t firstIndex,
                            std::size_t count, SDL_Surface* surface) {
     if (count == 0) return true;
-    if (!snap_ || snapped_.size() != list.vertices.size() * 2 || corners_.size() != list.vertices.size())
+    if (!snap_ || snapped_.size() != list.vertexCount() * 2 || corners_.size() != list.vertexCount())
         return geometry(renderer, list, firstIndex, count);
-    const plat::Vertex* v = list.vertices.data();
-    const std::size_t n = list.vertices.size();
     // What SDL would refuse, it refuses itself.
-    for (std::size_t i = 0; i < n; ++i)
-        if (v[i].u < 0.0f || v[i].v < 0.0f || v[i].u > 1.0f || v[i].v > 1.0f)
-            return geometry(renderer, list, firstIndex, count);
-    const std::uint32_t* index = list.indices.data() + firstIndex;
-    for (std::size_t i = 0; i < count; ++i)
-        if (index[i] >= n) return geometry(renderer, list, firstIndex, count);
-    if (count % 3 != 0) return geometry(renderer, list, firstIndex, count);
+    bool refused = count % 3 != 0;
+    list.forEachPiece([&](const plat::DrawPiece& piece) {
+        for (std::uint32_t k = piece.firstVertex; k < piece.endVertex && !refused; ++k) {
+            const plat::Vertex& c = piece.vertices[k];
+            refused = c.u < 0.0f || c.v < 0.0f || c.u > 1.0f || c.v > 1.0f;
+        }
+    });
+    list.forEachPiece(firstIndex, firstIndex + count, [&](const plat::DrawPiece& piece) {
+        refused = refused || piece.indexCount % 3 != 0;
+        for (std::uint32_t i = 0; i < piece.indexCount && !refused; ++i)
+            refused = piece.indices[i] < piece.firstVertex || piece.indices[i] >= piece.endVertex;
+    });
+    if (refused) return geometry(renderer, list, firstIndex, count);
 
     // What is queued (the clear, the still picture) lands before anything is blended over it;
     // afterwards each rectangle SDL is given lands before the next triangle.
@@ -268,8 +282,11 @@ bool SdlDraw::softGeometry(SDL_Renderer* renderer, const plat::DrawList& list, s
         queued = false;
     };
 
-    // Only the software renderer comes here, so the positions are the snapped ones, in pairs.
-    const float* xy = snapped_.data();
+    // Only the software renderer comes here, so the positions are the snapped ones, in pairs; the
+    // piece being drawn sets where its vertices, their positions and their corners are.
+    const plat::Vertex* v = nullptr;
+    const float* xy = nullptr;
+    const SoftCorner* corners = nullptr;
     const auto x = [&](std::uint32_t k) { return xy[2 * std::size_t{k}]; };
     const auto y = [&](std::uint32_t k) { return xy[2 * std::size_t{k} + 1]; };
     const auto colorBits = [&](std::uint32_t k) {
@@ -282,7 +299,6 @@ bool SdlDraw::softGeometry(SDL_Renderer* renderer, const plat::DrawList& list, s
     const float texWf = static_cast<float>(texW), texHf = static_cast<float>(texH);
 
     // One triangle: blended here when it samples one texel, else handed to SDL on its own.
-    const SoftCorner* corners = corners_.data();
     const auto triangle = [&](const std::uint32_t k[3]) {
         const SoftCorner &c0 = corners[k[0]], &c1 = corners[k[1]], &c2 = corners[k[2]];
         const int tx = c0.texelX, ty = c0.texelY;
@@ -318,92 +334,103 @@ bool SdlDraw::softGeometry(SDL_Renderer* renderer, const plat::DrawList& list, s
     SDL_GetRenderDrawColor(renderer, &dr, &dg, &db, &da);
     bool ok = true;
     // SDL's software renderer pairs each triangle with the one before: two that share an edge and
-    // make an upright rectangle of one colour are drawn as that rectangle, copied or filled.
-    std::uint32_t prev[3];
-    bool havePrev = false;
-    for (std::size_t i = 0; i < count && ok; i += 3) {
-        const std::uint32_t k0 = index[i], k1 = index[i + 1], k2 = index[i + 2];
-        if (!havePrev) {
-            prev[0] = k0, prev[1] = k1, prev[2] = k2;
-            havePrev = true;
-            continue;
-        }
-        int shared = 0;
-        for (std::uint32_t p : prev)
-            shared += p == k0 || p == k1 || p == k2;
-        bool quad = shared == 2;
-        std::uint32_t a = 0, b = 0, c = 0, c2 = 0;
-        if (quad) {
-            const float x0 = x(k0), y0 = y(k0), x1 = x(k1), y1 = y(k1), x2 = x(k2), y2 = y(k2);
-            if (x0 <= x1 && y0 <= y1)
-                a = x0 <= x2 && y0 <= y2 ? k0 : k2;
-            else
-                a = x1 <= x2 && y1 <= y2 ? k1 : k2;
-            if (x0 >= x1 && y0 >= y1)
-                b = x0 >= x2 && y0 >= y2 ? k0 : k2;
-            else
-                b = x1 >= x2 && y1 >= y2 ? k1 : k2;
-            c = k0 != a && k0 != b ? k0 : k1 != a && k1 != b ? k1 : k2;
-            c2 = prev[0] != a && prev[0] != b ? prev[0] : prev[1] != a && prev[1] != b ? prev[1] : prev[2];
-            const auto rightAngle = [&](std::uint32_t corner) {
-                return (x(a) == x(corner) && y(b) == y(corner)) || (y(a) == y(corner) && x(b) == x(corner));
-            };
-            quad = rightAngle(c) && rightAngle(c2);
-        }
-        if (quad) {
-            const std::uint32_t col = colorBits(a);
-            quad = col == colorBits(b) && col == colorBits(c) && col == colorBits(c2);
-        }
-        if (!quad) {
-            ok = triangle(prev);
-            prev[0] = k0, prev[1] = k1, prev[2] = k2;
-            continue;
-        }
-        SDL_Rect src;
-        src.x = static_cast<int>(v[a].u * texWf);
-        src.y = static_cast<int>(v[a].v * texHf);
-        src.w = static_cast<int>(v[b].u * texWf - static_cast<float>(src.x));
-        src.h = static_cast<int>(v[b].v * texHf - static_cast<float>(src.y));
-        SDL_FRect dst{x(a), y(a), x(b) - x(a), y(b) - y(a)};
-        const SDL_Color col = colorOf(k0);
-        havePrev = false;
-        if (src.w > 0 && src.h > 0) {
-            land();
-            if (copyScaledGlyph(surface, src, dst, col)) continue;
-        }
-        queued = true;
-        if (src.w != 0 && src.h != 0) {
-            SDL_Texture* atlas = atlasOf(renderer);
-            if (!atlas) {
-                ok = false;
-                break;
+    // make an upright rectangle of one colour are drawn as that rectangle, copied or filled. Two
+    // pieces share no vertex, so a triangle never pairs with one of another piece.
+    list.forEachPiece(firstIndex, firstIndex + count, [&](const plat::DrawPiece& piece) {
+        if (!ok) return;
+        v = piece.vertices;
+        xy = snapped_.data() + 2 * static_cast<std::size_t>(piece.toFlat());
+        corners = corners_.data() + piece.toFlat();
+        const std::uint32_t* index = piece.indices;
+        std::uint32_t prev[3];
+        bool havePrev = false;
+        for (std::size_t i = 0; i < piece.indexCount && ok; i += 3) {
+            const std::uint32_t k0 = index[i], k1 = index[i + 1], k2 = index[i + 2];
+            if (!havePrev) {
+                prev[0] = k0, prev[1] = k1, prev[2] = k2;
+                havePrev = true;
+                continue;
             }
-            SDL_SetTextureAlphaMod(atlas, col.a);
-            SDL_SetTextureColorMod(atlas, col.r, col.g, col.b);
+            int shared = 0;
+            for (std::uint32_t p : prev)
+                shared += p == k0 || p == k1 || p == k2;
+            bool quad = shared == 2;
+            std::uint32_t a = 0, b = 0, c = 0, c2 = 0;
+            if (quad) {
+                const float x0 = x(k0), y0 = y(k0), x1 = x(k1), y1 = y(k1), x2 = x(k2), y2 = y(k2);
+                if (x0 <= x1 && y0 <= y1)
+                    a = x0 <= x2 && y0 <= y2 ? k0 : k2;
+                else
+                    a = x1 <= x2 && y1 <= y2 ? k1 : k2;
+                if (x0 >= x1 && y0 >= y1)
+                    b = x0 >= x2 && y0 >= y2 ? k0 : k2;
+                else
+                    b = x1 >= x2 && y1 >= y2 ? k1 : k2;
+                c = k0 != a && k0 != b ? k0 : k1 != a && k1 != b ? k1 : k2;
+                c2 = prev[0] != a && prev[0] != b   ? prev[0]
+                     : prev[1] != a && prev[1] != b ? prev[1]
+                                                    : prev[2];
+                const auto rightAngle = [&](std::uint32_t corner) {
+                    return (x(a) == x(corner) && y(b) == y(corner)) ||
+                           (y(a) == y(corner) && x(b) == x(corner));
+                };
+                quad = rightAngle(c) && rightAngle(c2);
+            }
+            if (quad) {
+                const std::uint32_t col = colorBits(a);
+                quad = col == colorBits(b) && col == colorBits(c) && col == colorBits(c2);
+            }
+            if (!quad) {
+                ok = triangle(prev);
+                prev[0] = k0, prev[1] = k1, prev[2] = k2;
+                continue;
+            }
+            SDL_Rect src;
+            src.x = static_cast<int>(v[a].u * texWf);
+            src.y = static_cast<int>(v[a].v * texHf);
+            src.w = static_cast<int>(v[b].u * texWf - static_cast<float>(src.x));
+            src.h = static_cast<int>(v[b].v * texHf - static_cast<float>(src.y));
+            SDL_FRect dst{x(a), y(a), x(b) - x(a), y(b) - y(a)};
+            const SDL_Color col = colorOf(k0);
+            havePrev = false;
             if (src.w > 0 && src.h > 0) {
-                ok = SDL_RenderCopyF(renderer, atlas, &src, &dst) == 0;
-            } else {
-                int flip = SDL_FLIP_NONE;
-                if (src.w < 0) {
-                    flip |= SDL_FLIP_HORIZONTAL;
-                    src.w = -src.w;
-                    src.x -= src.w;
-                }
-                if (src.h < 0) {
-                    flip |= SDL_FLIP_VERTICAL;
-                    src.h = -src.h;
-                    src.y -= src.h;
-                }
-                ok = SDL_RenderCopyExF(renderer, atlas, &src, &dst, 0, nullptr,
-                                       static_cast<SDL_RendererFlip>(flip)) == 0;
+                land();
+                if (copyScaledGlyph(surface, src, dst, col)) continue;
             }
-        } else if (dst.w != 0.0f && dst.h != 0.0f) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
-            ok = SDL_RenderFillRectF(renderer, &dst) == 0;
+            queued = true;
+            if (src.w != 0 && src.h != 0) {
+                SDL_Texture* atlas = atlasOf(renderer);
+                if (!atlas) {
+                    ok = false;
+                    break;
+                }
+                SDL_SetTextureAlphaMod(atlas, col.a);
+                SDL_SetTextureColorMod(atlas, col.r, col.g, col.b);
+                if (src.w > 0 && src.h > 0) {
+                    ok = SDL_RenderCopyF(renderer, atlas, &src, &dst) == 0;
+                } else {
+                    int flip = SDL_FLIP_NONE;
+                    if (src.w < 0) {
+                        flip |= SDL_FLIP_HORIZONTAL;
+                        src.w = -src.w;
+                        src.x -= src.w;
+                    }
+                    if (src.h < 0) {
+                        flip |= SDL_FLIP_VERTICAL;
+                        src.h = -src.h;
+                        src.y -= src.h;
+                    }
+                    ok = SDL_RenderCopyExF(renderer, atlas, &src, &dst, 0, nullptr,
+                                           static_cast<SDL_RendererFlip>(flip)) == 0;
+                }
+            } else if (dst.w != 0.0f && dst.h != 0.0f) {
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+                ok = SDL_RenderFillRectF(renderer, &dst) == 0;
+            }
         }
-    }
-    if (havePrev && ok) ok = triangle(prev);
+        if (havePrev && ok) ok = triangle(prev);
+    });
     SDL_SetRenderDrawBlendMode(renderer, drawBlend);
     SDL_SetRenderDrawColor(renderer, dr, dg, db, da);
     return ok;

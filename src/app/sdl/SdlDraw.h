@@ -22,12 +22,13 @@ namespace sdl {
 
 struct SoftCorner;
 
-// Draws a draw list with SDL_RenderGeometry on the atlas texture, uploading the atlas again whenever
-// it changes. The list's still prefix (the backdrop and whatever else has not moved) is drawn once
-// into a picture of the screen's size and copied from there while it stays the same, so a frame
-// rasterises only what changed. With SDL's software renderer the flat-coloured triangles are
-// blended straight into the surface drawn on (SoftTriangle: the frame's, or the still picture's),
-// exactly as SDL would, at a fraction of the cost. Owns the textures; the renderer must outlive it.
+// Draws a draw list with SDL_RenderGeometryRaw on the atlas texture, a call for each of its
+// pieces, uploading the atlas again whenever it changes. The list's still prefix (the backdrop and
+// whatever else has not moved) is drawn once into a picture of the screen's size and copied from
+// there while it stays the same, so a frame rasterises only what changed. With SDL's software
+// renderer the flat-coloured triangles are blended straight into the surface drawn on
+// (SoftTriangle: the frame's, or the still picture's), exactly as SDL would, at a fraction of the
+// cost. Owns the textures; the renderer must outlive it.
 class SdlDraw {
   public:
     // Readies the target for a frame of `list`: black, unless the list covers the whole target
@@ -85,8 +86,6 @@ class SdlDraw {
     bool snap_ = false; // software renderer: hand it whole-pixel positions
     std::vector<float> snapped_;
     std::vector<SoftCorner> corners_; // the vertices as SDL's software renderer holds them
-    const float* xy_ = nullptr;
-    int xyStride_ = 0;
     bool keepStill_ = true;
     SDL_Surface* surface_ = nullptr;
     bool blendItself_ = true;

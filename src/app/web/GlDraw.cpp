@@ -166,27 +166,43 @@ void GlDraw::upload(const plat::GlyphAtlas& atlas) {
     uploaded_ = true;
 }
 
-void GlDraw::uploadList(const plat::DrawList& list, std::size_t firstVertex, std::size_t firstIndex) {
-    // Only what will be drawn goes over: the vertices from `firstVertex` on, at their own place in
-    // a buffer as long as the whole list, and the indices from `firstIndex` on, from the start.
+void GlDraw::uploadList(const plat::DrawList& list, std::size_t firstIndex) {
+    // Only what will be drawn goes over: the indices from `firstIndex` on, from the start of the
+    // index buffer, and the vertices of their pieces, at their place in the flat list in a buffer
+    // as long as it. The pieces are laid out one after another as the flat list has them.
+    std::size_t firstVertex = 0;
+    bool any = false;
+    flatVertices_.clear();
+    flatIndices_.clear();
+    list.forEachPiece(firstIndex, list.indexCount(), [&](const plat::DrawPiece& piece) {
+        if (!any) firstVertex = piece.flatVertex;
+        any = true;
+        flatVertices_.resize(piece.flatVertex - firstVertex);
+        flatVertices_.insert(flatVertices_.end(), piece.vertices + piece.firstVertex,
+                             piece.vertices + piece.endVertex);
+        const auto by = static_cast<std::uint32_t>(piece.toFlat()); // wraps round when it moves down
+        const std::size_t start = flatIndices_.size();
+        flatIndices_.insert(flatIndices_.end(), piece.indices, piece.indices + piece.indexCount);
+        if (by != 0)
+            for (std::size_t i = start; i < flatIndices_.size(); ++i)
+                flatIndices_[i] += by;
+    });
     constexpr std::size_t stride = sizeof(plat::Vertex);
-    const std::size_t vertexBytes = list.vertices.size() * stride;
-    const std::size_t indexBytes = (list.indices.size() - firstIndex) * sizeof(std::uint32_t);
+    const std::size_t vertexBytes = list.vertexCount() * stride;
+    const std::size_t indexBytes = flatIndices_.size() * sizeof(std::uint32_t);
     if (vertexBytes > vertexRoom_) {
         vertexRoom_ = vertexBytes + vertexBytes / 2;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexRoom_), nullptr, GL_DYNAMIC_DRAW);
     }
-    if (vertexBytes > firstVertex * stride)
+    if (!flatVertices_.empty())
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(firstVertex * stride),
-                        static_cast<GLsizeiptr>(vertexBytes - firstVertex * stride),
-                        list.vertices.data() + firstVertex);
+                        static_cast<GLsizeiptr>(flatVertices_.size() * stride), flatVertices_.data());
     if (indexBytes > indexRoom_) {
         indexRoom_ = indexBytes + indexBytes / 2;
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexRoom_), nullptr, GL_DYNAMIC_DRAW);
     }
     if (indexBytes > 0)
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
-                        list.indices.data() + firstIndex);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), flatIndices_.data());
     uploadedIndices_ = firstIndex;
 }
 
@@ -221,10 +237,10 @@ bool GlDraw::stillPicture(const plat::DrawList& list, int width, int height) {
         stillHeight_ = height;
     }
     if (stillValid_ && stillGeneration_ == list.stillGeneration) {
-        uploadList(list, list.stillVertices, list.stillIndices);
+        uploadList(list, list.stillIndices);
         return true;
     }
-    uploadList(list, 0, 0);
+    uploadList(list, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, stillFramebuffer_);
     glClear(GL_COLOR_BUFFER_BIT);
     triangles(0, list.stillIndices);
@@ -241,7 +257,7 @@ void GlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, int
         viewWidth_ = width;
         viewHeight_ = height;
     }
-    if (!program_ || list.indices.empty()) {
+    if (!program_ || list.empty()) {
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
@@ -259,9 +275,9 @@ void GlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, int
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         first = list.stillIndices;
     } else {
-        uploadList(list, 0, 0);
+        uploadList(list, 0);
     }
-    triangles(first, list.indices.size() - first);
+    triangles(first, list.indexCount() - first);
 }
 
 std::vector<std::uint8_t> GlDraw::readAtlas(int width, int height) const {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/DrawList.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace plat {
-class DrawList;
 class GlyphAtlas;
 } // namespace plat
 
@@ -44,7 +45,7 @@ class GlDraw {
     void upload(const plat::GlyphAtlas& atlas);
     // The still prefix in its picture, drawn again when it changed; false when it cannot be kept.
     bool stillPicture(const plat::DrawList& list, int width, int height);
-    void uploadList(const plat::DrawList& list, std::size_t firstVertex, std::size_t firstIndex);
+    void uploadList(const plat::DrawList& list, std::size_t firstIndex);
     void triangles(std::size_t firstIndex, std::size_t count);
     void forget();
 
@@ -59,6 +60,9 @@ class GlDraw {
     int textureWidth_ = 0, textureHeight_ = 0;
     std::size_t vertexRoom_ = 0, indexRoom_ = 0; // bytes the buffers hold
     std::size_t uploadedIndices_ = 0;            // the list's index the index buffer starts at
+    // What goes over, laid out as in the flat list; kept for their capacity.
+    std::vector<plat::Vertex> flatVertices_;
+    std::vector<std::uint32_t> flatIndices_;
     bool keepStill_ = true;
     // This context cannot make the picture (its framebuffer is incomplete): everything is drawn,
     // every frame, until a context of its own comes back after a loss (the check made while a
