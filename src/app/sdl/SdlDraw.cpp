@@ -125,9 +125,11 @@ bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, st
         snapped_.resize(n * 2);
         corners_.resize(n);
         const float texW = static_cast<float>(textureWidth_), texH = static_cast<float>(textureHeight_);
+        bool outside = false;
         list.forEachPiece([&](const plat::DrawPiece& piece) {
             for (std::uint32_t k = piece.firstVertex; k < piece.endVertex; ++k) {
                 const plat::Vertex& v = piece.vertices[k];
+                outside = outside || v.u < 0.0f || v.v < 0.0f || v.u > 1.0f || v.v > 1.0f;
                 const std::size_t i = piece.flatVertex + (k - piece.firstVertex);
                 const float x = std::floor(v.x + 0.51f), y = std::floor(v.y + 0.51f);
                 snapped_[i * 2] = x;
@@ -141,6 +143,7 @@ bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, st
                                SDL_Color{v.r, v.g, v.b, v.a}};
             }
         });
+        uvOutside_ = outside;
     }
     std::size_t first = 0;
     SDL_Surface* soft = softSurface();
@@ -257,13 +260,7 @@ bool SdlDraw::softGeometry(SDL_Renderer* renderer, const plat::DrawList& list, s
     if (!snap_ || snapped_.size() != list.vertexCount() * 2 || corners_.size() != list.vertexCount())
         return geometry(renderer, list, firstIndex, count);
     // What SDL would refuse, it refuses itself.
-    bool refused = count % 3 != 0;
-    list.forEachPiece([&](const plat::DrawPiece& piece) {
-        for (std::uint32_t k = piece.firstVertex; k < piece.endVertex && !refused; ++k) {
-            const plat::Vertex& c = piece.vertices[k];
-            refused = c.u < 0.0f || c.v < 0.0f || c.u > 1.0f || c.v > 1.0f;
-        }
-    });
+    bool refused = count % 3 != 0 || uvOutside_;
     list.forEachPiece(firstIndex, firstIndex + count, [&](const plat::DrawPiece& piece) {
         refused = refused || piece.indexCount % 3 != 0;
         for (std::uint32_t i = 0; i < piece.indexCount && !refused; ++i)
@@ -282,51 +279,8 @@ bool SdlDraw::softGeometry(SDL_Renderer* renderer, const plat::DrawList& list, s
         queued = false;
     };
 
-    // Only the software renderer comes here, so the positions are the snapped ones, in pairs; the
-    // piece being drawn sets where its vertices, their positions and their corners are.
-    const plat::Vertex* v = nullptr;
-    const float* xy = nullptr;
-    const SoftCorner* corners = nullptr;
-    const auto x = [&](std::uint32_t k) { return xy[2 * std::size_t{k}]; };
-    const auto y = [&](std::uint32_t k) { return xy[2 * std::size_t{k} + 1]; };
-    const auto colorBits = [&](std::uint32_t k) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v[k].r, sizeof bits);
-        return bits;
-    };
-    const auto colorOf = [&](std::uint32_t k) { return SDL_Color{v[k].r, v[k].g, v[k].b, v[k].a}; };
     const int texW = textureWidth_, texH = textureHeight_;
     const float texWf = static_cast<float>(texW), texHf = static_cast<float>(texH);
-
-    // One triangle: blended here when it samples one texel, else handed to SDL on its own.
-    const auto triangle = [&](const std::uint32_t k[3]) {
-        const SoftCorner &c0 = corners[k[0]], &c1 = corners[k[1]], &c2 = corners[k[2]];
-        const int tx = c0.texelX, ty = c0.texelY;
-        if (c1.texelX == tx && c2.texelX == tx && c1.texelY == ty && c2.texelY == ty && tx >= 0 && ty >= 0 &&
-            tx < texW && ty < texH) {
-            const std::uint8_t* t = &rgba_[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(texW) +
-                                            static_cast<std::size_t>(tx)) *
-                                           4];
-            land();
-            if (blendFlatTriangle(target, c0, c1, c2, SDL_Color{t[0], t[1], t[2], t[3]})) return true;
-        }
-        float ownXy[6];
-        SDL_Color ownColor[3];
-        float ownUv[6];
-        for (int i = 0; i < 3; ++i) {
-            ownXy[i * 2] = x(k[i]);
-            ownXy[i * 2 + 1] = y(k[i]);
-            ownColor[i] = colorOf(k[i]);
-            ownUv[i * 2] = v[k[i]].u;
-            ownUv[i * 2 + 1] = v[k[i]].v;
-        }
-        static constexpr int kCorners[3] = {0, 1, 2};
-        SDL_Texture* atlas = atlasOf(renderer);
-        if (!atlas) return false;
-        queued = true;
-        return SDL_RenderGeometryRaw(renderer, atlas, ownXy, 2 * sizeof(float), ownColor, sizeof(SDL_Color),
-                                     ownUv, 2 * sizeof(float), 3, kCorners, 3, 4) == 0;
-    };
 
     SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
     Uint8 dr = 0, dg = 0, db = 0, da = 0;
@@ -338,9 +292,50 @@ bool SdlDraw::softGeometry(SDL_Renderer* renderer, const plat::DrawList& list, s
     // pieces share no vertex, so a triangle never pairs with one of another piece.
     list.forEachPiece(firstIndex, firstIndex + count, [&](const plat::DrawPiece& piece) {
         if (!ok) return;
-        v = piece.vertices;
-        xy = snapped_.data() + 2 * static_cast<std::size_t>(piece.toFlat());
-        corners = corners_.data() + piece.toFlat();
+        // Only the software renderer comes here, so the positions are the snapped ones, in pairs, at
+        // the piece's place in the flat list, as are the corners.
+        const plat::Vertex* v = piece.vertices;
+        const float* xy = snapped_.data() + 2 * static_cast<std::size_t>(piece.toFlat());
+        const SoftCorner* corners = corners_.data() + piece.toFlat();
+        const auto x = [&](std::uint32_t k) { return xy[2 * std::size_t{k}]; };
+        const auto y = [&](std::uint32_t k) { return xy[2 * std::size_t{k} + 1]; };
+        const auto colorBits = [&](std::uint32_t k) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v[k].r, sizeof bits);
+            return bits;
+        };
+        const auto colorOf = [&](std::uint32_t k) { return SDL_Color{v[k].r, v[k].g, v[k].b, v[k].a}; };
+        // One triangle: blended here when it samples one texel, else handed to SDL on its own.
+        const auto triangle = [&](const std::uint32_t k[3]) {
+            const SoftCorner &c0 = corners[k[0]], &c1 = corners[k[1]], &c2 = corners[k[2]];
+            const int tx = c0.texelX, ty = c0.texelY;
+            if (c1.texelX == tx && c2.texelX == tx && c1.texelY == ty && c2.texelY == ty && tx >= 0 &&
+                ty >= 0 && tx < texW && ty < texH) {
+                const std::uint8_t* t =
+                    &rgba_[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(texW) +
+                            static_cast<std::size_t>(tx)) *
+                           4];
+                land();
+                if (blendFlatTriangle(target, c0, c1, c2, SDL_Color{t[0], t[1], t[2], t[3]})) return true;
+            }
+            float ownXy[6];
+            SDL_Color ownColor[3];
+            float ownUv[6];
+            for (int i = 0; i < 3; ++i) {
+                ownXy[i * 2] = x(k[i]);
+                ownXy[i * 2 + 1] = y(k[i]);
+                ownColor[i] = colorOf(k[i]);
+                ownUv[i * 2] = v[k[i]].u;
+                ownUv[i * 2 + 1] = v[k[i]].v;
+            }
+            static constexpr int kCorners[3] = {0, 1, 2};
+            SDL_Texture* atlas = atlasOf(renderer);
+            if (!atlas) return false;
+            queued = true;
+            return SDL_RenderGeometryRaw(renderer, atlas, ownXy, 2 * sizeof(float), ownColor,
+                                         sizeof(SDL_Color), ownUv, 2 * sizeof(float), 3, kCorners, 3, 4) == 0;
+        };
+
         const std::uint32_t* index = piece.indices;
         std::uint32_t prev[3];
         bool havePrev = false;

@@ -86,6 +86,7 @@ class SdlDraw {
     bool snap_ = false; // software renderer: hand it whole-pixel positions
     std::vector<float> snapped_;
     std::vector<SoftCorner> corners_; // the vertices as SDL's software renderer holds them
+    bool uvOutside_ = false;          // some vertex samples off the atlas, which SDL refuses
     bool keepStill_ = true;
     SDL_Surface* surface_ = nullptr;
     bool blendItself_ = true;
