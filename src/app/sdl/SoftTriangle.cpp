@@ -1,6 +1,7 @@
 #include "sdl/SoftTriangle.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -21,9 +22,13 @@ i64 cross(Point a, Point b, i64 cx, i64 cy) {
     return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
 }
 
-bool isTopLeft(Point a, Point b, bool clockwise) {
-    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
-    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+// The top-left rule for an edge of a clockwise triangle (y down).
+bool isTopLeft(Point a, Point b) {
+    return (a.y == b.y && a.x < b.x) || b.y < a.y;
+}
+
+SDL_Color colorOf(Uint32 bits) {
+    return std::bit_cast<SDL_Color>(bits);
 }
 
 i64 floorDiv(i64 n, i64 d) {
@@ -143,6 +148,102 @@ Lanes div255(Lanes x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
 
+// The corners' alphas.
+std::array<i64, 3> alphas(const Uint32 (&c)[3]) {
+    return {colorOf(c[0]).a, colorOf(c[1]).a, colorOf(c[2]).a};
+}
+
+// What the pixel-by-pixel tests of a small box need: its top left pixel, its size, and the edge
+// functions there (top-left bias included) with their steps along a row and down a column.
+struct SmallBox {
+    std::uint8_t* first;
+    int pitch;
+    i64 width, height;
+    i64 edge[3], stepX[3], stepY[3];
+
+    // inside(dst, column, row) for each pixel of the box inside the triangle.
+    template <class Inside> void scan(Inside&& inside) const {
+        i64 e0 = edge[0], e1 = edge[1], e2 = edge[2];
+        for (i64 k = 0; k < height; ++k, e0 += stepY[0], e1 += stepY[1], e2 += stepY[2]) {
+            auto* dst = reinterpret_cast<std::uint32_t*>(first + k * pitch);
+            i64 w0 = e0, w1 = e1, w2 = e2;
+            for (i64 x = 0; x < width; ++x, w0 += stepX[0], w1 += stepX[1], w2 += stepX[2])
+                if ((w0 | w1 | w2) >= 0) inside(dst + x, x, k);
+        }
+    }
+};
+
+Lanes load(const std::uint16_t (&lanes)[8]) {
+    Lanes v;
+    std::memcpy(&v, lanes, sizeof v);
+    return v;
+}
+
+// A colour's r, g and b in their lanes (the alpha lane is left 0).
+Lanes rgbLanes(const PixelTarget& target, SDL_Color k) {
+    Bytes bytes{};
+    bytes[target.lane[0]] = k.r;
+    bytes[target.lane[1]] = k.g;
+    bytes[target.lane[2]] = k.b;
+    return __builtin_convertvector(bytes, Lanes);
+}
+
+// The colour modulated by the texel, with 255 in the alpha lane: what SDL premultiplies.
+Lanes sourceColor(const PixelTarget& target, SDL_Color k, SDL_Color texel) {
+    Lanes f = rgbLanes(target, k);
+    if (texel.r != 255 || texel.g != 255 || texel.b != 255) f = div255(rgbLanes(target, texel) * f);
+    return (f & load(target.rgbMask)) | load(target.alpha255);
+}
+
+// `color` with alpha `sa` laid over the pixel, as SDL blends.
+void blendPixel(std::uint32_t* dst, Lanes color, std::uint16_t sa, Lanes keep) {
+    Bytes bytes{};
+    std::memcpy(&bytes, dst, 4);
+    const Lanes under = __builtin_convertvector(bytes, Lanes);
+    const Lanes out = (div255(color * sa) + div255(under * static_cast<std::uint16_t>(255 - sa))) & keep;
+    bytes = __builtin_convertvector(out, Bytes);
+    std::memcpy(dst, &bytes, 4);
+}
+
+// A small box of one colour: written outright where it is opaque.
+void blendSmallFlat(const PixelTarget& target, const SmallBox& box, SDL_Color color, SDL_Color texel) {
+    const Lanes keep = load(target.laneKeep);
+    const auto alpha = static_cast<std::uint16_t>(Uint32{texel.a} * color.a / 255);
+    const Lanes over = div255(sourceColor(target, color, texel) * alpha) & keep;
+    if (alpha == 255) {
+        std::uint32_t pixel = 0;
+        const Bytes bytes = __builtin_convertvector(over, Bytes);
+        std::memcpy(&pixel, &bytes, 4);
+        box.scan([&](std::uint32_t* dst, i64, i64) { *dst = pixel; });
+        return;
+    }
+    const auto inverse = static_cast<std::uint16_t>(255 - alpha);
+    box.scan([&](std::uint32_t* dst, i64, i64) {
+        Bytes bytes{};
+        std::memcpy(&bytes, dst, 4);
+        const Lanes out = (over + div255(__builtin_convertvector(bytes, Lanes) * inverse)) & keep;
+        bytes = __builtin_convertvector(out, Bytes);
+        std::memcpy(dst, &bytes, 4);
+    });
+}
+
+// A small box of one colour whose alpha changes across it (a soft rim): the alpha interpolated at
+// each pixel from the edge functions without the bias (`row`), as SDL does.
+void blendSmallRim(const PixelTarget& target, const SmallBox& box, const i64 (&row)[3], i64 area,
+                   SDL_Color color0, const std::array<i64, 3>& a, SDL_Color texel) {
+    const Lanes keep = load(target.laneKeep);
+    const Lanes color = sourceColor(target, color0, texel);
+    const i64 start = row[0] * a[0] + row[1] * a[1] + row[2] * a[2];
+    const i64 down = box.stepY[0] * a[0] + box.stepY[1] * a[1] + box.stepY[2] * a[2];
+    const i64 along = box.stepX[0] * a[0] + box.stepX[1] * a[1] + box.stepX[2] * a[2];
+    const Divider byArea(area);
+    const Uint32 texA = texel.a;
+    box.scan([&](std::uint32_t* dst, i64 x, i64 k) {
+        const auto fa = static_cast<Uint32>(byArea.floor(start + k * down + x * along));
+        blendPixel(dst, color, static_cast<std::uint16_t>(texA * fa / 255), keep);
+    });
+}
+
 } // namespace
 
 bool PixelTarget::of(SDL_Surface* surface, PixelTarget& out) {
@@ -174,7 +275,9 @@ bool PixelTarget::of(SDL_Surface* surface, PixelTarget& out) {
         out.laneUnit[k][lanes[k]] = 1;
         out.lane[k] = lanes[k];
         if (k < 3 || out.hasAlpha) out.laneKeep[lanes[k]] = 0xff; // SDL writes no alpha where there is none
+        if (k < 3) out.rgbMask[lanes[k]] = 0xffff;
     }
+    out.alpha255[lanes[3]] = 255;
     return true;
 }
 
@@ -187,40 +290,66 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
     };
     if (far(k0) || far(k1) || far(k2)) return false;
     const Point d0{i64{k0.x} << kFractionBits, i64{k0.y} << kFractionBits};
-    const Point d1{i64{k1.x} << kFractionBits, i64{k1.y} << kFractionBits};
-    const Point d2{i64{k2.x} << kFractionBits, i64{k2.y} << kFractionBits};
+    Point d1{i64{k1.x} << kFractionBits, i64{k1.y} << kFractionBits};
+    Point d2{i64{k2.x} << kFractionBits, i64{k2.y} << kFractionBits};
     i64 area = cross(d0, d1, d2.x, d2.y);
     if (area == 0) return true; // SDL draws nothing for a flat triangle
-    const bool clockwise = area > 0;
-    area = area < 0 ? -area : area;
+    // SDL turns the edge functions of a counter-clockwise triangle round; swapping its last two
+    // corners (and their colours) gives the same functions, each with its corner, and the same
+    // top-left rule, so from here on every triangle is clockwise.
+    Uint32 c[3] = {std::bit_cast<Uint32>(k0.color), std::bit_cast<Uint32>(k1.color),
+                   std::bit_cast<Uint32>(k2.color)};
+    if (area < 0) {
+        std::swap(d1, d2);
+        std::swap(c[1], c[2]);
+        area = -area;
+    }
     // SDL works the texel out as texel * area / area in an int, which overflows for a triangle as big
     // as a screen with the solid texel low in the atlas, and then reads outside its texture (a crash,
     // or garbage). The texel is known here, so such a triangle is blended too, with its own colour.
 
-    // The bounding box in whole pixels, cut to the target.
-    const i64 minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
-    const i64 minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
-    const i64 boxX = minX >> kFractionBits, boxY = minY >> kFractionBits;
-    const i64 left = std::max<i64>(boxX, target.bounds.x);
-    const i64 right =
-        std::min<i64>(boxX + ((maxX - minX) >> kFractionBits), i64{target.bounds.x} + target.bounds.w);
-    const i64 top = std::max<i64>(boxY, target.bounds.y);
-    const i64 bottom =
-        std::min<i64>(boxY + ((maxY - minY) >> kFractionBits), i64{target.bounds.y} + target.bounds.h);
+    // The bounding box in whole pixels (SDL's leaves out the column and row of its far corner), cut
+    // to the target.
+    const int minX = std::min({k0.x, k1.x, k2.x}), maxX = std::max({k0.x, k1.x, k2.x});
+    const int minY = std::min({k0.y, k1.y, k2.y}), maxY = std::max({k0.y, k1.y, k2.y});
+    const i64 left = std::max(minX, target.bounds.x),
+              right = std::min(maxX, target.bounds.x + target.bounds.w);
+    const i64 top = std::max(minY, target.bounds.y),
+              bottom = std::min(maxY, target.bounds.y + target.bounds.h);
     if (right <= left || bottom <= top) return true;
 
     // Edge functions at the first pixel's centre, and their steps along a row and down a column.
     const i64 px = (left << kFractionBits) + (1 << kFractionBits) / 2;
     const i64 py = (top << kFractionBits) + (1 << kFractionBits) / 2;
-    const i64 sign = clockwise ? 1 : -1;
-    i64 row[3] = {sign * cross(d1, d2, px, py), sign * cross(d2, d0, px, py), sign * cross(d0, d1, px, py)};
-    const i64 stepX[3] = {sign * ((d1.y - d2.y) << kFractionBits), sign * ((d2.y - d0.y) << kFractionBits),
-                          sign * ((d0.y - d1.y) << kFractionBits)};
-    const i64 stepY[3] = {sign * ((d2.x - d1.x) << kFractionBits), sign * ((d0.x - d2.x) << kFractionBits),
-                          sign * ((d1.x - d0.x) << kFractionBits)};
-    const i64 bias[3] = {isTopLeft(d1, d2, clockwise) ? 0 : -1, isTopLeft(d2, d0, clockwise) ? 0 : -1,
-                         isTopLeft(d0, d1, clockwise) ? 0 : -1};
-    const SDL_Color c[3] = {k0.color, k1.color, k2.color};
+    i64 row[3] = {cross(d1, d2, px, py), cross(d2, d0, px, py), cross(d0, d1, px, py)};
+    const i64 stepX[3] = {(d1.y - d2.y) << kFractionBits, (d2.y - d0.y) << kFractionBits,
+                          (d0.y - d1.y) << kFractionBits};
+    const i64 stepY[3] = {(d2.x - d1.x) << kFractionBits, (d0.x - d2.x) << kFractionBits,
+                          (d1.x - d0.x) << kFractionBits};
+    const i64 bias[3] = {isTopLeft(d1, d2) ? 0 : -1, isTopLeft(d2, d0) ? 0 : -1, isTopLeft(d0, d1) ? 0 : -1};
+
+    // A small box (most of a frame's triangles, the soft rims above all) is cheaper tested pixel by
+    // pixel, as SDL does, than cut row by row, which takes a division for each edge first: for one
+    // colour, or one whose alpha alone changes, with only the set-up those need.
+    constexpr Uint32 rgbBits = std::bit_cast<Uint32>(SDL_Color{255, 255, 255, 0});
+    const Uint32 differ = (c[0] ^ c[1]) | (c[1] ^ c[2]);
+    const bool oneRgb = (differ & rgbBits) == 0;
+    if ((right - left) * (bottom - top) <= kSmallBox && oneRgb) {
+        const SmallBox box{target.pixels + top * target.pitch + left * 4,
+                           target.pitch,
+                           right - left,
+                           bottom - top,
+                           {row[0] + bias[0], row[1] + bias[1], row[2] + bias[2]},
+                           {stepX[0], stepX[1], stepX[2]},
+                           {stepY[0], stepY[1], stepY[2]}};
+        if (differ == 0)
+            blendSmallFlat(target, box, colorOf(c[0]), texel);
+        else
+            blendSmallRim(target, box, row, area, colorOf(c[0]), alphas(c), texel);
+        return true;
+    }
+
+    const SDL_Color col[3] = {colorOf(c[0]), colorOf(c[1]), colorOf(c[2])};
 
     // SDL's slow triangle blit, pixel by pixel: the texel modulated by the colour, premultiplied,
     // then blended over what is there. The four channels are worked at once, in the order the
@@ -263,20 +392,20 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
     // every corner has 255, which leaves it as it is, as premultiplying by an alpha of 255 does),
     // and the alpha's, 0 where it varies.
     Lanes factor{};
-    Uint32 alphaFactor = c[0].a;
+    Uint32 alphaFactor = col[0].a;
     const auto sameRgb = [](SDL_Color p, SDL_Color q) { return p.r == q.r && p.g == q.g && p.b == q.b; };
-    if (sameRgb(c[0], c[1]) && sameRgb(c[1], c[2])) {
+    if (sameRgb(col[0], col[1]) && sameRgb(col[1], col[2])) {
         // One colour, or one whose alpha alone changes (the soft rims): the factor's alpha lane is
         // never read, the blend takes the alpha apart.
-        factor = lanesOf(c[0]);
-        if (c[0].a != c[1].a || c[1].a != c[2].a) {
-            vary(3, c[0].a, c[1].a, c[2].a);
+        factor = lanesOf(col[0]);
+        if (col[0].a != col[1].a || col[1].a != col[2].a) {
+            vary(3, col[0].a, col[1].a, col[2].a);
             alphaFactor = 0;
         }
     } else {
         const Uint8 SDL_Color::*field[4] = {&SDL_Color::r, &SDL_Color::g, &SDL_Color::b, &SDL_Color::a};
         for (int k = 0; k < 4; ++k) {
-            const Uint8 v0 = c[0].*field[k], v1 = c[1].*field[k], v2 = c[2].*field[k];
+            const Uint8 v0 = col[0].*field[k], v1 = col[1].*field[k], v2 = col[2].*field[k];
             if (v0 == v1 && v1 == v2)
                 factor += unit[k] * v0;
             else
@@ -323,38 +452,7 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
         std::memcpy(dst, &bytes, 4);
     };
 
-    // A small box (most of a frame's triangles, the soft rims above all) is cheaper tested pixel by
-    // pixel, as SDL does, than cut row by row, which takes a division for each edge first.
     const bool rimOnly = varyingCount == 1 && varying[0].channel == 3;
-    if ((right - left) * (bottom - top) <= kSmallBox && (varyingCount == 0 || rimOnly)) {
-        const i64 width = right - left, height = bottom - top;
-        std::uint8_t* const first = target.pixels + top * target.pitch + left * 4;
-        // inside(dst, column, row) for each pixel inside the triangle.
-        const auto scan = [&](auto&& inside) {
-            i64 e0 = row[0] + bias[0], e1 = row[1] + bias[1], e2 = row[2] + bias[2];
-            for (i64 k = 0; k < height; ++k, e0 += stepY[0], e1 += stepY[1], e2 += stepY[2]) {
-                auto* dst = reinterpret_cast<std::uint32_t*>(first + k * target.pitch);
-                i64 w0 = e0, w1 = e1, w2 = e2;
-                for (i64 x = 0; x < width; ++x, w0 += stepX[0], w1 += stepX[1], w2 += stepX[2])
-                    if ((w0 | w1 | w2) >= 0) inside(dst + x, x, k);
-            }
-        };
-        if (rimOnly) {
-            const Varying& v = varying[0];
-            scan([&](std::uint32_t* dst, i64 x, i64 k) {
-                const i64 numerator = v.rowNumerator + k * v.stepY + x * v.stepAlong;
-                blendAlpha(dst, static_cast<Uint32>(byArea.floor(numerator)));
-            });
-        } else if (alpha == 255) {
-            std::uint32_t pixel = 0;
-            const Bytes bytes = __builtin_convertvector(over, Bytes);
-            std::memcpy(&pixel, &bytes, 4);
-            scan([&](std::uint32_t* dst, i64, i64) { *dst = pixel; });
-        } else {
-            scan([&](std::uint32_t* dst, i64, i64) { blendOver(dst); });
-        }
-        return true;
-    }
     for (int j = 0; j < varyingCount; ++j) {
         varying[j].quotientStep = floorDiv(varying[j].stepAlong, area);
         varying[j].remainderStep = varying[j].stepAlong - varying[j].quotientStep * area;

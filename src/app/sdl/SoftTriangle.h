@@ -17,7 +17,9 @@ struct PixelTarget {
     // its byte; and the lanes SDL writes.
     alignas(16) std::uint16_t laneUnit[4][8]{};
     alignas(16) std::uint16_t laneKeep[8]{};
-    int lane[4]{}; // each channel's byte in the pixel, in memory order
+    alignas(16) std::uint16_t rgbMask[8]{};  // all ones in the colour's lanes
+    alignas(16) std::uint16_t alpha255[8]{}; // 255 in the alpha's (the unused byte's where there is none)
+    int lane[4]{};                           // each channel's byte in the pixel, in memory order
 
     // Null when the surface is not one of those (then SDL draws everything itself).
     static bool of(SDL_Surface* surface, PixelTarget& out);
