@@ -94,7 +94,7 @@ struct FixedSteps {
 
 // The rows of a triangle's box, top to bottom: each edge's cut stepped on, and the span between
 // the cuts handed on as span(first column, the row's pixels, count), the count 0 or less when the
-// row is empty.
+// row is empty. The rows below the last the level edges let through are not walked.
 struct Rows {
     std::uint8_t* first; // the box's top left pixel
     int pitch;
@@ -107,7 +107,8 @@ struct Rows {
         std::copy_n(lefts, Lefts, l);
         std::copy_n(rights, Rights, r);
         std::uint8_t* line = first;
-        for (i64 k = 0; k < count; ++k, line += pitch) {
+        const i64 end = std::min(count, lastRow + 1);
+        for (i64 k = 0; k < end; ++k, line += pitch) {
             i64 from = 0, to = width - 1;
             for (int j = 0; j < Lefts; ++j) {
                 from = std::max(from, -l[j].value());
@@ -117,11 +118,27 @@ struct Rows {
                 to = std::min(to, r[j].value());
                 r[j].next();
             }
-            if (k < firstRow || k > lastRow) to = -1;
+            if (k < firstRow) to = -1;
             span(from, reinterpret_cast<std::uint32_t*>(line), to - from + 1);
         }
     }
 };
+
+// n > 0 pixels set to `pixel`, four at a time, the last four (or fewer) written where they end.
+void fillPixels(std::uint32_t* dst, i64 n, std::uint32_t pixel) {
+    if (n < 4) {
+        dst[0] = pixel;
+        dst[n >> 1] = pixel;
+        dst[n - 1] = pixel;
+        return;
+    }
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    const Four four = Four{} + pixel;
+    std::uint32_t* const last = dst + n - 4;
+    for (; dst < last; dst += 4)
+        std::memcpy(dst, &four, sizeof four);
+    std::memcpy(last, &four, sizeof four);
+}
 
 // A span whose colour depends on where it starts (interpolated channels), then stepped to the
 // next row whether the row had pixels or not.
@@ -166,9 +183,13 @@ struct SmallBox {
         i64 e0 = edge[0], e1 = edge[1], e2 = edge[2];
         for (i64 k = 0; k < height; ++k, e0 += stepY[0], e1 += stepY[1], e2 += stepY[2]) {
             auto* dst = reinterpret_cast<std::uint32_t*>(first + k * pitch);
-            i64 w0 = e0, w1 = e1, w2 = e2;
-            for (i64 x = 0; x < width; ++x, w0 += stepX[0], w1 += stepX[1], w2 += stepX[2])
-                if ((w0 | w1 | w2) >= 0) inside(dst + x, x, k);
+            // The pixels a row has inside a triangle are next to each other: the row ends with them.
+            i64 w0 = e0, w1 = e1, w2 = e2, x = 0;
+            const auto next = [&] { ++x, w0 += stepX[0], w1 += stepX[1], w2 += stepX[2]; };
+            while (x < width && (w0 | w1 | w2) < 0)
+                next();
+            for (; x < width && (w0 | w1 | w2) >= 0; next())
+                inside(dst + x, x, k);
         }
     }
 };
@@ -507,7 +528,7 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
             const Bytes bytes = __builtin_convertvector(over, Bytes);
             std::memcpy(&pixel, &bytes, 4);
             walk([&](i64 from, std::uint32_t* line, i64 n) {
-                if (n > 0) std::fill_n(line + from, n, pixel);
+                if (n > 0) fillPixels(line + from, n, pixel);
             });
         } else {
             Lanes4 over4{}, keep4{};
