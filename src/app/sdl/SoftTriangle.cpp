@@ -101,15 +101,18 @@ struct Rows {
     i64 count, width;
     i64 firstRow, lastRow; // the rows the level edges let through
 
+    // The span by value and the box's numbers in locals: the pixels written could otherwise be
+    // what they are read from again for every row.
     template <int Lefts, int Rights, class Steps, class Span>
-    void walk(const Steps* lefts, const Steps* rights, Span& span) const {
+    void walk(const Steps* lefts, const Steps* rights, Span span) const {
         Steps l[Lefts], r[Rights]; // kept in registers
         std::copy_n(lefts, Lefts, l);
         std::copy_n(rights, Rights, r);
         std::uint8_t* line = first;
-        const i64 end = std::min(count, lastRow + 1);
-        for (i64 k = 0; k < end; ++k, line += pitch) {
-            i64 from = 0, to = width - 1;
+        const i64 end = std::min(count, lastRow + 1), last = width - 1, skipped = firstRow;
+        const std::ptrdiff_t down = pitch;
+        for (i64 k = 0; k < end; ++k, line += down) {
+            i64 from = 0, to = last;
             for (int j = 0; j < Lefts; ++j) {
                 from = std::max(from, -l[j].value());
                 l[j].next();
@@ -118,7 +121,7 @@ struct Rows {
                 to = std::min(to, r[j].value());
                 r[j].next();
             }
-            if (k < firstRow) to = -1;
+            if (k < skipped) to = -1;
             span(from, reinterpret_cast<std::uint32_t*>(line), to - from + 1);
         }
     }
@@ -225,6 +228,41 @@ void blendPixel(std::uint32_t* dst, Lanes color, std::uint16_t sa, Lanes keep) {
     bytes = __builtin_convertvector(out, Bytes);
     std::memcpy(dst, &bytes, 4);
 }
+
+// `over` (a colour premultiplied by its alpha) laid over the pixel, what was there kept by `inverse`.
+void overPixel(std::uint32_t* dst, Lanes over, std::uint16_t inverse, Lanes keep) {
+    Bytes bytes{};
+    std::memcpy(&bytes, dst, 4);
+    const Lanes out = (over + div255(__builtin_convertvector(bytes, Lanes) * inverse)) & keep;
+    bytes = __builtin_convertvector(out, Bytes);
+    std::memcpy(dst, &bytes, 4);
+}
+
+// A row of a soft rim walked from its first pixel: the alpha's numerator there divided once, then
+// stepped exactly along the row; and stepped down to the next row, drawn or not.
+struct RimSpan {
+    i64 rowNumerator, stepY, along, quotientStep, remainderStep;
+    Divider byArea;
+    Lanes color, keep;
+    Uint32 texA;
+    void operator()(i64 from, std::uint32_t* line, i64 n) {
+        if (n > 0) {
+            std::uint32_t* const dst = line + from;
+            const i64 start = rowNumerator + from * along, area = byArea.d;
+            i64 quotient = byArea.floor(start), remainder = start - quotient * area;
+            for (i64 x = 0; x < n; ++x) {
+                blendPixel(dst + x, color,
+                           static_cast<std::uint16_t>(texA * static_cast<Uint32>(quotient) / 255), keep);
+                quotient += quotientStep;
+                remainder += remainderStep;
+                const i64 carry = remainder >= area;
+                quotient += carry;
+                remainder -= area & -carry;
+            }
+        }
+        rowNumerator += stepY;
+    }
+};
 
 // A small box of one colour: written outright where it is opaque.
 void blendSmallFlat(const PixelTarget& target, const SmallBox& box, SDL_Color color, SDL_Color texel) {
@@ -449,29 +487,12 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
     };
     // blend() with the colour fixed and the alpha changing (the soft rims).
     const Lanes fixedColor = (modulated(factor) & rgb) | alpha255;
-    const auto blendAlpha = [&](std::uint32_t* dst, Uint32 fa) {
-        const auto sa = static_cast<std::uint16_t>(texA * fa / 255);
-        Bytes bytes{};
-        std::memcpy(&bytes, dst, 4);
-        const Lanes under = __builtin_convertvector(bytes, Lanes);
-        const Lanes out =
-            (div255(fixedColor * sa) + div255(under * static_cast<std::uint16_t>(255 - sa))) & keep;
-        bytes = __builtin_convertvector(out, Bytes);
-        std::memcpy(dst, &bytes, 4);
-    };
 
     // One colour over the whole triangle: blend()'s sums that do not depend on the pixel under it,
     // done once. Opaque, the pixel they give replaces what is there.
     const auto alpha = static_cast<std::uint16_t>(texA * alphaFactor / 255);
     const Lanes over = div255(fixedColor * alpha) & keep;
     const auto inverse = static_cast<std::uint16_t>(255 - alpha);
-    const auto blendOver = [&](std::uint32_t* dst) {
-        Bytes bytes{};
-        std::memcpy(&bytes, dst, 4);
-        const Lanes out = (over + div255(__builtin_convertvector(bytes, Lanes) * inverse)) & keep;
-        bytes = __builtin_convertvector(out, Bytes);
-        std::memcpy(dst, &bytes, 4);
-    };
 
     const bool rimOnly = varyingCount == 1 && varying[0].channel == 3;
     for (int j = 0; j < varyingCount; ++j) {
@@ -527,7 +548,7 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
             std::uint32_t pixel = 0;
             const Bytes bytes = __builtin_convertvector(over, Bytes);
             std::memcpy(&pixel, &bytes, 4);
-            walk([&](i64 from, std::uint32_t* line, i64 n) {
+            walk([pixel](i64 from, std::uint32_t* line, i64 n) {
                 if (n > 0) fillPixels(line + from, n, pixel);
             });
         } else {
@@ -536,7 +557,7 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
                 over4[i] = over[i % 4];
                 keep4[i] = keep[i % 4];
             }
-            walk([&](i64 from, std::uint32_t* line, i64 n) {
+            walk([over4, keep4, over, keep, inverse](i64 from, std::uint32_t* line, i64 n) {
                 if (n <= 0) return;
                 std::uint32_t* dst = line + from;
                 i64 x = 0;
@@ -549,26 +570,14 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
                     std::memcpy(dst + x, &bytes, sizeof bytes);
                 }
                 for (; x < n; ++x)
-                    blendOver(dst + x);
+                    overPixel(dst + x, over, inverse, keep);
             });
         }
     } else if (rimOnly) {
         // Soft rims: only the alpha changes across the triangle.
-        Varying& v = varying[0];
-        const i64 along = v.quotientStep * area + v.remainderStep;
-        walk(Varied{[&](i64 from, std::uint32_t* dst, i64 n) {
-                        const i64 start = v.rowNumerator + from * along;
-                        i64 quotient = byArea.floor(start), remainder = start - quotient * area;
-                        for (i64 x = 0; x < n; ++x) {
-                            blendAlpha(dst + x, static_cast<Uint32>(quotient));
-                            quotient += v.quotientStep;
-                            remainder += v.remainderStep;
-                            const i64 carry = remainder >= area;
-                            quotient += carry;
-                            remainder -= area & -carry;
-                        }
-                    },
-                    [&] { v.rowNumerator += v.stepY; }});
+        const Varying& v = varying[0];
+        walk(RimSpan{v.rowNumerator, v.stepY, v.quotientStep * area + v.remainderStep, v.quotientStep,
+                     v.remainderStep, byArea, fixedColor, keep, texA});
     } else {
         walk(Varied{[&](i64 from, std::uint32_t* dst, i64 n) {
                         i64 quotient[4], remainder[4];
