@@ -148,7 +148,7 @@ bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, st
     std::size_t first = 0;
     SDL_Surface* soft = softSurface();
     if (keepStill_ && list.stillIndices > 0 && stillPicture(list, soft)) {
-        if (SDL_RenderCopy(renderer_, still_, nullptr, nullptr) != 0) {
+        if (!copyStillPicture(soft)) {
             fail(error, "cannot draw the frame");
             return false;
         }
@@ -431,6 +431,27 @@ bool SdlDraw::softGeometry(SDL_Renderer* renderer, const plat::DrawList& list, s
     return ok;
 }
 
+bool SdlDraw::copyStillPicture(SDL_Surface* soft) {
+    // Onto the surface SDL draws on, the picture drawn in its format is copied byte for byte, as
+    // SDL's own copy of it would, without SDL's queue or the picture's upload into a texture.
+    if (soft && stillSurface_ && soft->w == stillSurface_->w && soft->h == stillSurface_->h &&
+        soft->format->format == stillSurface_->format->format && !SDL_MUSTLOCK(soft)) {
+        if (SDL_RenderFlush(renderer_) != 0) return false; // a clear queued lands before, not over it
+        const auto* from = static_cast<const std::uint8_t*>(stillSurface_->pixels);
+        auto* to = static_cast<std::uint8_t*>(soft->pixels);
+        const auto row = static_cast<std::size_t>(soft->w) * 4;
+        for (int y = 0; y < soft->h; ++y, from += stillSurface_->pitch, to += soft->pitch)
+            std::memcpy(to, from, row);
+        return true;
+    }
+    if (stillSurface_ && !stillUploaded_) {
+        if (SDL_UpdateTexture(still_, nullptr, stillSurface_->pixels, stillSurface_->pitch) != 0)
+            return false;
+        stillUploaded_ = true;
+    }
+    return SDL_RenderCopy(renderer_, still_, nullptr, nullptr) == 0;
+}
+
 void SdlDraw::forgetStillSurface() {
     if (stillRenderer_) SDL_DestroyRenderer(stillRenderer_); // and the atlas made for it
     if (stillSurface_) SDL_FreeSurface(stillSurface_);
@@ -475,10 +496,11 @@ bool SdlDraw::stillPicture(const plat::DrawList& list, SDL_Surface* soft) {
     if (stillValid_ && stillGeneration_ == list.stillGeneration) return true;
     bool ok = false;
     if (stillRenderer_) {
+        // Uploaded into `still_` only when it is copied through SDL (copyStillPicture).
         ok = (blendItself_ ? softGeometry(stillRenderer_, list, 0, list.stillIndices, stillSurface_)
                            : geometry(stillRenderer_, list, 0, list.stillIndices)) &&
-             SDL_RenderFlush(stillRenderer_) == 0 &&
-             SDL_UpdateTexture(still_, nullptr, stillSurface_->pixels, stillSurface_->pitch) == 0;
+             SDL_RenderFlush(stillRenderer_) == 0;
+        stillUploaded_ = false;
     } else {
         ok = SDL_SetRenderTarget(renderer_, still_) == 0;
         ok = ok && geometry(renderer_, list, 0, list.stillIndices);

@@ -74,6 +74,8 @@ class SdlDraw {
     void forgetScaledGlyphs();
     // The still prefix in its picture, drawn again when it changed; false when it cannot be kept.
     bool stillPicture(const plat::DrawList& list, SDL_Surface* soft);
+    // The still picture onto the frame: `soft`, the surface SDL draws on (or null).
+    bool copyStillPicture(SDL_Surface* soft);
     void forgetStillSurface();
 
     SDL_Renderer* renderer_;
@@ -101,6 +103,7 @@ class SdlDraw {
     SDL_Surface* stillSurface_ = nullptr;
     SDL_Renderer* stillRenderer_ = nullptr;
     SDL_Texture* stillAtlas_ = nullptr;
+    bool stillUploaded_ = false; // stillSurface_'s pixels are in still_
     std::uint32_t stillAtlasGeneration_ = 0;
 };
 
