@@ -168,17 +168,26 @@ bool SdlDraw::geometry(SDL_Renderer* renderer, const plat::DrawList& list, std::
     SDL_Texture* atlas = atlasOf(renderer);
     if (!atlas) return false;
     // A call a piece, straight from where its vertices are (SDL copies them into its queue in any
-    // case) with its own indices; pieces share no vertex, so a software renderer pairs up the same
-    // triangles as it would in one call.
+    // case); pieces share no vertex, so a software renderer pairs up the same triangles as it would
+    // in one call. SDL checks every vertex it is given, so a run of the list's own is given only its
+    // own, with its indices counted from its first.
     bool ok = true;
     list.forEachPiece(firstIndex, firstIndex + count, [&](const plat::DrawPiece& piece) {
         if (!ok || piece.indexCount == 0) return;
-        const plat::Vertex* v = piece.vertices;
+        const std::uint32_t* indices = piece.indices;
+        if (piece.firstVertex != 0) {
+            pieceIndices_.assign(piece.indices, piece.indices + piece.indexCount);
+            for (std::uint32_t& i : pieceIndices_)
+                i -= piece.firstVertex;
+            indices = pieceIndices_.data();
+        }
+        const plat::Vertex* v = piece.vertices + piece.firstVertex;
         constexpr int stride = static_cast<int>(sizeof(plat::Vertex));
-        const float* xy = snap_ ? snapped_.data() + 2 * static_cast<std::size_t>(piece.toFlat()) : &v->x;
+        const float* xy = snap_ ? snapped_.data() + 2 * piece.flatVertex : &v->x;
         const int xyStride = snap_ ? static_cast<int>(2 * sizeof(float)) : stride;
         ok = SDL_RenderGeometryRaw(renderer, atlas, xy, xyStride, reinterpret_cast<const SDL_Color*>(&v->r),
-                                   stride, &v->u, stride, static_cast<int>(piece.endVertex), piece.indices,
+                                   stride, &v->u, stride,
+                                   static_cast<int>(piece.endVertex - piece.firstVertex), indices,
                                    static_cast<int>(piece.indexCount), 4) == 0;
     });
     return ok;

@@ -87,8 +87,9 @@ class SdlDraw {
     std::map<std::array<int, 6>, SDL_Surface*> scaledGlyphs_; // by source rectangle and size
     bool snap_ = false; // software renderer: hand it whole-pixel positions
     std::vector<float> snapped_;
-    std::vector<SoftCorner> corners_; // the vertices as SDL's software renderer holds them
-    bool uvOutside_ = false;          // some vertex samples off the atlas, which SDL refuses
+    std::vector<SoftCorner> corners_;         // the vertices as SDL's software renderer holds them
+    bool uvOutside_ = false;                  // some vertex samples off the atlas, which SDL refuses
+    std::vector<std::uint32_t> pieceIndices_; // a run's own indices, counted from its first vertex
     bool keepStill_ = true;
     SDL_Surface* surface_ = nullptr;
     bool blendItself_ = true;
