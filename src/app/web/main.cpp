@@ -11,7 +11,11 @@
 #include <cstdio>
 #include <string>
 
-extern "C" void longshot_failed(const char* why); // in web_library.js
+extern "C" {
+// In web_library.js.
+void longshot_failed(const char* why);
+void longshot_run_frames(void (*frame)(void*), void* arg);
+}
 
 namespace {
 
@@ -36,6 +40,6 @@ int main() {
     web::setProbeTarget(game);
     web::setStorageReportTarget(game);
     web::setPhoneAppTarget(game);
-    emscripten_set_main_loop_arg(frame, game, 0, false);
+    longshot_run_frames(frame, game);
     return 0;
 }

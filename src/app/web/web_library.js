@@ -316,6 +316,26 @@ mergeInto(LibraryManager.library, {
     return changed;
   },
 
+  // One frame of the game for each animation frame of the page, called straight from the page's
+  // callback: the loader's own main loop, built for pausing, frame skipping and blocking work the game
+  // never asks for, was a few tenths of a millisecond of a slowed phone's frame, and 3 KiB on the
+  // wire. The next frame is asked for first; a frame that failed takes it back, so a broken game
+  // stops instead of failing again every frame.
+  longshot_run_frames: function (frame, arg) {
+    var run = {{{ makeDynCall('vi', 'frame') }}};
+    var tick = function () {
+      if (ABORT) return;
+      var next = requestAnimationFrame(tick);
+      try {
+        run(arg);
+      } catch (e) {
+        cancelAnimationFrame(next);
+        throw e;
+      }
+    };
+    requestAnimationFrame(tick);
+  },
+
   // For the page and its measurements: the moment the game first drew.
   longshot_first_frame: function () {
     if (window.longshotFirstFrameMs !== undefined) return;
