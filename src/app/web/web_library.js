@@ -183,7 +183,10 @@ mergeInto(LibraryManager.library, {
     }
     st.busy = true;
     clearTimeout(st.retry);
-    FS.syncfs(false, function (err) {
+    // Started just after the frame that wrote, not inside it: walking the folder and opening the
+    // storage's transaction took up to 6 ms of that frame on a slowed phone CPU.
+    setTimeout(function () { FS.syncfs(false, copied); });
+    function copied(err) {
       st.busy = false;
       if (err) {
         st.failing = true;
@@ -203,7 +206,7 @@ mergeInto(LibraryManager.library, {
         st.again = false;
         _longshot_storage_sync();
       }
-    });
+    }
   },
 
   // A phone held upright: the page shows its "turn your phone" notice and the game waits. The
