@@ -14,6 +14,11 @@ namespace {
 
 WebGame* target = nullptr;
 int awake = -1; // what the page was last told; -1 before the first frame
+// Whether play is on top is found by looking for each screen by name through every object of the
+// scene (some 900 in a busy level): about 0.3 ms of a slowed phone's frame. The screen's sleep can
+// wait a quarter of a second to hear of it.
+constexpr int kFramesBetweenLooks = 15;
+int framesToLook = 0;
 
 } // namespace
 
@@ -22,6 +27,8 @@ void setPhoneAppTarget(WebGame* game) {
 }
 
 void updatePhoneApp(WebGame& game) {
+    if (framesToLook-- > 0) return;
+    framesToLook = kFramesBetweenLooks - 1;
     int playing = game::playOnTop(game.world()) ? 1 : 0;
     if (playing == awake) return;
     awake = playing;
