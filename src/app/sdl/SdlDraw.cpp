@@ -119,32 +119,6 @@ bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, st
         if (error) *error = "the draw list is too large";
         return false;
     }
-    if (snap_) {
-        // In the flat list's order, whichever piece each vertex comes from.
-        const std::size_t n = list.vertexCount();
-        snapped_.resize(n * 2);
-        corners_.resize(n);
-        const float texW = static_cast<float>(textureWidth_), texH = static_cast<float>(textureHeight_);
-        bool outside = false;
-        list.forEachPiece([&](const plat::DrawPiece& piece) {
-            for (std::uint32_t k = piece.firstVertex; k < piece.endVertex; ++k) {
-                const plat::Vertex& v = piece.vertices[k];
-                outside = outside || v.u < 0.0f || v.v < 0.0f || v.u > 1.0f || v.v > 1.0f;
-                const std::size_t i = piece.flatVertex + (k - piece.firstVertex);
-                const float x = std::floor(v.x + 0.51f), y = std::floor(v.y + 0.51f);
-                snapped_[i * 2] = x;
-                snapped_[i * 2 + 1] = y;
-                // Each corner as SDL's renderer will hold it, worked out once however many
-                // triangles share it; a corner too far off for whole pixels in an int samples no
-                // texel, so the triangles it belongs to are left to SDL.
-                const bool near = std::fabs(x) <= kMaxCorner && std::fabs(y) <= kMaxCorner;
-                corners_[i] = {near ? static_cast<int>(x) : 0, near ? static_cast<int>(y) : 0,
-                               near ? static_cast<int>(v.u * texW) : -1, static_cast<int>(v.v * texH),
-                               SDL_Color{v.r, v.g, v.b, v.a}};
-            }
-        });
-        uvOutside_ = outside;
-    }
     std::size_t first = 0;
     SDL_Surface* soft = softSurface();
     if (keepStill_ && list.stillIndices > 0 && stillPicture(list, soft)) {
@@ -162,11 +136,40 @@ bool SdlDraw::draw(const plat::DrawList& list, const plat::GlyphAtlas& atlas, st
     return true;
 }
 
+void SdlDraw::snap(const plat::DrawList& list, std::size_t firstIndex, std::size_t count) {
+    // At their place in the flat list, the vertices of only the pieces drawn: while the still
+    // picture is reused, the prefix's are not worked out again.
+    const std::size_t n = list.vertexCount();
+    snapped_.resize(n * 2);
+    corners_.resize(n);
+    const float texW = static_cast<float>(textureWidth_), texH = static_cast<float>(textureHeight_);
+    bool outside = false;
+    list.forEachPiece(firstIndex, firstIndex + count, [&](const plat::DrawPiece& piece) {
+        for (std::uint32_t k = piece.firstVertex; k < piece.endVertex; ++k) {
+            const plat::Vertex& v = piece.vertices[k];
+            outside = outside || v.u < 0.0f || v.v < 0.0f || v.u > 1.0f || v.v > 1.0f;
+            const std::size_t i = piece.flatVertex + (k - piece.firstVertex);
+            const float x = std::floor(v.x + 0.51f), y = std::floor(v.y + 0.51f);
+            snapped_[i * 2] = x;
+            snapped_[i * 2 + 1] = y;
+            // Each corner as SDL's renderer will hold it, worked out once however many triangles
+            // share it; a corner too far off for whole pixels in an int samples no texel, so the
+            // triangles it belongs to are left to SDL.
+            const bool near = std::fabs(x) <= kMaxCorner && std::fabs(y) <= kMaxCorner;
+            corners_[i] = {near ? static_cast<int>(x) : 0, near ? static_cast<int>(y) : 0,
+                           near ? static_cast<int>(v.u * texW) : -1, static_cast<int>(v.v * texH),
+                           SDL_Color{v.r, v.g, v.b, v.a}};
+        }
+    });
+    uvOutside_ = outside;
+}
+
 bool SdlDraw::geometry(SDL_Renderer* renderer, const plat::DrawList& list, std::size_t firstIndex,
-                       std::size_t count) {
+                       std::size_t count, bool snapped) {
     if (count == 0) return true;
     SDL_Texture* atlas = atlasOf(renderer);
     if (!atlas) return false;
+    if (snap_ && !snapped) snap(list, firstIndex, count);
     // A call a piece, straight from where its vertices are (SDL copies them into its queue in any
     // case); pieces share no vertex, so a software renderer pairs up the same triangles as it would
     // in one call. SDL checks every vertex it is given, so a run of the list's own is given only its
@@ -266,8 +269,8 @@ bool SdlDraw::copyScaledGlyph(SDL_Surface* surface, const SDL_Rect& glyph, const
 bool SdlDraw::softGeometry(SDL_Renderer* renderer, const plat::DrawList& list, std::size_t firstIndex,
                            std::size_t count, SDL_Surface* surface) {
     if (count == 0) return true;
-    if (!snap_ || snapped_.size() != list.vertexCount() * 2 || corners_.size() != list.vertexCount())
-        return geometry(renderer, list, firstIndex, count);
+    if (!snap_) return geometry(renderer, list, firstIndex, count);
+    snap(list, firstIndex, count);
     // What SDL would refuse, it refuses itself.
     bool refused = count % 3 != 0 || uvOutside_;
     list.forEachPiece(firstIndex, firstIndex + count, [&](const plat::DrawPiece& piece) {
@@ -275,13 +278,13 @@ bool SdlDraw::softGeometry(SDL_Renderer* renderer, const plat::DrawList& list, s
         for (std::uint32_t i = 0; i < piece.indexCount && !refused; ++i)
             refused = piece.indices[i] < piece.firstVertex || piece.indices[i] >= piece.endVertex;
     });
-    if (refused) return geometry(renderer, list, firstIndex, count);
+    if (refused) return geometry(renderer, list, firstIndex, count, true);
 
     // What is queued (the clear, the still picture) lands before anything is blended over it;
     // afterwards each rectangle SDL is given lands before the next triangle.
     if (SDL_RenderFlush(renderer) != 0) return false;
     PixelTarget target;
-    if (!PixelTarget::of(surface, target)) return geometry(renderer, list, firstIndex, count);
+    if (!PixelTarget::of(surface, target)) return geometry(renderer, list, firstIndex, count, true);
     bool queued = false;
     const auto land = [&] {
         if (queued) SDL_RenderFlush(renderer);

@@ -58,8 +58,12 @@ class SdlDraw {
     // The atlas as a texture of `renderer`: the frame's own, or the still picture's, made there
     // when it is first needed (a texture belongs to one renderer). Null when it cannot be made.
     SDL_Texture* atlasOf(SDL_Renderer* renderer);
+    // `snapped`: snap() was called for these indices already.
     bool geometry(SDL_Renderer* renderer, const plat::DrawList& list, std::size_t firstIndex,
-                  std::size_t count);
+                  std::size_t count, bool snapped = false);
+    // The software renderer's whole-pixel positions and corners of the pieces holding the indices
+    // given, and whether any of their vertices samples off the atlas (`uvOutside_`).
+    void snap(const plat::DrawList& list, std::size_t firstIndex, std::size_t count);
     // The surface SDL draws on now, when the triangles can be blended into it directly.
     SDL_Surface* softSurface() const;
     // geometry() as SDL's software renderer takes it apart (pairs of triangles that make an
