@@ -168,6 +168,28 @@ Lanes div255(Lanes x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
 
+// A pixel's bytes in the low four lanes, and back (every lane at most 255): two instructions each
+// where SSE2 is there, where the compiler's own conversion shuffles all eight lanes.
+Lanes widen(const std::uint32_t* pixel) {
+#if defined(__SSE2__)
+    int bits;
+    std::memcpy(&bits, pixel, 4);
+    return Lanes(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), _mm_setzero_si128()));
+#else
+    Bytes bytes{};
+    std::memcpy(&bytes, pixel, 4);
+    return __builtin_convertvector(bytes, Lanes);
+#endif
+}
+void narrow(Lanes lanes, std::uint32_t* pixel) {
+#if defined(__SSE2__)
+    const int bits = _mm_cvtsi128_si32(_mm_packus_epi16(__m128i(lanes), __m128i(lanes)));
+#else
+    const Bytes bits = __builtin_convertvector(lanes, Bytes);
+#endif
+    std::memcpy(pixel, &bits, 4);
+}
+
 // The corners' alphas.
 std::array<i64, 3> alphas(const Uint32 (&c)[3]) {
     return {colorOf(c[0]).a, colorOf(c[1]).a, colorOf(c[2]).a};
@@ -221,21 +243,13 @@ Lanes sourceColor(const PixelTarget& target, SDL_Color k, SDL_Color texel) {
 
 // `color` with alpha `sa` laid over the pixel, as SDL blends.
 void blendPixel(std::uint32_t* dst, Lanes color, std::uint16_t sa, Lanes keep) {
-    Bytes bytes{};
-    std::memcpy(&bytes, dst, 4);
-    const Lanes under = __builtin_convertvector(bytes, Lanes);
-    const Lanes out = (div255(color * sa) + div255(under * static_cast<std::uint16_t>(255 - sa))) & keep;
-    bytes = __builtin_convertvector(out, Bytes);
-    std::memcpy(dst, &bytes, 4);
+    const Lanes alpha = Lanes{} + sa;
+    narrow((div255(color * alpha) + div255(widen(dst) * (255 - alpha))) & keep, dst);
 }
 
 // `over` (a colour premultiplied by its alpha) laid over the pixel, what was there kept by `inverse`.
-void overPixel(std::uint32_t* dst, Lanes over, std::uint16_t inverse, Lanes keep) {
-    Bytes bytes{};
-    std::memcpy(&bytes, dst, 4);
-    const Lanes out = (over + div255(__builtin_convertvector(bytes, Lanes) * inverse)) & keep;
-    bytes = __builtin_convertvector(out, Bytes);
-    std::memcpy(dst, &bytes, 4);
+void overPixel(std::uint32_t* dst, Lanes over, Lanes inverse, Lanes keep) {
+    narrow((over + div255(widen(dst) * inverse)) & keep, dst);
 }
 
 // A row of a soft rim walked from its first pixel: the alpha's numerator there divided once, then
@@ -276,14 +290,8 @@ void blendSmallFlat(const PixelTarget& target, const SmallBox& box, SDL_Color co
         box.scan([&](std::uint32_t* dst, i64, i64) { *dst = pixel; });
         return;
     }
-    const auto inverse = static_cast<std::uint16_t>(255 - alpha);
-    box.scan([&](std::uint32_t* dst, i64, i64) {
-        Bytes bytes{};
-        std::memcpy(&bytes, dst, 4);
-        const Lanes out = (over + div255(__builtin_convertvector(bytes, Lanes) * inverse)) & keep;
-        bytes = __builtin_convertvector(out, Bytes);
-        std::memcpy(dst, &bytes, 4);
-    });
+    const Lanes inverse = Lanes{} + static_cast<std::uint16_t>(255 - alpha);
+    box.scan([&](std::uint32_t* dst, i64, i64) { overPixel(dst, over, inverse, keep); });
 }
 
 // A small box of one colour whose alpha changes across it (a soft rim): the alpha interpolated at
@@ -477,13 +485,7 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
     const auto blend = [&](std::uint32_t* dst, Lanes f, Uint32 fa) {
         const auto sa = static_cast<std::uint16_t>(texA * fa / 255);
         const Lanes s = (modulated(f) & rgb) | alpha255;
-        const Lanes premultiplied = div255(s * sa);
-        Bytes bytes{};
-        std::memcpy(&bytes, dst, 4);
-        const Lanes under = __builtin_convertvector(bytes, Lanes);
-        const Lanes out = (premultiplied + div255(under * static_cast<std::uint16_t>(255 - sa))) & keep;
-        bytes = __builtin_convertvector(out, Bytes);
-        std::memcpy(dst, &bytes, 4);
+        blendPixel(dst, s, sa, keep);
     };
     // blend() with the colour fixed and the alpha changing (the soft rims).
     const Lanes fixedColor = (modulated(factor) & rgb) | alpha255;
@@ -557,7 +559,8 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
                 over4[i] = over[i % 4];
                 keep4[i] = keep[i % 4];
             }
-            walk([over4, keep4, over, keep, inverse](i64 from, std::uint32_t* line, i64 n) {
+            const Lanes inverseLanes = Lanes{} + inverse;
+            walk([over4, keep4, over, keep, inverse, inverseLanes](i64 from, std::uint32_t* line, i64 n) {
                 if (n <= 0) return;
                 std::uint32_t* dst = line + from;
                 i64 x = 0;
@@ -570,7 +573,7 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
                     std::memcpy(dst + x, &bytes, sizeof bytes);
                 }
                 for (; x < n; ++x)
-                    overPixel(dst + x, over, inverse, keep);
+                    overPixel(dst + x, over, inverseLanes, keep);
             });
         }
     } else if (rimOnly) {
