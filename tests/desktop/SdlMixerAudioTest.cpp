@@ -97,4 +97,49 @@ TEST_F(SdlMixerAudioTest, AClipAtAnotherRateIsResampledAlongStraightLines) {
         EXPECT_EQ(got[i], want[i / channels]) << "sample " << i / channels << ", channel " << i % channels;
 }
 
+// The music loop is converted on a thread while the first frame is drawn; music asked for meanwhile
+// starts once it is done, as the game last asked: paused, stopped or replaced while it waited.
+TEST_F(SdlMixerAudioTest, MusicConvertedAheadStartsOnceReadyAsLastAsked) {
+    constexpr int kMusicChannel = 0;
+    enum class Then { Nothing, Pause, Stop, OtherMusic };
+    for (Then then : {Then::Nothing, Then::Pause, Then::Stop, Then::OtherMusic}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        audio.reset(); // a device of its own for each case
+        SetUp();
+        plat::ClipRef music = clip(22050), other = clip(48000);
+        audio->convertAhead(music);
+        audio->playMusic(music, true, 0.5f);
+        if (then == Then::Pause) audio->pauseMusic();
+        if (then == Then::Stop) audio->stopMusic();
+        if (then == Then::OtherMusic) audio->playMusic(other, true, 0.5f);
+        audio->playEffect(music, 0.5f); // waits for the conversion: it is done from here on
+        audio->startWaitingMusic();
+
+        const Mix_Chunk* playing = Mix_GetChunk(kMusicChannel);
+        EXPECT_EQ(Mix_Playing(kMusicChannel) == 1, then != Then::Stop);
+        EXPECT_EQ(Mix_Paused(kMusicChannel) == 1, then == Then::Pause);
+        if (then == Then::Nothing) {
+            // The same samples as converted on the spot.
+            ASSERT_NE(playing, nullptr);
+            const std::vector<std::uint8_t> ahead(playing->abuf, playing->abuf + playing->alen);
+            audio->playMusic(clip(22050), true, 0.5f);
+            const Mix_Chunk* now = Mix_GetChunk(kMusicChannel);
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(std::vector<std::uint8_t>(now->abuf, now->abuf + now->alen), ahead);
+        }
+        if (then == Then::OtherMusic) {
+            audio->playMusic(other, true, 0.5f);
+            EXPECT_EQ(Mix_GetChunk(kMusicChannel), playing) << "not the music asked for last";
+        }
+    }
+}
+
+// Closed while the conversion runs: it is waited for and its samples freed (the sanitizers' builds
+// see a leak otherwise).
+TEST_F(SdlMixerAudioTest, ClosingDuringAConversionAheadWaitsForIt) {
+    audio->convertAhead(clip(22050));
+    audio->playMusic(clip(11025), true, 0.5f);
+    audio.reset();
+}
+
 } // namespace

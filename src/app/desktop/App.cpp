@@ -75,8 +75,7 @@ struct SdlVideo {
     }
 };
 
-void setIcon(SDL_Window* window) {
-    std::vector<std::uint8_t> pixels = drawIcon(kIconSize);
+void setIcon(SDL_Window* window, std::vector<std::uint8_t> pixels) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
                                                            kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
@@ -89,7 +88,7 @@ class Game {
     Game(const Options& options, SdlVideo& video, WindowMemory& windowMemory,
          std::unique_ptr<plat::AudioOutput> audio, const replay::Replay* replaying, plat::GlyphAtlas atlas)
         : options_(options), video_(video), windowMemory_(windowMemory), replay_(replaying),
-          audio_(std::move(audio)),
+          audio_(std::move(audio)), mixer_(dynamic_cast<SdlMixerAudio*>(audio_.get())),
           host_(host::HostSetup{replaying ? std::filesystem::path{}
                                           : (options.dataDir.empty() ? plat::SettingsStore::defaultDataDir()
                                                                      : options.dataDir) /
@@ -284,6 +283,7 @@ class Game {
 
             step(dt);
             present();
+            if (mixer_) mixer_->startWaitingMusic();
 
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticks;
             double wait = shortestFrame() - spent;
@@ -375,11 +375,16 @@ class Game {
         const plat::DrawList& list = screen_.draw(drawable);
 
         sdl::SdlDraw::clearBehind(video_.renderer, list);
+        // The first frame draws every triangle itself: the still picture (a window-sized texture
+        // drawn into, then copied) waits for the second, rather than hold up the first.
+        if (!presented_) draw_.keepStillPicture(false);
         std::string why;
         if (!draw_.draw(list, screen_.atlas(), &why) && !drawFailureReported_) {
             drawFailureReported_ = true;
             std::cerr << "longshot: " << why << '\n';
         }
+        if (!presented_) draw_.keepStillPicture(true);
+        presented_ = true;
         if (!replay_)
             if (std::optional<plat::ScreenRect> r = controls_.highlight(world_)) drawHighlight(*r);
         SDL_RenderPresent(video_.renderer);
@@ -391,6 +396,7 @@ class Game {
     const replay::Replay* replay_;
 
     std::unique_ptr<plat::AudioOutput> audio_; // outlives the host, which plays through it
+    SdlMixerAudio* mixer_;                     // audio_, when it is the sound device's
     host::GameHost host_;
     host::PlayerScreen screen_;
     plat::World& world_;
@@ -408,6 +414,7 @@ class Game {
     bool hidden_ = false;
     bool background_ = false;
     bool drawFailureReported_ = false;
+    bool presented_ = false;
     std::size_t next_ = 0;
     float replayBudget_ = 0.0f;
     bool replayEnded_ = false;
@@ -425,9 +432,11 @@ int run(const Options& options) {
         }
     }
     const replay::Replay* replaying = options.replayFile.empty() ? nullptr : &recorded;
-    // The sounds and the glyph atlas take as long to make as the window takes to open: all at once.
+    // The sounds, the glyph atlas and the window's icon take as long to make as the window takes to
+    // open: all at once.
     game::beginSoundSynthesis();
     std::future<plat::GlyphAtlas> atlas = std::async(std::launch::async, [] { return plat::GlyphAtlas(); });
+    std::future<std::vector<std::uint8_t>> icon = std::async(std::launch::async, drawIcon, kIconSize);
 
     // One way in for fingers and the mouse: the mouse arrives as a finger, fingers not as a mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
@@ -464,7 +473,7 @@ int run(const Options& options) {
     // Full screen after the window exists, so that leaving it comes back to the window's own size.
     if (options.fullscreen || (place.fullscreen && !options.windowWidth && !replaying))
         SDL_SetWindowFullscreen(video.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    setIcon(video.window);
+    setIcon(video.window, icon.get());
 
     video.renderer =
         SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -472,8 +481,10 @@ int run(const Options& options) {
     if (!video.renderer) return cannotOpenWindow(SDL_GetError());
 
     // Sound opens only once there is a window: without a display nothing is said about the sound.
-    auto game =
-        std::make_unique<Game>(options, video, memory, openAudio(options.mute), replaying, atlas.get());
+    std::unique_ptr<plat::AudioOutput> audio = openAudio(options.mute);
+    if (auto* mixer = dynamic_cast<SdlMixerAudio*>(audio.get()))
+        mixer->convertAhead(game::gameSounds().Background_Music);
+    auto game = std::make_unique<Game>(options, video, memory, std::move(audio), replaying, atlas.get());
     const int status = game->run();
     memory.save(video.window);
     return status;

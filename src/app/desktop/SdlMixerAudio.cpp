@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +61,7 @@ SdlMixerAudio::SdlMixerAudio(int frequency, unsigned short format, int channels)
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
+    if (ahead_.valid()) SDL_free(takeAhead().data);
     Mix_HaltChannel(-1);
     for (auto& [clip, c] : converted_) {
         Mix_FreeChunk(c.chunk);
@@ -103,51 +105,87 @@ void resampleInto(const std::vector<std::int16_t>& in, int from, int to, std::in
 
 } // namespace
 
-Mix_Chunk* SdlMixerAudio::chunkFor(const plat::ClipRef& clip) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return nullptr;
-    if (auto it = converted_.find(clip.get()); it != converted_.end()) return it->second.chunk;
-
-    Converted c;
-    c.clip = clip;
+// The clip's samples in the device's format: SDL_malloc'd, or null (said why on standard error).
+// Touches nothing shared, so it may run on any thread.
+SdlMixerAudio::Samples SdlMixerAudio::convert(const plat::ClipRef& clip, int frequency, unsigned short format,
+                                              int channels) {
+    Samples out;
     // SDL's own resampler is a long filter: on the whole music loop it costs more than all the
     // rest of start-up. The clips are synthesised and already smooth, so a straight line between
     // samples is enough, and SDL is left only the format and the channels.
-    const std::size_t resampled = resampledCount(clip->samples, clip->sampleRate, deviceFrequency_);
+    const std::size_t resampled = resampledCount(clip->samples, clip->sampleRate, frequency);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, resampled == 0 ? clip->sampleRate : deviceFrequency_,
-                          deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceFrequency_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, resampled == 0 ? clip->sampleRate : frequency, format,
+                          static_cast<Uint8>(channels), frequency) < 0) {
         std::fprintf(stderr, "longshot: cannot convert the sound \"%s\": %s\n", clip->name.c_str(),
                      SDL_GetError());
-        converted_.emplace(clip.get(), std::move(c)); // once is enough to say so
-        return nullptr;
+        return out;
     }
     std::size_t bytes = (resampled == 0 ? clip->samples.size() : resampled) * sizeof(std::int16_t);
     cvt.len = static_cast<int>(bytes);
-    c.samples =
+    out.data =
         static_cast<unsigned char*>(SDL_malloc(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult))));
-    if (c.samples) {
-        if (resampled == 0)
-            std::memcpy(c.samples, clip->samples.data(), bytes);
-        else
-            resampleInto(clip->samples, clip->sampleRate, deviceFrequency_,
-                         reinterpret_cast<std::int16_t*>(c.samples), resampled);
-        cvt.buf = c.samples;
-        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-            SDL_free(c.samples);
-            c.samples = nullptr;
-        }
+    if (!out.data) return out;
+    if (resampled == 0)
+        std::memcpy(out.data, clip->samples.data(), bytes);
+    else
+        resampleInto(clip->samples, clip->sampleRate, frequency, reinterpret_cast<std::int16_t*>(out.data),
+                     resampled);
+    cvt.buf = out.data;
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        SDL_free(out.data);
+        out.data = nullptr;
+        return out;
     }
-    if (c.samples) {
-        Uint32 length = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
-        c.chunk = Mix_QuickLoad_RAW(c.samples, length); // the chunk borrows the samples
-        if (!c.chunk) {
-            SDL_free(c.samples);
-            c.samples = nullptr;
-        }
+    out.bytes = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
+    return out;
+}
+
+Mix_Chunk* SdlMixerAudio::keep(const plat::ClipRef& clip, Samples samples) {
+    Converted c;
+    c.clip = clip;
+    if (samples.data) {
+        c.chunk = Mix_QuickLoad_RAW(samples.data, samples.bytes); // the chunk borrows the samples
+        if (c.chunk)
+            c.samples = samples.data;
+        else
+            SDL_free(samples.data);
     }
     Mix_Chunk* chunk = c.chunk;
-    converted_.emplace(clip.get(), std::move(c));
+    converted_.emplace(clip.get(), std::move(c)); // a failure too: once is enough to say so
     return chunk;
+}
+
+Mix_Chunk* SdlMixerAudio::chunkFor(const plat::ClipRef& clip) {
+    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return nullptr;
+    if (auto it = converted_.find(clip.get()); it != converted_.end()) return it->second.chunk;
+    if (ahead_.valid() && aheadClip_ == clip) return keep(clip, takeAhead());
+    return keep(clip, convert(clip, deviceFrequency_, deviceFormat_, deviceChannels_));
+}
+
+void SdlMixerAudio::convertAhead(const plat::ClipRef& clip) {
+    if (!clip || clip->samples.empty() || clip->sampleRate <= 0 || ahead_.valid()) return;
+    if (converted_.count(clip.get())) return;
+    aheadClip_ = clip;
+    ahead_ = std::async(std::launch::async, convert, clip, deviceFrequency_, deviceFormat_, deviceChannels_);
+}
+
+SdlMixerAudio::Samples SdlMixerAudio::takeAhead() {
+    Samples samples = ahead_.get();
+    aheadClip_.reset();
+    return samples;
+}
+
+bool SdlMixerAudio::waitingForAhead(const plat::ClipRef& clip) const {
+    return ahead_.valid() && aheadClip_ == clip &&
+           ahead_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+void SdlMixerAudio::startWaitingMusic() {
+    if (!waitingMusic_ || waitingForAhead(waitingMusic_->clip)) return;
+    const WaitingMusic music = *waitingMusic_;
+    waitingMusic_.reset();
+    startMusic(music.clip, music.loop, music.volume);
 }
 
 int SdlMixerAudio::freeEffectChannel() {
@@ -172,18 +210,34 @@ void SdlMixerAudio::playEffect(const plat::ClipRef& clip, float volume) {
 void SdlMixerAudio::playMusic(const plat::ClipRef& clip, bool loop, float volume) {
     Mix_HaltChannel(kMusicChannel);
     musicPaused_ = false;
+    waitingMusic_.reset();
+    // Music still being converted ahead starts once it is, rather than hold up the frame.
+    if (waitingForAhead(clip)) {
+        waitingMusic_ = WaitingMusic{clip, loop, volume};
+        return;
+    }
+    startMusic(clip, loop, volume);
+}
+
+void SdlMixerAudio::startMusic(const plat::ClipRef& clip, bool loop, float volume) {
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return;
     Mix_Volume(kMusicChannel, mixVolume(volume));
-    if (Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0) >= 0 && suspended_) Mix_Pause(kMusicChannel);
+    if (Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0) < 0) return;
+    if (suspended_ || musicPaused_) Mix_Pause(kMusicChannel);
 }
 
 void SdlMixerAudio::stopMusic() {
     Mix_HaltChannel(kMusicChannel);
     musicPaused_ = false;
+    waitingMusic_.reset();
 }
 
 void SdlMixerAudio::pauseMusic() {
+    if (waitingMusic_) {
+        musicPaused_ = true; // it starts paused
+        return;
+    }
     if (!Mix_Playing(kMusicChannel)) return;
     Mix_Pause(kMusicChannel);
     musicPaused_ = true;

@@ -71,11 +71,15 @@ bool SdlDraw::upload(const plat::GlyphAtlas& atlas, std::string* error) {
     std::size_t texels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     rgba_.resize(texels * 4);
     const std::uint8_t* alpha = atlas.pixels();
+    // A texel a word: the first frame waits for all 3.3 million of them, and byte by byte the
+    // compiler writes them one at a time.
+    constexpr bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    constexpr int alphaShift = little ? 24 : 0;
+    constexpr std::uint32_t white = little ? 0x00ffffffu : 0xffffff00u;
+    std::uint8_t* out = rgba_.data();
     for (std::size_t i = 0; i < texels; ++i) {
-        rgba_[i * 4 + 0] = 255;
-        rgba_[i * 4 + 1] = 255;
-        rgba_[i * 4 + 2] = 255;
-        rgba_[i * 4 + 3] = alpha[i];
+        const std::uint32_t texel = white | std::uint32_t{alpha[i]} << alphaShift;
+        std::memcpy(out + i * 4, &texel, 4);
     }
     if (SDL_UpdateTexture(texture_, nullptr, rgba_.data(), w * 4) != 0) {
         fail(error, "cannot upload the glyph texture");
