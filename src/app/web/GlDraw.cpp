@@ -36,38 +36,43 @@ void main() {
     outColour = vec4(vColour.rgb, vColour.a * texture(atlas, vUv).r);
 })";
 
-GLuint compile(GLenum kind, const char* source, std::string* error) {
+GLuint compile(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    char log[512] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    if (error) *error = std::string("cannot compile a shader: ") + log;
-    glDeleteShader(shader);
-    return 0;
+    return shader;
 }
 
+// Why a shader of a program that would not link failed to compile, if one did.
+std::string compileFailure(GLuint shader) {
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return {};
+    char log[512] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    return std::string("cannot compile a shader: ") + log;
+}
+
+// The program is handed to the browser's graphics process whole and asked about only once, when
+// linked: each question waits for the answer, and a shader's compile status asked for before the
+// link is a wait of its own. A failure is looked into only then.
 GLuint link(const char* vertex, const char* fragment, std::string* error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) return 0;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE && error) {
+        *error = compileFailure(vs);
+        if (error->empty()) *error = compileFailure(fs);
+        if (error->empty()) *error = "cannot link a drawing program";
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
     if (linked != GL_TRUE) {
-        if (error) *error = "cannot link a drawing program";
         glDeleteProgram(program);
         return 0;
     }
