@@ -69,6 +69,37 @@ window.longshotFailed = longshotFailed;
   }).catch(unheld);
 })();
 
+// The saved progress's database is opened as the page starts, not once the game's loader has run:
+// on a first visit the browser makes the database then, which takes it longer than the game takes
+// to compile. Its name and layout are the file system library's own (web_pre.js checks the version
+// and hands the library this connection, or lets it open its own when this one failed).
+(function () {
+  var early = Module.longshotEarlyStorage = {version: 21, db: null, settled: false, waiting: []};
+  function settle(db) {
+    early.db = db;
+    early.settled = true;
+    early.waiting.splice(0).forEach(function (then) { then(); });
+  }
+  var request = null;
+  try {
+    request = window.indexedDB ? indexedDB.open('/longshot', early.version) : null;
+  } catch (e) {
+    request = null; // a page that may not use the storage: the library says so
+  }
+  if (!request) return settle(null);
+  request.onupgradeneeded = function () {
+    var db = request.result;
+    var files = db.objectStoreNames.contains('FILE_DATA') ? request.transaction.objectStore('FILE_DATA')
+                                                           : db.createObjectStore('FILE_DATA');
+    if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', {unique: false});
+  };
+  request.onsuccess = function () { settle(request.result); };
+  request.onerror = function (e) {
+    e.preventDefault();
+    settle(null);
+  };
+})();
+
 (function () {
   var standalone = window.matchMedia &&
       (matchMedia('(display-mode: fullscreen)').matches || matchMedia('(display-mode: standalone)').matches);

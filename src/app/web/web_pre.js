@@ -9,8 +9,21 @@ Module['preInit'].push(function () {
   FS.mkdir(dir);
   FS.mount(IDBFS, {}, dir);
   addRunDependency('longshot-progress');
-  // Opening the database reads nothing: it need not wait for the storage to be this tab's.
-  IDBFS.getDB(dir, function () {});
+  // The page began opening the database as it started (page.js): the library takes that connection
+  // once it is open, or opens its own (and meets whatever made the page's fail) without it.
+  var early = Module['longshotEarlyStorage'];
+  function whenOpened(then) {
+    if (!early || early.settled) then();
+    else early.waiting.push(then);
+  }
+  whenOpened(function () {
+    if (early && early.db) {
+      if (early.version === IDBFS.DB_VERSION && !IDBFS.dbs[dir]) IDBFS.dbs[dir] = early.db;
+      else early.db.close();
+    }
+    // Opening the database reads nothing: it need not wait for the storage to be this tab's.
+    IDBFS.getDB(dir, function () {});
+  });
   function readProgress() {
     FS.syncfs(true, function (err) {
       // Without storage (a private window may refuse it) the game still runs, keeping nothing: and it
@@ -26,5 +39,5 @@ Module['preInit'].push(function () {
     });
   }
   // Once the page holds the storage for this tab (page.js): at once, or when another tab lets go.
-  Module['longshotWhenStorageHeld'](readProgress);
+  Module['longshotWhenStorageHeld'](function () { whenOpened(readProgress); });
 });
