@@ -395,6 +395,24 @@ std::vector<Shape> groundCover(int band) {
 
 const char* const kNames[] = {"Backdrop-Meadow", "Backdrop-Autumn", "Backdrop-Desert", "Backdrop-SnowCastle"};
 
+// A backdrop's shapes, copied in when it is first shown. A level shows one band of the four, and
+// copying the other three at every load of the play scene, then freeing them when the level ends,
+// was a quarter of the load's work.
+class BackdropWhenShown : public plat::Component {
+  public:
+    explicit BackdropWhenShown(int band) : band_(band) {}
+
+  protected:
+    void activeChanged(bool nowActive) override {
+        if (!nowActive) return;
+        if (auto* r = object().find<plat::ShapeRenderer>(); r && r->shapes.empty())
+            r->shapes = backdropShapes(band_);
+    }
+
+  private:
+    int band_;
+};
+
 } // namespace
 
 std::vector<Shape> backdropShapes(int band) {
@@ -416,7 +434,7 @@ void buildBackdrops(plat::World& w, Screens& s) {
         o.setPosition({0, 0, 45});
         auto& r = o.add<plat::ShapeRenderer>();
         r.sortOrder = kBackdropOrder;
-        r.shapes = backdropShapes(band);
+        o.add<BackdropWhenShown>(band);
         {
             plat::Object& cover = w.spawn("GroundCover", o.handle());
             cover.setLocalPosition({0, 0, 0});

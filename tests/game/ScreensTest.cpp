@@ -2,6 +2,7 @@
 #include "scenes/Screens.h"
 #include "scenes/Game.h"
 #include "scenes/Pictures.h"
+#include "scenes/ScreensKit.h"
 
 #include "platform/Camera.h"
 #include "platform/GlyphAtlas.h"
@@ -475,6 +476,30 @@ TEST(Screens, EachBackdropCoversTheSkyOnEveryScreenShape) {
             EXPECT_GE(cover.max.x, view.max.x) << b->name() << " " << screen.name;
             EXPECT_GE(cover.max.y, view.max.y) << b->name() << " " << screen.name;
         }
+    }
+}
+
+// Built as a scene is, a backdrop waits hidden with no shapes; shown, it holds its own band's, once
+// however often it is shown again.
+TEST(Screens, ABackdropTakesItsBandsShapesWhenFirstShown) {
+    plat::World w;
+    game::Screens s;
+    w.registerScene("screens", [&](plat::World& world) {
+        world.spawn("Main Camera").add<plat::Camera>();
+        s = game::buildScreens(world);
+    });
+    ASSERT_TRUE(w.loadSceneNow("screens"));
+    for (int band = 3; band >= 0; --band) {
+        plat::Object* b = s.backdrops[static_cast<std::size_t>(band)].get();
+        ASSERT_TRUE(b) << band;
+        const auto* art = b->find<plat::ShapeRenderer>();
+        ASSERT_TRUE(art) << band;
+        EXPECT_TRUE(art->shapes.empty()) << band;
+        b->setShown(true);
+        b->setShown(false);
+        b->setShown(true);
+        EXPECT_EQ(art->shapes, game::screens::backdropShapes(band)) << band;
+        EXPECT_FALSE(art->shapes.empty()) << band;
     }
 }
 
