@@ -72,6 +72,9 @@ class GlyphAtlas {
         int first = 0, end = 0;
     };
     Rows changedSince(std::uint32_t generation) const;
+    // Changes only when the atlas is laid out again (and differs between atlases): while it stays,
+    // every glyph keeps its place, box and advance, however many are rasterised meanwhile.
+    std::uint32_t layout() const { return history_.front(); }
     // A texel inside the solid white block.
     Vec2 whiteUv() const { return whiteUv_; }
 

@@ -415,14 +415,28 @@ void SceneDrawer::drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas
             style.size = l->fontSize * scale;
             style.bold = l->bold;
             style.align = l->align;
-            Color c = multiply(l->color, tint);
-            if (l->shadow.a > 0.0f) {
-                float d = std::max(1.0f, std::round(style.size * 0.05f));
-                style.color = l->shadow.withAlpha(l->shadow.a * c.a);
-                drawText(out, atlas, l->text, {rect.min + Vec2{d, d}, rect.max + Vec2{d, d}}, style);
+            const Color c = multiply(l->color, tint);
+            // Laid out again only when its text, look or place changed, or the atlas was laid out anew.
+            StillKey key = stillKey(screen, c, out);
+            key.secondTint = l->shadow;
+            const auto look = static_cast<float>(static_cast<int>(style.align) * 2 + (style.bold ? 1 : 0));
+            key.extra = {rect.min.x, rect.min.y, rect.max.x, rect.max.y, style.size, look};
+            auto it = still_.find(l);
+            const bool sameText = it != still_.end() && it->second.kept && it->second.text == l->text &&
+                                  it->second.atlasLayout == atlas.layout();
+            Still* kept = drawStill(*l, key, sameText, out, [&] {
+                if (l->shadow.a > 0.0f) {
+                    float d = std::max(1.0f, std::round(style.size * 0.05f));
+                    style.color = l->shadow.withAlpha(l->shadow.a * c.a);
+                    drawText(out, atlas, l->text, {rect.min + Vec2{d, d}, rect.max + Vec2{d, d}}, style);
+                }
+                style.color = c;
+                drawText(out, atlas, l->text, rect, style);
+            });
+            if (kept) {
+                kept->text = l->text;
+                kept->atlasLayout = atlas.layout();
             }
-            style.color = c;
-            drawText(out, atlas, l->text, rect, style);
         }
         dropWhatItHides(out, before);
     });

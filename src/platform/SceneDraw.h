@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +65,8 @@ class SceneDrawer {
         std::vector<DrawList::Box> opaque; // where they are opaque, as noted
         std::vector<Shape> shapes;
         PictureRef picture; // holds a kept picture, so that its address names only it
+        std::string text;   // a kept label's, laid out from the atlas layout below
+        std::uint32_t atlasLayout = 0;
         std::vector<Vertex> vertices;
         std::vector<std::uint32_t> indices; // into `vertices`, from its start
         std::uint64_t lastBuild = 0;

@@ -391,6 +391,17 @@ TEST_F(SceneDraw, KeptTrianglesAreExactlyWhatDrawingAfreshMakes) {
     panel.color = rgb(0x202020);
     panel.outline = rgb(0xffffff);
     panel.outlineWidth = 10;
+    // A label on a card, which can move it.
+    plat::Object& card = widget("Card", plat::Anchor::BottomLeft, {900, 300});
+    plat::Object& caption = widget("Caption", plat::Anchor::Center, {900, 300});
+    caption.setParent(card.handle());
+    auto& label = caption.add<plat::Label>();
+    label.text = "Score 12";
+    label.fontSize = 120;
+    Vec2 screen{kW, kH};
+    std::stringstream warnings;
+    const plat::GlyphAtlas builtInFace(plat::FontFiles{"no-such-font.ttf", "no-such-font.ttf"}, warnings);
+    const plat::GlyphAtlas* font = &atlas();
     plat::SceneDrawer kept;
     plat::DrawList list;
 
@@ -431,15 +442,43 @@ TEST_F(SceneDraw, KeptTrianglesAreExactlyWhatDrawingAfreshMakes) {
              box("Other", {1, 1}, {1, 1}, 0x00ff00).setParent(parent.handle());
          }},
         {"edges harden", [&] { kept.tessellator().feather = 0.0f; }},
+        {"a label's text changes", [&] { label.text = "Score 13"; }},
+        {"its colour changes", [&] { label.color = rgb(0xffcc00); }},
+        {"its shadow darkens", [&] { label.shadow = rgb(0x000000, 0.9f); }},
+        {"it grows", [&] { label.fontSize = 150; }},
+        {"it turns bold", [&] { label.bold = true; }},
+        {"it aligns left", [&] { label.align = plat::TextAlign::Left; }},
+        {"its card moves",
+         [&] {
+             card.find<plat::UiRect>()->offset = {40, -20};
+         }},
+        {"its button is pressed",
+         [&] {
+             caption.add<plat::Button>().pressedTint = rgb(0x808080);
+             world.setPointer({true, {40, 150}});
+             world.frame(1.0f / 60.0f);
+         }},
+        {"the screen grows",
+         [&] {
+             screen = {kW * 2, kH * 2};
+         }},
+        {"the atlas is another's", [&] { font = &builtInFace; }},
+        {"the label hides and shows again",
+         [&] {
+             caption.setShown(false);
+             kept.build(world, screen, *font, list);
+             caption.setShown(true);
+             label.text = "Score 14";
+         }},
     };
     for (const Change& change : changes) {
         change.apply();
         for (int frame = 0; frame < 3; ++frame) {
-            kept.build(world, {kW, kH}, atlas(), list);
+            kept.build(world, screen, *font, list);
             plat::SceneDrawer fresh;
             fresh.tessellator().feather = kept.tessellator().feather;
             plat::DrawList expected;
-            fresh.build(world, {kW, kH}, atlas(), expected);
+            fresh.build(world, screen, *font, expected);
             const plat::DrawList flat = list.flattened(), want = expected.flattened();
             ASSERT_EQ(flat.indices, want.indices) << change.what << ", frame " << frame;
             ASSERT_EQ(flat.vertices.size(), want.vertices.size()) << change.what;
