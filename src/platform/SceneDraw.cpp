@@ -1,6 +1,7 @@
 #include "platform/SceneDraw.h"
 
 #include "platform/Camera.h"
+#include "platform/FunctionRef.h"
 #include "platform/GlyphAtlas.h"
 #include "platform/Object.h"
 #include "platform/Renderers.h"
@@ -19,6 +20,9 @@ namespace {
 
 constexpr Color kNoCameraBackground = rgb(0x000000);
 constexpr Color kWhite = rgb(0xffffff);
+// What the UI's kept drawings draw afresh, through one instance of the keeping for all three kinds:
+// each of its copies weighs more than a kilobyte in the browser's download.
+using UiDrawing = FunctionRef<void()>;
 
 Affine objectToWorld(const Object& o) {
     Vec2 origin = o.toWorld({0.0f, 0.0f});
@@ -382,13 +386,13 @@ void SceneDrawer::drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas
             StillKey key = stillKey(screen, fillColor, out);
             key.secondTint = lineColor;
             key.extra = {centre.x, centre.y, size.x, size.y, radius, lineWidth};
-            drawStill(*p, key, true, out, [&] {
+            drawStill(*p, key, true, out, UiDrawing([&] {
                 Rgba8 fill = toRgba8(fillColor);
                 if (fill.a > 0) tess_.roundedBox(out, centre, size, radius, screen, fill);
                 Rgba8 line = toRgba8(lineColor);
                 if (line.a > 0 && lineWidth > 0.0f)
                     tess_.roundedBoxOutline(out, centre, size, radius, lineWidth, screen, line);
-            });
+            }));
         }
 
         if (const auto* img = o.find<Image>(); img && img->enabled()) {
@@ -399,10 +403,10 @@ void SceneDrawer::drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas
                 Affine a{{size.x, 0.0f}, {0.0f, -size.y}, centre};
                 StillKey key = stillKey(a, c, out);
                 key.content = img->picture.get();
-                Still* kept = drawStill(*img, key, true, out, [&] {
+                Still* kept = drawStill(*img, key, true, out, UiDrawing([&] {
                     for (const Shape& s : img->picture->shapes)
                         tess_.shape(out, s, a, c);
-                });
+                }));
                 if (kept) kept->picture = img->picture;
             } else if (Rgba8 solid = toRgba8(c); solid.a > 0) {
                 // No picture: a plain rectangle in the colour (fades, backdrops).
@@ -424,7 +428,7 @@ void SceneDrawer::drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas
             auto it = still_.find(l);
             const bool sameText = it != still_.end() && it->second.kept && it->second.text == l->text &&
                                   it->second.atlasLayout == atlas.layout();
-            Still* kept = drawStill(*l, key, sameText, out, [&] {
+            Still* kept = drawStill(*l, key, sameText, out, UiDrawing([&] {
                 if (l->shadow.a > 0.0f) {
                     float d = std::max(1.0f, std::round(style.size * 0.05f));
                     style.color = l->shadow.withAlpha(l->shadow.a * c.a);
@@ -432,7 +436,7 @@ void SceneDrawer::drawUi(const World& world, Vec2 screenPixels, const GlyphAtlas
                 }
                 style.color = c;
                 drawText(out, atlas, l->text, rect, style);
-            });
+            }));
             if (kept) {
                 kept->text = l->text;
                 kept->atlasLayout = atlas.layout();
