@@ -31,23 +31,39 @@ ScreenRect parentRect(const Object& o, Vec2 screenPixels) {
     return {{0, 0}, screenPixels};
 }
 
+// Stable, and quick for the few widgets it is given, mostly in order already; each of the standard
+// sorts would add its code to the browser's download for them.
+template <class T, class Less> void insertionSort(T* items, std::size_t n, Less less) {
+    for (std::size_t i = 1; i < n; ++i) {
+        const T item = items[i];
+        std::size_t j = i;
+        for (; j > 0 && less(item, items[j - 1]); --j)
+            items[j] = items[j - 1];
+        items[j] = item;
+    }
+}
+
+struct Widget {
+    Object* object;
+    const UiRect* rect;
+};
+
 // Children are visited in sortOrder; a small stack buffer keeps this allocation-free. Each child's
 // rectangle is placed in its parent's, worked out once on the way down.
-void visit(Object& o, const ScreenRect& within, Vec2 screenPixels,
+void visit(Object& o, const UiRect& r, const ScreenRect& within, Vec2 screenPixels,
            FunctionRef<void(Object&, const ScreenRect&)> f) {
-    const auto* r = uiRectOf(o);
-    if (!r || !o.shownSelf()) return;
-    const ScreenRect rect = r->rectWithin(within, screenPixels);
+    const ScreenRect rect = r.rectWithin(within, screenPixels);
     f(o, rect);
     constexpr std::size_t kMaxChildren = 128;
-    std::array<Object*, kMaxChildren> kids{};
+    std::array<Widget, kMaxChildren> kids; // only the first n are written and read
     std::size_t n = 0;
     for (ObjectHandle h : o.children())
-        if (Object* c = h.get(); c && n < kMaxChildren && uiRectOf(*c)) kids[n++] = c;
-    std::stable_sort(kids.begin(), kids.begin() + static_cast<std::ptrdiff_t>(n),
-                     [](Object* a, Object* b) { return uiRectOf(*a)->sortOrder < uiRectOf(*b)->sortOrder; });
+        if (Object* c = h.get(); c && n < kMaxChildren)
+            if (const auto* cr = uiRectOf(*c)) kids[n++] = {c, cr};
+    insertionSort(kids.data(), n,
+                  [](const Widget& a, const Widget& b) { return a.rect->sortOrder < b.rect->sortOrder; });
     for (std::size_t i = 0; i < n; ++i)
-        visit(*kids[i], rect, screenPixels, f);
+        if (kids[i].object->shownSelf()) visit(*kids[i].object, *kids[i].rect, rect, screenPixels, f);
 }
 
 } // namespace
@@ -92,7 +108,7 @@ void forEachWidget(const World& world, Vec2 screenPixels, FunctionRef<void(Objec
     struct Top {
         int order;
         std::uint32_t sequence;
-        Object* object;
+        Widget widget;
     };
     // A list per depth, in case a visit asks for the widgets again (kept per thread, so it stops
     // allocating).
@@ -104,15 +120,17 @@ void forEachWidget(const World& world, Vec2 screenPixels, FunctionRef<void(Objec
     std::uint32_t sequence = 0;
     for (const UiSystem::TopWidget& t : world.ui().topWidgets()) {
         ++sequence;
-        if (t.object->shown()) tops.push_back({t.rect->sortOrder, sequence, t.object});
+        if (t.object->shown()) tops.push_back({t.rect->sortOrder, sequence, {t.object, t.rect}});
     }
-    std::sort(tops.begin(), tops.end(), [](const Top& a, const Top& b) {
+    insertionSort(tops.data(), tops.size(), [](const Top& a, const Top& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
     const ScreenRect screen{{0, 0}, screenPixels};
     ++depth;
-    for (std::size_t i = 0; i < lists[depth - 1].size(); ++i)
-        visit(*lists[depth - 1][i].object, screen, screenPixels, f);
+    for (std::size_t i = 0; i < lists[depth - 1].size(); ++i) {
+        const Widget w = lists[depth - 1][i].widget;
+        visit(*w.object, *w.rect, screen, screenPixels, f);
+    }
     --depth;
 }
 

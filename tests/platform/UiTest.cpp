@@ -90,6 +90,17 @@ TEST(UiWalk, FollowsEveryChangeOfTheWidgetTree) {
              w.frame(1.0f / 60.0f);
          },
          "Plain@1000 A@10 "},
+        {"a widget's children go by sortOrder, those of one sortOrder in the order they came",
+         [&] {
+             const int orders[] = {1, 0, 0, -1};
+             for (int i = 0; i < 4; ++i) {
+                 const std::string name = "A" + std::to_string(i + 2);
+                 widget(name.c_str(), a.handle(), {static_cast<float>(i), 0})
+                     .find<plat::UiRect>()
+                     ->sortOrder = orders[i];
+             }
+         },
+         "Plain@1000 A@10 A5@13 A3@11 A4@12 A2@10 "},
     };
     for (const Step& step : steps) {
         step.change();
