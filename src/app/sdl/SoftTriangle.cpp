@@ -311,111 +311,23 @@ void blendSmallRim(const PixelTarget& target, const SmallBox& box, const i64 (&r
     });
 }
 
-} // namespace
+// What the rows of a triangle take from its set-up: the edge functions at the first pixel's centre
+// (without the bias), their steps along a row and down a column, the bias, the box, the area.
+struct Edges {
+    i64 row[3], stepX[3], stepY[3], bias[3];
+    i64 left, right, top, bottom, area;
+};
 
-bool PixelTarget::of(SDL_Surface* surface, PixelTarget& out) {
-    if (!surface || !surface->pixels || SDL_MUSTLOCK(surface)) return false;
-    const SDL_PixelFormat* f = surface->format;
-    const auto byteWide = [](Uint32 mask, Uint8 shift, Uint8 loss) {
-        return loss == 0 && shift % 8 == 0 && (mask >> shift) == 0xffu;
-    };
-    if (f->BytesPerPixel != 4 || !byteWide(f->Rmask, f->Rshift, f->Rloss) ||
-        !byteWide(f->Gmask, f->Gshift, f->Gloss) || !byteWide(f->Bmask, f->Bshift, f->Bloss))
-        return false;
-    if (f->Amask != 0 && !byteWide(f->Amask, f->Ashift, f->Aloss)) return false;
-    out.pixels = static_cast<std::uint8_t*>(surface->pixels);
-    out.pitch = surface->pitch;
-    SDL_Rect whole{0, 0, surface->w, surface->h}, clip;
-    SDL_GetClipRect(surface, &clip);
-    if (!SDL_IntersectRect(&whole, &clip, &out.bounds)) out.bounds = {0, 0, 0, 0};
-    out.rShift = f->Rshift;
-    out.gShift = f->Gshift;
-    out.bShift = f->Bshift;
-    out.aShift = f->Ashift;
-    out.hasAlpha = f->Amask != 0;
-    const auto lane = [](int shift) {
-        return std::endian::native == std::endian::little ? shift / 8 : 3 - shift / 8;
-    };
-    const int r = lane(out.rShift), g = lane(out.gShift), b = lane(out.bShift);
-    const int lanes[4] = {r, g, b, out.hasAlpha ? lane(out.aShift) : 6 - r - g - b};
-    for (int k = 0; k < 4; ++k) {
-        out.laneUnit[k][lanes[k]] = 1;
-        out.lane[k] = lanes[k];
-        if (k < 3 || out.hasAlpha) out.laneKeep[lanes[k]] = 0xff; // SDL writes no alpha where there is none
-        if (k < 3) out.rgbMask[lanes[k]] = 0xffff;
-    }
-    out.alpha255[lanes[3]] = 255;
-    return true;
-}
-
-bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const SoftCorner& k1,
-                       const SoftCorner& k2, SDL_Color texel) {
-    const auto far = [](const SoftCorner& k) { // |x| or |y| beyond kMaxCorner, in two comparisons
-        constexpr auto span = 2u * static_cast<unsigned>(kMaxCorner);
-        return static_cast<unsigned>(k.x) + static_cast<unsigned>(kMaxCorner) > span ||
-               static_cast<unsigned>(k.y) + static_cast<unsigned>(kMaxCorner) > span;
-    };
-    if (far(k0) || far(k1) || far(k2)) return false;
-    const Point d0{i64{k0.x} << kFractionBits, i64{k0.y} << kFractionBits};
-    Point d1{i64{k1.x} << kFractionBits, i64{k1.y} << kFractionBits};
-    Point d2{i64{k2.x} << kFractionBits, i64{k2.y} << kFractionBits};
-    i64 area = cross(d0, d1, d2.x, d2.y);
-    if (area == 0) return true; // SDL draws nothing for a flat triangle
-    // SDL turns the edge functions of a counter-clockwise triangle round; swapping its last two
-    // corners (and their colours) gives the same functions, each with its corner, and the same
-    // top-left rule, so from here on every triangle is clockwise.
-    Uint32 c[3] = {std::bit_cast<Uint32>(k0.color), std::bit_cast<Uint32>(k1.color),
-                   std::bit_cast<Uint32>(k2.color)};
-    if (area < 0) {
-        std::swap(d1, d2);
-        std::swap(c[1], c[2]);
-        area = -area;
-    }
-    // SDL works the texel out as texel * area / area in an int, which overflows for a triangle as big
-    // as a screen with the solid texel low in the atlas, and then reads outside its texture (a crash,
-    // or garbage). The texel is known here, so such a triangle is blended too, with its own colour.
-
-    // The bounding box in whole pixels (SDL's leaves out the column and row of its far corner), cut
-    // to the target.
-    const int minX = std::min({k0.x, k1.x, k2.x}), maxX = std::max({k0.x, k1.x, k2.x});
-    const int minY = std::min({k0.y, k1.y, k2.y}), maxY = std::max({k0.y, k1.y, k2.y});
-    const i64 left = std::max(minX, target.bounds.x),
-              right = std::min(maxX, target.bounds.x + target.bounds.w);
-    const i64 top = std::max(minY, target.bounds.y),
-              bottom = std::min(maxY, target.bounds.y + target.bounds.h);
-    if (right <= left || bottom <= top) return true;
-
-    // Edge functions at the first pixel's centre, and their steps along a row and down a column.
-    const i64 px = (left << kFractionBits) + (1 << kFractionBits) / 2;
-    const i64 py = (top << kFractionBits) + (1 << kFractionBits) / 2;
-    i64 row[3] = {cross(d1, d2, px, py), cross(d2, d0, px, py), cross(d0, d1, px, py)};
-    const i64 stepX[3] = {(d1.y - d2.y) << kFractionBits, (d2.y - d0.y) << kFractionBits,
-                          (d0.y - d1.y) << kFractionBits};
-    const i64 stepY[3] = {(d2.x - d1.x) << kFractionBits, (d0.x - d2.x) << kFractionBits,
-                          (d1.x - d0.x) << kFractionBits};
-    const i64 bias[3] = {isTopLeft(d1, d2) ? 0 : -1, isTopLeft(d2, d0) ? 0 : -1, isTopLeft(d0, d1) ? 0 : -1};
-
-    // A small box (most of a frame's triangles, the soft rims above all) is cheaper tested pixel by
-    // pixel, as SDL does, than cut row by row, which takes a division for each edge first: for one
-    // colour, or one whose alpha alone changes, with only the set-up those need.
-    constexpr Uint32 rgbBits = std::bit_cast<Uint32>(SDL_Color{255, 255, 255, 0});
-    const Uint32 differ = (c[0] ^ c[1]) | (c[1] ^ c[2]);
-    const bool oneRgb = (differ & rgbBits) == 0;
-    if ((right - left) * (bottom - top) <= kSmallBox && oneRgb) {
-        const SmallBox box{target.pixels + top * target.pitch + left * 4,
-                           target.pitch,
-                           right - left,
-                           bottom - top,
-                           {row[0] + bias[0], row[1] + bias[1], row[2] + bias[2]},
-                           {stepX[0], stepX[1], stepX[2]},
-                           {stepY[0], stepY[1], stepY[2]}};
-        if (differ == 0)
-            blendSmallFlat(target, box, colorOf(c[0]), texel);
-        else
-            blendSmallRim(target, box, row, area, colorOf(c[0]), alphas(c), texel);
-        return true;
-    }
-
+// A triangle too big for the pixel-by-pixel test, or one whose colour channels vary: its rows cut
+// from the edges. Out of line, so that the small boxes' set-up keeps its numbers in registers.
+[[gnu::noinline]] void blendRows(const PixelTarget& target, const Edges& edges, const Uint32 (&c)[3],
+                                 SDL_Color texel) {
+    const i64(&row)[3] = edges.row;
+    const i64(&stepX)[3] = edges.stepX;
+    const i64(&stepY)[3] = edges.stepY;
+    const i64(&bias)[3] = edges.bias;
+    const i64 left = edges.left, right = edges.right, top = edges.top, bottom = edges.bottom,
+              area = edges.area;
     const SDL_Color col[3] = {colorOf(c[0]), colorOf(c[1]), colorOf(c[2])};
 
     // SDL's slow triangle blit, pixel by pixel: the texel modulated by the colour, premultiplied,
@@ -615,6 +527,124 @@ bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const So
                             varying[j].rowNumerator += varying[j].stepY;
                     }});
     }
+}
+
+} // namespace
+
+bool PixelTarget::of(SDL_Surface* surface, PixelTarget& out) {
+    if (!surface || !surface->pixels || SDL_MUSTLOCK(surface)) return false;
+    const SDL_PixelFormat* f = surface->format;
+    const auto byteWide = [](Uint32 mask, Uint8 shift, Uint8 loss) {
+        return loss == 0 && shift % 8 == 0 && (mask >> shift) == 0xffu;
+    };
+    if (f->BytesPerPixel != 4 || !byteWide(f->Rmask, f->Rshift, f->Rloss) ||
+        !byteWide(f->Gmask, f->Gshift, f->Gloss) || !byteWide(f->Bmask, f->Bshift, f->Bloss))
+        return false;
+    if (f->Amask != 0 && !byteWide(f->Amask, f->Ashift, f->Aloss)) return false;
+    out.pixels = static_cast<std::uint8_t*>(surface->pixels);
+    out.pitch = surface->pitch;
+    SDL_Rect whole{0, 0, surface->w, surface->h}, clip;
+    SDL_GetClipRect(surface, &clip);
+    if (!SDL_IntersectRect(&whole, &clip, &out.bounds)) out.bounds = {0, 0, 0, 0};
+    out.rShift = f->Rshift;
+    out.gShift = f->Gshift;
+    out.bShift = f->Bshift;
+    out.aShift = f->Ashift;
+    out.hasAlpha = f->Amask != 0;
+    const auto lane = [](int shift) {
+        return std::endian::native == std::endian::little ? shift / 8 : 3 - shift / 8;
+    };
+    const int r = lane(out.rShift), g = lane(out.gShift), b = lane(out.bShift);
+    const int lanes[4] = {r, g, b, out.hasAlpha ? lane(out.aShift) : 6 - r - g - b};
+    for (int k = 0; k < 4; ++k) {
+        out.laneUnit[k][lanes[k]] = 1;
+        out.lane[k] = lanes[k];
+        if (k < 3 || out.hasAlpha) out.laneKeep[lanes[k]] = 0xff; // SDL writes no alpha where there is none
+        if (k < 3) out.rgbMask[lanes[k]] = 0xffff;
+    }
+    out.alpha255[lanes[3]] = 255;
+    return true;
+}
+
+bool blendFlatTriangle(const PixelTarget& target, const SoftCorner& k0, const SoftCorner& k1,
+                       const SoftCorner& k2, SDL_Color texel) {
+    const auto far = [](const SoftCorner& k) { // |x| or |y| beyond kMaxCorner, in two comparisons
+        constexpr auto span = 2u * static_cast<unsigned>(kMaxCorner);
+        return static_cast<unsigned>(k.x) + static_cast<unsigned>(kMaxCorner) > span ||
+               static_cast<unsigned>(k.y) + static_cast<unsigned>(kMaxCorner) > span;
+    };
+    if (far(k0) || far(k1) || far(k2)) return false;
+    const Point d0{i64{k0.x} << kFractionBits, i64{k0.y} << kFractionBits};
+    Point d1{i64{k1.x} << kFractionBits, i64{k1.y} << kFractionBits};
+    Point d2{i64{k2.x} << kFractionBits, i64{k2.y} << kFractionBits};
+    i64 area = cross(d0, d1, d2.x, d2.y);
+    if (area == 0) return true; // SDL draws nothing for a flat triangle
+    // SDL turns the edge functions of a counter-clockwise triangle round; swapping its last two
+    // corners (and their colours) gives the same functions, each with its corner, and the same
+    // top-left rule, so from here on every triangle is clockwise.
+    Uint32 c[3] = {std::bit_cast<Uint32>(k0.color), std::bit_cast<Uint32>(k1.color),
+                   std::bit_cast<Uint32>(k2.color)};
+    if (area < 0) {
+        std::swap(d1, d2);
+        std::swap(c[1], c[2]);
+        area = -area;
+    }
+    // SDL works the texel out as texel * area / area in an int, which overflows for a triangle as big
+    // as a screen with the solid texel low in the atlas, and then reads outside its texture (a crash,
+    // or garbage). The texel is known here, so such a triangle is blended too, with its own colour.
+
+    // The bounding box in whole pixels (SDL's leaves out the column and row of its far corner), cut
+    // to the target.
+    const int minX = std::min({k0.x, k1.x, k2.x}), maxX = std::max({k0.x, k1.x, k2.x});
+    const int minY = std::min({k0.y, k1.y, k2.y}), maxY = std::max({k0.y, k1.y, k2.y});
+    const i64 left = std::max(minX, target.bounds.x),
+              right = std::min(maxX, target.bounds.x + target.bounds.w);
+    const i64 top = std::max(minY, target.bounds.y),
+              bottom = std::min(maxY, target.bounds.y + target.bounds.h);
+    if (right <= left || bottom <= top) return true;
+
+    // Edge functions at the first pixel's centre, and their steps along a row and down a column.
+    const i64 px = (left << kFractionBits) + (1 << kFractionBits) / 2;
+    const i64 py = (top << kFractionBits) + (1 << kFractionBits) / 2;
+    i64 row[3] = {cross(d1, d2, px, py), cross(d2, d0, px, py), cross(d0, d1, px, py)};
+    const i64 stepX[3] = {(d1.y - d2.y) << kFractionBits, (d2.y - d0.y) << kFractionBits,
+                          (d0.y - d1.y) << kFractionBits};
+    const i64 stepY[3] = {(d2.x - d1.x) << kFractionBits, (d0.x - d2.x) << kFractionBits,
+                          (d1.x - d0.x) << kFractionBits};
+    const i64 bias[3] = {isTopLeft(d1, d2) ? 0 : -1, isTopLeft(d2, d0) ? 0 : -1, isTopLeft(d0, d1) ? 0 : -1};
+
+    // A small box (most of a frame's triangles, the soft rims above all) is cheaper tested pixel by
+    // pixel, as SDL does, than cut row by row, which takes a division for each edge first: for one
+    // colour, or one whose alpha alone changes, with only the set-up those need.
+    constexpr Uint32 rgbBits = std::bit_cast<Uint32>(SDL_Color{255, 255, 255, 0});
+    const Uint32 differ = (c[0] ^ c[1]) | (c[1] ^ c[2]);
+    const bool oneRgb = (differ & rgbBits) == 0;
+    if ((right - left) * (bottom - top) <= kSmallBox && oneRgb) {
+        const SmallBox box{target.pixels + top * target.pitch + left * 4,
+                           target.pitch,
+                           right - left,
+                           bottom - top,
+                           {row[0] + bias[0], row[1] + bias[1], row[2] + bias[2]},
+                           {stepX[0], stepX[1], stepX[2]},
+                           {stepY[0], stepY[1], stepY[2]}};
+        if (differ == 0)
+            blendSmallFlat(target, box, colorOf(c[0]), texel);
+        else
+            blendSmallRim(target, box, row, area, colorOf(c[0]), alphas(c), texel);
+        return true;
+    }
+
+    blendRows(target,
+              Edges{{row[0], row[1], row[2]},
+                    {stepX[0], stepX[1], stepX[2]},
+                    {stepY[0], stepY[1], stepY[2]},
+                    {bias[0], bias[1], bias[2]},
+                    left,
+                    right,
+                    top,
+                    bottom,
+                    area},
+              c, texel);
     return true;
 }
 
