@@ -172,7 +172,7 @@ mergeInto(LibraryManager.library, {
   // Writes to the settings folder live in memory until they are copied to the browser's storage.
   // One copy at a time; a write during a copy asks for another once it is done. How each went goes
   // to the game's store (web_storage.js), which tells the player of a failed one.
-  $longshotStorage: {busy: false, again: false, synced: 0, failing: false, retry: 0},
+  $longshotStorage: {busy: false, again: false, synced: 0, failing: false, retry: 0, after: null},
   longshot_storage_sync__deps: ['$longshotStorage'],
   longshot_storage_sync: function () {
     var st = longshotStorage;
@@ -184,8 +184,12 @@ mergeInto(LibraryManager.library, {
     st.busy = true;
     clearTimeout(st.retry);
     // Started just after the frame that wrote, not inside it: walking the folder and opening the
-    // storage's transaction took up to 6 ms of that frame on a slowed phone CPU.
-    setTimeout(function () { FS.syncfs(false, copied); });
+    // storage's transaction took up to 6 ms of that frame on a slowed phone CPU. A message, not a
+    // timer: a page hidden just after that frame holds its timers back for a second or more, and
+    // a phone may close it meanwhile.
+    st.after = st.after || new MessageChannel();
+    st.after.port1.onmessage = function () { FS.syncfs(false, copied); };
+    st.after.port2.postMessage(0);
     function copied(err) {
       st.busy = false;
       if (err) {
