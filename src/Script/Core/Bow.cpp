@@ -7,6 +7,8 @@
 #include "platform/Physics.h"
 #include "platform/Ui.h"
 
+#include <optional>
+
 namespace game {
 
 void Bow::OnCreated() {
@@ -42,10 +44,13 @@ void Bow::OnFrame() {
     if (world().pointer().pressed) bowPosition = p;
     if (m->Drag && !m->Win && !world().ui().selected()) {
         if (parent) parent->setShown(true);
+        // Where the flight starts, its aim and its fall are the same for every dot of the row.
+        std::optional<Flight> flight;
         for (std::size_t i = 0; i < points.size(); ++i) {
             spaceBetweenPoints = m->force.x * 2.0f / 2000.0f;
             if (plat::Object* dot = points[i].get()) {
-                plat::Vec2 at = PointPosition(spaceBetweenPoints * static_cast<float>(i));
+                if (!flight) flight = previewedFlight();
+                plat::Vec2 at = flight->at(spaceBetweenPoints * static_cast<float>(i));
                 dot->setPosition({at.x, at.y, 0.0f});
             }
         }
@@ -58,15 +63,22 @@ void Bow::OnFrame() {
     if (parent) parent->setShown(false);
 }
 
-plat::Vec2 Bow::PointPosition(float t) {
+Bow::Flight Bow::previewedFlight() {
     game::Manage* m = Manage.get();
     float f = m ? m->force.x : 0.0f;
     launchForce = (f + f + 100.0f) / 1.5f;
     plat::Object* sp = shotPoint.get();
     plat::Vec2 p0 = sp ? sp->position().xy() : object().position().xy();
     plat::Vec2 d = Direction.length() <= 0.00001f ? plat::Vec2{} : Direction.normalized();
-    plat::Vec2 g = world().physics().gravity();
-    return p0 + d * (launchForce * t) + g * (0.5f * t * t);
+    return {p0, d, world().physics().gravity(), launchForce};
+}
+
+plat::Vec2 Bow::Flight::at(float t) const {
+    return start + aim * (force * t) + fall * (0.5f * t * t);
+}
+
+plat::Vec2 Bow::PointPosition(float t) {
+    return previewedFlight().at(t);
 }
 
 void Bow::exposeFields() {

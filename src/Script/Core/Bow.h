@@ -45,6 +45,15 @@ class Bow : public plat::Behaviour {
     plat::Vec2 PointPosition(float t);
     const std::vector<plat::ObjectHandle>& dots() const { return points; }
     static void exposeFields();
+
+  private:
+    // The previewed flight of this frame, t seconds along which PointPosition(t) lies.
+    struct Flight {
+        plat::Vec2 start, aim, fall;
+        float force;
+        plat::Vec2 at(float t) const;
+    };
+    Flight previewedFlight();
 };
 
 } // namespace game
