@@ -1,7 +1,10 @@
 #include "platform/Tessellate.h"
 
+#include "platform/Lanes.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace plat {
@@ -35,17 +38,167 @@ float chordRadius(float radius, float stepRadians) {
     return s > 1e-6f ? radius * std::sqrt(stepRadians / s) : radius;
 }
 
+using lanes::either;
+using lanes::load;
+using lanes::select;
+using lanes::splat;
+using lanes::sqrtOf;
+using lanes::store;
+
 // Which way, and how far per unit of rim, a corner of an outline moves outwards: along the
 // bisector of its edges' normals, mitred (with a cap so spikes stay short). From the unit
-// directions of the edges into and out of the corner.
-Vec2 rimOffsetAlong(Vec2 e0, Vec2 e1, float orient) {
-    Vec2 n0 = Vec2{e0.y, -e0.x} * orient, n1 = Vec2{e1.y, -e1.x} * orient;
-    Vec2 m = n0 + n1;
-    const float length = m.length();
-    if (length <= 1e-3f) return n0;
-    m = {m.x / length, m.y / length}; // as normalized() would, without measuring it again
-    return m * (1.0f / std::max(m.dot(n0), 1.0f / kMiterLimit));
+// directions of the edges into and out of the corner; for one corner or several at once.
+template <class F>
+void rimOffsetsAlong(F e0x, F e0y, F e1x, F e1y, F orient, F& rimX, F& rimY) {
+    const F n0x = e0y * orient, n0y = -e0x * orient, n1x = e1y * orient, n1y = -e1x * orient;
+    const F mx = n0x + n1x, my = n0y + n1y;
+    const F length = sqrtOf(mx * mx + my * my);
+    const auto flat = lanes::atMost(length, splat(1e-3f, length));
+    const F ux = mx / length, uy = my / length; // as normalized() would, without measuring it again
+    const F dot = ux * n0x + uy * n0y, least = splat(1.0f / kMiterLimit, dot);
+    const F s = splat(1.0f, dot) / select(lanes::less(dot, least), least, dot); // std::max(dot, least)
+    rimX = select(flat, n0x, ux * s);
+    rimY = select(flat, n0y, uy * s);
 }
+Vec2 rimOffsetAlong(Vec2 e0, Vec2 e1, float orient) {
+    Vec2 rim;
+    rimOffsetsAlong(e0.x, e0.y, e1.x, e1.y, orient, rim.x, rim.y);
+    return rim;
+}
+
+// An outline's corners and what is worked out of them, a column each (one more row than corners:
+// the last repeats the first, so that the row after each corner is there without a wrap).
+enum Column : std::size_t { kX, kY, kAlongX, kAlongY, kLength, kDirX, kDirY, kColumns };
+
+// The edge from corner i to the next (for F's lanes of corners at once): its vector and length, its
+// direction one row down (the row before corner i holds the edge into it), and the cross product
+// of the corners for the area.
+template <class F>
+F edgesAt(float* const* col, std::size_t i, F) {
+    const F ax = load(col[kX] + i, F{}), ay = load(col[kY] + i, F{});
+    const F bx = load(col[kX] + i + 1, F{}), by = load(col[kY] + i + 1, F{});
+    const F alongX = bx - ax, alongY = by - ay;
+    const F length = sqrtOf(alongX * alongX + alongY * alongY);
+    const auto measurable = lanes::greater(length, splat(1e-5f, length));
+    store(col[kAlongX] + i, alongX);
+    store(col[kAlongY] + i, alongY);
+    store(col[kLength] + i, length);
+    store(col[kDirX] + i + 1, select(measurable, alongX / length, splat(0.0f, length)));
+    store(col[kDirY] + i + 1, select(measurable, alongY / length, splat(0.0f, length)));
+    return ax * by - ay * bx;
+}
+
+// Whether the turn from edge i to the next goes against either winding, beyond a hair.
+template <class F, class M>
+void turnsAt(float* const* col, std::size_t i, M& againstCcw, M& againstCw, F) {
+    const F ax = load(col[kAlongX] + i, F{}), ay = load(col[kAlongY] + i, F{});
+    const F bx = load(col[kAlongX] + i + 1, F{}), by = load(col[kAlongY] + i + 1, F{});
+    const F cross = ax * by - ay * bx;
+    const F least = splat(-1e-6f, cross) * load(col[kLength] + i, F{}) * load(col[kLength] + i + 1, F{});
+    againstCcw = either(againstCcw, lanes::less(cross, least));
+    againstCw = either(againstCw, lanes::less(-cross, least));
+}
+
+// What every vertex of a fill's rim shares: where it samples the atlas, and its colour (the
+// outer edge's clear).
+struct RimLook {
+    Vec2 uv;
+    Rgba8 inner, outer;
+};
+
+void putVertices(Vertex* to, float x, float y, Vec2 uv, Rgba8 c) {
+    *to = {x, y, uv.x, uv.y, c.r, c.g, c.b, c.a};
+}
+#if defined(LONGSHOT_LANES)
+// Four vertices in a row from their coordinates' lanes.
+void putVertices(Vertex* to, lanes::Lanes x, lanes::Lanes y, Vec2 uvPair, Rgba8 c) {
+    const __m128 uv = _mm_setr_ps(uvPair.x, uvPair.y, uvPair.x, uvPair.y);
+    const __m128 first = _mm_unpacklo_ps(x.v, y.v), second = _mm_unpackhi_ps(x.v, y.v);
+    const __m128 each[4] = {_mm_movelh_ps(first, uv), _mm_movehl_ps(uv, first), _mm_movelh_ps(second, uv),
+                            _mm_movehl_ps(uv, second)};
+    for (int k = 0; k < 4; ++k) {
+        _mm_storeu_ps(&to[k].x, each[k]);
+        std::memcpy(&to[k].r, &c, sizeof c);
+    }
+}
+#endif
+
+// Corner i's vertices on the inner and outer edge of the rim.
+template <class F>
+void rimAt(float* const* col, std::size_t i, float orient, float inward, float outward, Vertex* inner,
+           Vertex* outer, const RimLook& look, F) {
+    F rimX, rimY;
+    rimOffsetsAlong(load(col[kDirX] + i, F{}), load(col[kDirY] + i, F{}), load(col[kDirX] + i + 1, F{}),
+                    load(col[kDirY] + i + 1, F{}), splat(orient, F{}), rimX, rimY);
+    const F x = load(col[kX] + i, F{}), y = load(col[kY] + i, F{});
+    const F in = splat(inward, x), away = splat(outward, x);
+    putVertices(inner + i, x + rimX * in, y + rimY * in, look.uv, look.inner);
+    putVertices(outer + i, x + rimX * away, y + rimY * away, look.uv, look.outer);
+}
+
+// The rim's quads of an outline of m corners from `base` (inner ring, then outer), corner by corner
+// as addQuad would make them: a, a', b', then a, b', b.
+void putRimQuads(std::uint32_t* to, std::uint32_t base, std::uint32_t m) {
+    std::uint32_t k = 0;
+#if defined(LONGSHOT_LANES)
+    // Two corners at a time, each quad's indices a step on from the last's.
+    const auto run = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        return _mm_add_epi32(_mm_set1_epi32(static_cast<int>(base)),
+                             _mm_setr_epi32(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c),
+                                            static_cast<int>(d)));
+    };
+    __m128i first = run(0, m, m + 1, 0), second = run(m + 1, 1, 1, m + 1), third = run(m + 2, 1, m + 2, 2);
+    const __m128i step = _mm_set1_epi32(2);
+    for (; k + 2 < m; k += 2, to += 12) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), second);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), third);
+        first = _mm_add_epi32(first, step);
+        second = _mm_add_epi32(second, step);
+        third = _mm_add_epi32(third, step);
+    }
+#endif
+    for (; k < m; ++k, to += 6) {
+        const std::uint32_t a = base + k;
+        const std::uint32_t b = base + (k + 1 == m ? 0 : k + 1);
+        to[0] = a;
+        to[1] = m + a;
+        to[2] = m + b;
+        to[3] = a;
+        to[4] = m + b;
+        to[5] = b;
+    }
+}
+
+// The fan of a convex outline of m corners from `base`: base, k, k + 1 for each k from 1.
+void putFan(std::uint32_t* to, std::uint32_t base, std::uint32_t m) {
+    std::uint32_t k = 1;
+#if defined(LONGSHOT_LANES)
+    // Four triangles at a time.
+    const auto run = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        return _mm_add_epi32(_mm_set1_epi32(static_cast<int>(base)),
+                             _mm_setr_epi32(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c),
+                                            static_cast<int>(d)));
+    };
+    __m128i first = run(0, 1, 2, 0), second = run(2, 3, 0, 3), third = run(4, 0, 4, 5);
+    const __m128i stepFirst = _mm_setr_epi32(0, 4, 4, 0), stepSecond = _mm_setr_epi32(4, 4, 0, 4),
+                  stepThird = _mm_setr_epi32(4, 0, 4, 4);
+    for (; k + 4 < m; k += 4, to += 12) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), second);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), third);
+        first = _mm_add_epi32(first, stepFirst);
+        second = _mm_add_epi32(second, stepSecond);
+        third = _mm_add_epi32(third, stepThird);
+    }
+#endif
+    for (; k + 1 < m; ++k, to += 3) {
+        to[0] = base;
+        to[1] = base + k;
+        to[2] = base + k + 1;
+    }
+}
+
 Vec2 rimOffset(Vec2 prev, Vec2 p, Vec2 next, float orient) {
     return rimOffsetAlong((p - prev).normalized(), (next - p).normalized(), orient);
 }
@@ -150,8 +303,7 @@ void Tessellator::shape(DrawList& out, const Shape& s, const Affine& toScreen, C
 }
 
 void Tessellator::polygon(DrawList& out, std::span<const Vec2> points, const Affine& toScreen, Rgba8 c) {
-    transformed(points, toScreen);
-    fillOutline(out, screen_, c);
+    fillMapped(out, points, toScreen, c);
 }
 
 void Tessellator::circle(DrawList& out, Vec2 centre, float radius, const Affine& toScreen, Rgba8 c) {
@@ -162,8 +314,7 @@ void Tessellator::circle(DrawList& out, Vec2 centre, float radius, const Affine&
     float r = chordRadius(radius, 2.0f * kPi / static_cast<float>(n));
     for (Vec2 corner : unit)
         local_.push_back(centre + corner * r);
-    transformed(local_, toScreen);
-    fillOutline(out, screen_, c);
+    fillMapped(out, local_, toScreen, c);
 }
 
 void Tessellator::capsule(DrawList& out, Vec2 a, Vec2 b, float radius, const Affine& toScreen, Rgba8 c) {
@@ -175,15 +326,13 @@ void Tessellator::capsule(DrawList& out, Vec2 a, Vec2 b, float radius, const Aff
     local_.clear();
     appendArc(b, radius, along - 90.0f, along + 90.0f, half);
     appendArc(a, radius, along + 90.0f, along + 270.0f, half);
-    transformed(local_, toScreen);
-    fillOutline(out, screen_, c);
+    fillMapped(out, local_, toScreen, c);
 }
 
 void Tessellator::roundedBox(DrawList& out, Vec2 centre, Vec2 size, float cornerRadius,
                              const Affine& toScreen, Rgba8 c) {
     roundedBoxPoints(centre, size, cornerRadius, toScreen.maxScale());
-    transformed(local_, toScreen);
-    fillOutline(out, screen_, c);
+    fillMapped(out, local_, toScreen, c);
 }
 
 void Tessellator::roundedBoxOutline(DrawList& out, Vec2 centre, Vec2 size, float cornerRadius, float width,
@@ -252,102 +401,155 @@ void Tessellator::roundedBoxOutline(DrawList& out, Vec2 centre, Vec2 size, float
                first + static_cast<std::uint32_t>((i + 1) % n) * per);
 }
 
+bool Tessellator::Cleaner::add(Vec2 p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    if (n == 0) {
+        xs[0] = p.x;
+        ys[0] = p.y;
+        n = 1;
+        lo = hi = p;
+    } else if (dist2(p, {xs[n - 1], ys[n - 1]}) > 1e-8f) {
+        xs[n] = p.x;
+        ys[n] = p.y;
+        ++n;
+        widen(p);
+    }
+    return true;
+}
+
+void Tessellator::Cleaner::widen(Vec2 p) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+}
+
 void Tessellator::fillOutline(DrawList& out, std::span<const Vec2> screenPoints, Rgba8 c) {
-    clean_.clear();
-    for (Vec2 p : screenPoints) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-        if (clean_.empty() || dist2(p, clean_.back()) > 1e-8f) clean_.push_back(p);
-    }
-    while (clean_.size() > 1 && dist2(clean_.front(), clean_.back()) <= 1e-8f)
-        clean_.pop_back();
-    std::size_t n = clean_.size();
+    Cleaner keep = cleaner(screenPoints.size());
+    for (Vec2 p : screenPoints)
+        if (!keep.add(p)) return;
+    fillCleaned(out, keep, c);
+}
+
+void Tessellator::fillMapped(DrawList& out, std::span<const Vec2> local, const Affine& toScreen, Rgba8 c) {
+    Cleaner keep = cleaner(local.size());
+    const Affine to = toScreen; // a copy the stores cannot touch
+    for (Vec2 p : local)
+        if (!keep.add(to.apply(p))) return;
+    fillCleaned(out, keep, c);
+}
+
+Tessellator::Cleaner Tessellator::cleaner(std::size_t most) {
+    // Room for every point, the row that repeats the first, and the lanes' reach past it.
+    rows_ = most + 4;
+    if (columns_.size() < kColumns * rows_) columns_.resize(kColumns * rows_);
+    for (std::size_t k = 0; k < kColumns; ++k)
+        column_[k] = columns_.data() + k * rows_;
+    Cleaner keep;
+    keep.xs = column_[kX];
+    keep.ys = column_[kY];
+    return keep;
+}
+
+void Tessellator::Cleaner::finish() {
+    const std::size_t before = n;
+    while (n > 1 && dist2({xs[0], ys[0]}, {xs[n - 1], ys[n - 1]}) <= 1e-8f)
+        --n;
+    if (n == before || n == 0) return;
+    lo = hi = {xs[0], ys[0]};
+    for (std::size_t i = 1; i < n; ++i)
+        widen({xs[i], ys[i]});
+}
+
+void Tessellator::fillCleaned(DrawList& out, Cleaner& keep, Rgba8 c) {
+    keep.finish();
+    const std::size_t n = keep.n;
     if (n < 3) return;
-    if (whollyOffScreen(out, clean_)) return;
+    if (whollyOffScreen(out, keep.lo, keep.hi)) return;
+    float* const* const col = column_;
+    col[kX][n] = col[kX][0];
+    col[kY][n] = col[kY][0];
 
-    // Each edge's vector, length and direction once: the area, the perimeter, the convexity test
-    // and both rims' corners all use them (the same sums as taking them afresh each time).
-    edges_.resize(n);
+    // Each edge's direction, the area and the perimeter (summed in order, as edge by edge), then
+    // the turns. Convexity needs the winding, known only once the area is, so the turns are judged
+    // for both windings (times -1 is exact, so either is the test as written for its winding).
     float area2 = 0.0f, perimeter = 0.0f;
-    for (std::size_t i = 0; i < n; ++i) {
-        Vec2 a = clean_[i], b = clean_[i + 1 == n ? 0 : i + 1];
-        Edge& e = edges_[i];
-        e.along = b - a;
-        e.length = e.along.length();
-        e.direction = e.length > 1e-5f ? Vec2{e.along.x / e.length, e.along.y / e.length} : Vec2{};
-        area2 += a.cross(b);
-        perimeter += e.length;
+    std::size_t i = 0;
+#if defined(LONGSHOT_LANES)
+    for (; i + 4 <= n; i += 4) {
+        float cross[4];
+        store(cross, edgesAt(col, i, lanes::Lanes{}));
+        for (std::size_t k = 0; k < 4; ++k) {
+            area2 += cross[k];
+            perimeter += col[kLength][i + k];
+        }
     }
+#endif
+    for (; i < n; ++i) {
+        area2 += edgesAt(col, i, 0.0f);
+        perimeter += col[kLength][i];
+    }
+    for (std::size_t k : {kAlongX, kAlongY, kLength})
+        col[k][n] = col[k][0];
+    col[kDirX][0] = col[kDirX][n];
+    col[kDirY][0] = col[kDirY][n];
     if (std::fabs(area2) < 1e-6f) return;
-    float orient = area2 > 0.0f ? 1.0f : -1.0f;
+    const float orient = area2 > 0.0f ? 1.0f : -1.0f;
 
-    bool convex = true;
-    for (std::size_t i = 0; i < n && convex; ++i) {
-        const Edge &e = edges_[i], &next = edges_[i + 1 == n ? 0 : i + 1];
-        if (e.along.cross(next.along) * orient < -1e-6f * e.length * next.length) convex = false;
-    }
+    bool againstCcw = false, againstCw = false;
+    i = 0;
+#if defined(LONGSHOT_LANES)
+    lanes::Mask ccw{_mm_setzero_ps()}, cw{_mm_setzero_ps()};
+    for (; i + 4 <= n; i += 4)
+        turnsAt(col, i, ccw, cw, lanes::Lanes{});
+    againstCcw = ccw.any();
+    againstCw = cw.any();
+#endif
+    for (; i < n; ++i)
+        turnsAt(col, i, againstCcw, againstCw, 0.0f);
+    const bool convex = orient > 0.0f ? !againstCcw : !againstCw;
 
     // A rim no wider than the shape's inradius, so tiny shapes do not turn inside out.
     float f = std::min(feather, std::fabs(area2) / perimeter);
     std::uint32_t base = out.nextIndex();
+    const auto m = static_cast<std::uint32_t>(n);
+    const std::size_t first = out.indices.size();
     if (!(f > 0.0f)) {
-        for (Vec2 p : clean_)
-            out.addVertex(p, c);
+        for (i = 0; i < n; ++i)
+            out.addVertex({col[kX][i], col[kY][i]}, c);
+        if (convex) out.indices.resize(first + 3 * (n - 2));
     } else {
+        // Inner ring first (base .. base+n-1), then the outer ring, each corner's way out worked
+        // out once for both. Laid out in scratch and appended whole: the list neither checks its
+        // room nor clears what it grows by a corner at a time.
+        const float inward = -0.5f * f, outward = 0.5f * f;
+        if (ringVertices_.size() < 2 * n) ringVertices_.resize(2 * n);
+        Vertex* const inner = ringVertices_.data();
+        Vertex* const outer = inner + n;
         Rgba8 clear = c;
         clear.a = 0;
-        // Each corner's way out, once for both rings.
-        rim_.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            rim_[i] = rimOffsetAlong(edges_[i == 0 ? n - 1 : i - 1].direction, edges_[i].direction, orient);
-        // Inner ring first (base .. base+n-1), then the outer ring. Written in place: the list
-        // grows once for the outline rather than a check a corner.
-        const Vec2 uv = out.solidUv();
-        out.vertices.resize(out.vertices.size() + 2 * n);
-        Vertex* to = out.vertices.data() + base;
-        for (int pass = 0; pass < 2; ++pass) {
-            const float side = pass == 0 ? -0.5f * f : 0.5f * f;
-            const Rgba8 k = pass == 0 ? c : clear;
-            for (std::size_t i = 0; i < n; ++i) {
-                const Vec2 at = clean_[i] + rim_[i] * side;
-                *to++ = {at.x, at.y, uv.x, uv.y, k.r, k.g, k.b, k.a};
-            }
-        }
-        const std::size_t first = out.indices.size();
-        out.indices.resize(first + 6 * n);
-        std::uint32_t* quad = out.indices.data() + first;
-        const auto m = static_cast<std::uint32_t>(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::uint32_t a = base + static_cast<std::uint32_t>(i);
-            const std::uint32_t b = base + static_cast<std::uint32_t>(i + 1 == n ? 0 : i + 1);
-            // As addQuad: a, a', b', then a, b', b.
-            quad[0] = a;
-            quad[1] = m + a;
-            quad[2] = m + b;
-            quad[3] = a;
-            quad[4] = m + b;
-            quad[5] = b;
-            quad += 6;
-        }
+        const RimLook look{out.solidUv(), c, clear};
+        i = 0;
+#if defined(LONGSHOT_LANES)
+        for (; i + 4 <= n; i += 4)
+            rimAt(col, i, orient, inward, outward, inner, outer, look, lanes::Lanes{});
+#endif
+        for (; i < n; ++i)
+            rimAt(col, i, orient, inward, outward, inner, outer, look, 0.0f);
+        out.vertices.insert(out.vertices.end(), inner, inner + 2 * n);
+        out.indices.resize(first + 6 * n + (convex ? 3 * (n - 2) : 0));
+        putRimQuads(out.indices.data() + first, base, m);
     }
     if (convex && n == 4 && c.a == 255) noteUprightRect(out, f);
     if (convex) {
-        const std::size_t first = out.indices.size();
-        out.indices.resize(first + 3 * (n - 2));
-        std::uint32_t* fan = out.indices.data() + first;
-        for (std::uint32_t i = 1; i + 1 < n; ++i, fan += 3) {
-            fan[0] = base;
-            fan[1] = base + i;
-            fan[2] = base + i + 1;
-        }
+        putFan(out.indices.data() + out.indices.size() - 3 * (n - 2), base, m);
     } else {
-        earClip(out, base, orient);
+        earClip(out, base, n, orient);
     }
 }
 
 void Tessellator::noteUprightRect(DrawList& out, float rim) const {
-    Vec2 lo = clean_[0], hi = clean_[0];
+    Vec2 lo = corner(0), hi = corner(0);
     for (std::size_t i = 0; i < 4; ++i) {
-        const Vec2 a = clean_[i], b = clean_[(i + 1) % 4];
+        const Vec2 a = corner(i), b = corner((i + 1) % 4);
         if (a.x != b.x && a.y != b.y) return; // turned: not upright
         lo = {std::min(lo.x, a.x), std::min(lo.y, a.y)};
         hi = {std::max(hi.x, a.x), std::max(hi.y, a.y)};
@@ -357,14 +559,9 @@ void Tessellator::noteUprightRect(DrawList& out, float rim) const {
     out.noteOpaque(lo + in, hi - in);
 }
 
-bool Tessellator::whollyOffScreen(const DrawList& out, std::span<const Vec2> points) {
+bool Tessellator::whollyOffScreen(const DrawList& out, Vec2 lo, Vec2 hi) {
     const Vec2 screen = out.screen;
     if (!(screen.x > 0.0f && screen.y > 0.0f)) return false; // a list for no screen in particular
-    Vec2 lo = points[0], hi = points[0];
-    for (Vec2 p : points) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
     // The soft rim reaches out at most half the feather times the mitre limit at a sharp corner.
     const float reach = 0.5f * feather * kMiterLimit;
     // How far beyond the farthest edge it lies (negative: over the screen).
@@ -391,35 +588,50 @@ bool Tessellator::whollyOffScreen(const DrawList& out, std::span<const Vec2> poi
     return off;
 }
 
-void Tessellator::earClip(DrawList& out, std::uint32_t base, float orient) {
-    ring_.resize(clean_.size());
+void Tessellator::earClip(DrawList& out, std::uint32_t base, std::size_t n, float orient) {
+    ring_.resize(n);
     std::iota(ring_.begin(), ring_.end(), 0u);
+    // Each search for an ear starts again from the ring's first corner, so what was found of a
+    // corner is remembered: it stays true while the corner has the same neighbours, and a corner
+    // blocked by another stays blocked while that one is in the ring (clipping only takes corners
+    // away). The same ears are clipped in the same order as judging every corner afresh.
+    judged_.assign(n, Judged{});
     while (ring_.size() > 3) {
         std::size_t m = ring_.size();
         bool clipped = false;
         for (std::size_t i = 0; i < m && !clipped; ++i) {
-            std::uint32_t ia = ring_[(i + m - 1) % m], ib = ring_[i], ic = ring_[(i + 1) % m];
-            Vec2 a = clean_[ia], b = clean_[ib], c = clean_[ic];
+            std::uint32_t ia = ring_[i == 0 ? m - 1 : i - 1], ib = ring_[i], ic = ring_[i + 1 == m ? 0 : i + 1];
+            Judged& seen = judged_[ib];
+            if (seen.prev == ia && seen.next == ic &&
+                (seen.blocker == Judged::kReflex || judged_[seen.blocker].inRing))
+                continue;
+            Vec2 a = corner(ia), b = corner(ib), c = corner(ic);
             float cr = (b - a).cross(c - b) * orient;
             if (std::fabs(cr) <= 1e-6f * (b - a).length() * (c - b).length()) {
                 // A straight run: the middle point adds no area.
+                seen.inRing = false;
                 ring_.erase(ring_.begin() + static_cast<std::ptrdiff_t>(i));
                 clipped = true;
                 break;
             }
+            seen.prev = ia;
+            seen.next = ic;
+            seen.blocker = Judged::kReflex;
             if (cr < 0.0f) continue;
             bool blocked = false;
             for (std::uint32_t k : ring_) {
                 if (k == ia || k == ib || k == ic) continue;
-                Vec2 p = clean_[k];
+                Vec2 p = corner(k);
                 if (p == a || p == b || p == c) continue;
                 if (insideTriangle(p, a, b, c, orient)) {
+                    seen.blocker = k;
                     blocked = true;
                     break;
                 }
             }
             if (blocked) continue;
             out.addTriangle(base + ia, base + ib, base + ic);
+            seen.inRing = false;
             ring_.erase(ring_.begin() + static_cast<std::ptrdiff_t>(i));
             clipped = true;
         }

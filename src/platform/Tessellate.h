@@ -90,24 +90,47 @@ class Tessellator {
     void joinStations(DrawList& out, std::size_t i, std::size_t prev, std::size_t next, LineJoin join,
                       bool& connect);
     void capStations(DrawList& out, std::size_t i, Vec2 dir, bool start, LineJoin join, bool& connect);
-    void earClip(DrawList& out, std::uint32_t base, float orient);
-    // An outline (with its rim) that lies wholly beyond an edge of the list's screen covers no pixel;
-    // under a shift, beyond the screen widened by how far it reaches.
-    bool whollyOffScreen(const DrawList& out, std::span<const Vec2> points);
+    // The points of an outline as they come, less those that (nearly) repeat the last one kept,
+    // with the box round those kept.
+    struct Cleaner {
+        bool add(Vec2 p); // false at a point that is not finite
+        void finish();    // less those at the end that repeat the first
+        void widen(Vec2 p);
+        float* xs = nullptr;
+        float* ys = nullptr;
+        std::size_t n = 0;
+        Vec2 lo{}, hi{};
+    };
+    // One for an outline of at most `most` points, kept in the first two columns.
+    Cleaner cleaner(std::size_t most);
+    Vec2 corner(std::size_t i) const { return {column_[0][i], column_[1][i]}; }
+    void fillMapped(DrawList& out, std::span<const Vec2> local, const Affine& toScreen, Rgba8 c);
+    void fillCleaned(DrawList& out, Cleaner& keep, Rgba8 c);
+    void earClip(DrawList& out, std::uint32_t base, std::size_t n, float orient);
+    // An outline (with its rim) within this box that lies wholly beyond an edge of the list's
+    // screen covers no pixel; under a shift, beyond the screen widened by how far it reaches.
+    bool whollyOffScreen(const DrawList& out, Vec2 lo, Vec2 hi);
     // A filled outline of four corners that is an upright rectangle tells the list where it is opaque.
     void noteUprightRect(DrawList& out, float rim) const;
 
     std::vector<Vec2> local_;
     std::vector<Vec2> screen_;
-    std::vector<Vec2> clean_;
-    struct Edge {
-        Vec2 along, direction;
-        float length;
-    };
-    std::vector<Edge> edges_;                    // of clean_, from each point to the next
+    // Scratch that only grows, written through pointers: the outline being filled, a column for
+    // each of its coordinates and of what is worked out from them, `rows_` apart.
+    std::vector<float> columns_;
+    float* column_[7] = {};
+    std::size_t rows_ = 0;
+    std::vector<Vertex> ringVertices_;
     std::vector<std::vector<Vec2>> unitCircles_; // by number of segments
-    std::vector<Vec2> rim_;                      // each point of clean_'s way out, per unit of rim
     std::vector<std::uint32_t> ring_;
+    // What ear clipping last found of a corner, and the neighbours it had then.
+    struct Judged {
+        static constexpr std::uint32_t kReflex = 0xffffffffu; // as blocker: turns the wrong way
+        std::uint32_t prev = kReflex, next = kReflex;         // none: not judged yet
+        std::uint32_t blocker = kReflex;                      // a corner inside its ear
+        bool inRing = true;
+    };
+    std::vector<Judged> judged_;
     std::vector<StrokePoint> strokeLocal_;
     std::vector<StrokePoint> strokeScreen_;
     std::uint32_t lastStation_ = 0;
