@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 namespace plat {
@@ -432,8 +433,48 @@ void Tessellator::fillOutline(DrawList& out, std::span<const Vec2> screenPoints,
 void Tessellator::fillMapped(DrawList& out, std::span<const Vec2> local, const Affine& toScreen, Rgba8 c) {
     Cleaner keep = cleaner(local.size());
     const Affine to = toScreen; // a copy the stores cannot touch
-    for (Vec2 p : local)
-        if (!keep.add(to.apply(p))) return;
+    std::size_t i = 0;
+#if defined(LONGSHOT_LANES)
+    // Four points at a time while each is finite and none repeats the one before it: then all four
+    // are kept, as one at a time would keep them. Otherwise those four one at a time.
+    if (!local.empty() && !keep.add(to.apply(local[0]))) return;
+    i = 1;
+    using lanes::Lanes;
+    const Lanes ox = splat(to.origin.x, Lanes{}), oy = splat(to.origin.y, Lanes{});
+    const Lanes exx = splat(to.ex.x, Lanes{}), exy = splat(to.ex.y, Lanes{});
+    const Lanes eyx = splat(to.ey.x, Lanes{}), eyy = splat(to.ey.y, Lanes{});
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 largest = _mm_set1_ps(std::numeric_limits<float>::max());
+    for (; i + 4 <= local.size(); i += 4) {
+        const auto* from = reinterpret_cast<const float*>(local.data() + i);
+        const __m128 ab = _mm_loadu_ps(from), cd = _mm_loadu_ps(from + 4);
+        const Lanes lx{_mm_shuffle_ps(ab, cd, _MM_SHUFFLE(2, 0, 2, 0))};
+        const Lanes ly{_mm_shuffle_ps(ab, cd, _MM_SHUFFLE(3, 1, 3, 1))};
+        // As Affine::apply: origin + ex * x + ey * y.
+        const Lanes x = ox + exx * lx + eyx * ly, y = oy + exy * lx + eyy * ly;
+        const __m128 finite = _mm_and_ps(_mm_cmple_ps(_mm_and_ps(x.v, magnitude), largest),
+                                         _mm_cmple_ps(_mm_and_ps(y.v, magnitude), largest));
+        // Each point less the one before it (the last kept, for the first).
+        const Lanes bx{_mm_move_ss(_mm_shuffle_ps(x.v, x.v, _MM_SHUFFLE(2, 1, 0, 0)), _mm_set_ss(keep.xs[keep.n - 1]))};
+        const Lanes by{_mm_move_ss(_mm_shuffle_ps(y.v, y.v, _MM_SHUFFLE(2, 1, 0, 0)), _mm_set_ss(keep.ys[keep.n - 1]))};
+        const Lanes dx = x - bx, dy = y - by;
+        const __m128 apart = _mm_cmpgt_ps((dx * dx + dy * dy).v, _mm_set1_ps(1e-8f));
+        if (_mm_movemask_ps(_mm_and_ps(finite, apart)) == 0xf) {
+            store(keep.xs + keep.n, x);
+            store(keep.ys + keep.n, y);
+            for (std::size_t k = 0; k < 4; ++k, ++keep.n)
+                keep.widen({keep.xs[keep.n], keep.ys[keep.n]});
+            continue;
+        }
+        float xs[4], ys[4];
+        store(xs, x);
+        store(ys, y);
+        for (std::size_t k = 0; k < 4; ++k)
+            if (!keep.add({xs[k], ys[k]})) return;
+    }
+#endif
+    for (; i < local.size(); ++i)
+        if (!keep.add(to.apply(local[i]))) return;
     fillCleaned(out, keep, c);
 }
 
