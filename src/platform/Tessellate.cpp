@@ -49,8 +49,7 @@ using lanes::store;
 // Which way, and how far per unit of rim, a corner of an outline moves outwards: along the
 // bisector of its edges' normals, mitred (with a cap so spikes stay short). From the unit
 // directions of the edges into and out of the corner; for one corner or several at once.
-template <class F>
-void rimOffsetsAlong(F e0x, F e0y, F e1x, F e1y, F orient, F& rimX, F& rimY) {
+template <class F> void rimOffsetsAlong(F e0x, F e0y, F e1x, F e1y, F orient, F& rimX, F& rimY) {
     const F n0x = e0y * orient, n0y = -e0x * orient, n1x = e1y * orient, n1y = -e1x * orient;
     const F mx = n0x + n1x, my = n0y + n1y;
     const F length = sqrtOf(mx * mx + my * my);
@@ -74,8 +73,7 @@ enum Column : std::size_t { kX, kY, kAlongX, kAlongY, kLength, kDirX, kDirY, kCo
 // The edge from corner i to the next (for F's lanes of corners at once): its vector and length, its
 // direction one row down (the row before corner i holds the edge into it), and the cross product
 // of the corners for the area.
-template <class F>
-F edgesAt(float* const* col, std::size_t i, F) {
+template <class F> F edgesAt(float* const* col, std::size_t i, F) {
     const F ax = load(col[kX] + i, F{}), ay = load(col[kY] + i, F{});
     const F bx = load(col[kX] + i + 1, F{}), by = load(col[kY] + i + 1, F{});
     const F alongX = bx - ax, alongY = by - ay;
@@ -90,8 +88,7 @@ F edgesAt(float* const* col, std::size_t i, F) {
 }
 
 // Whether the turn from edge i to the next goes against either winding, beyond a hair.
-template <class F, class M>
-void turnsAt(float* const* col, std::size_t i, M& againstCcw, M& againstCw, F) {
+template <class F, class M> void turnsAt(float* const* col, std::size_t i, M& againstCcw, M& againstCw, F) {
     const F ax = load(col[kAlongX] + i, F{}), ay = load(col[kAlongY] + i, F{});
     const F bx = load(col[kAlongX] + i + 1, F{}), by = load(col[kAlongY] + i + 1, F{});
     const F cross = ax * by - ay * bx;
@@ -437,8 +434,6 @@ void Tessellator::fillMapped(DrawList& out, std::span<const Vec2> local, const A
 #if defined(LONGSHOT_LANES)
     // Four points at a time while each is finite and none repeats the one before it: then all four
     // are kept, as one at a time would keep them. Otherwise those four one at a time.
-    if (!local.empty() && !keep.add(to.apply(local[0]))) return;
-    i = 1;
     using lanes::Lanes;
     const Lanes ox = splat(to.origin.x, Lanes{}), oy = splat(to.origin.y, Lanes{});
     const Lanes exx = splat(to.ex.x, Lanes{}), exy = splat(to.ex.y, Lanes{});
@@ -454,14 +449,19 @@ void Tessellator::fillMapped(DrawList& out, std::span<const Vec2> local, const A
         const Lanes x = ox + exx * lx + eyx * ly, y = oy + exy * lx + eyy * ly;
         const __m128 finite = _mm_and_ps(_mm_cmple_ps(_mm_and_ps(x.v, magnitude), largest),
                                          _mm_cmple_ps(_mm_and_ps(y.v, magnitude), largest));
-        // Each point less the one before it (the last kept, for the first).
-        const Lanes bx{_mm_move_ss(_mm_shuffle_ps(x.v, x.v, _MM_SHUFFLE(2, 1, 0, 0)), _mm_set_ss(keep.xs[keep.n - 1]))};
-        const Lanes by{_mm_move_ss(_mm_shuffle_ps(y.v, y.v, _MM_SHUFFLE(2, 1, 0, 0)), _mm_set_ss(keep.ys[keep.n - 1]))};
+        // Each point less the one before it (the last kept, for the first; the very first is kept).
+        const std::size_t last = keep.n == 0 ? 0 : keep.n - 1;
+        const Lanes bx{
+            _mm_move_ss(_mm_shuffle_ps(x.v, x.v, _MM_SHUFFLE(2, 1, 0, 0)), _mm_set_ss(keep.xs[last]))};
+        const Lanes by{
+            _mm_move_ss(_mm_shuffle_ps(y.v, y.v, _MM_SHUFFLE(2, 1, 0, 0)), _mm_set_ss(keep.ys[last]))};
         const Lanes dx = x - bx, dy = y - by;
-        const __m128 apart = _mm_cmpgt_ps((dx * dx + dy * dy).v, _mm_set1_ps(1e-8f));
-        if (_mm_movemask_ps(_mm_and_ps(finite, apart)) == 0xf) {
+        const int apart =
+            _mm_movemask_ps(_mm_cmpgt_ps((dx * dx + dy * dy).v, _mm_set1_ps(1e-8f))) | (keep.n == 0);
+        if ((_mm_movemask_ps(finite) & apart) == 0xf) {
             store(keep.xs + keep.n, x);
             store(keep.ys + keep.n, y);
+            if (keep.n == 0) keep.lo = keep.hi = {keep.xs[0], keep.ys[0]};
             for (std::size_t k = 0; k < 4; ++k, ++keep.n)
                 keep.widen({keep.xs[keep.n], keep.ys[keep.n]});
             continue;
@@ -479,6 +479,7 @@ void Tessellator::fillMapped(DrawList& out, std::span<const Vec2> local, const A
 }
 
 Tessellator::Cleaner Tessellator::cleaner(std::size_t most) {
+    static_assert(kColumns == kScratchColumns);
     // Room for every point, the row that repeats the first, and the lanes' reach past it.
     rows_ = most + 4;
     if (columns_.size() < kColumns * rows_) columns_.resize(kColumns * rows_);
@@ -641,7 +642,8 @@ void Tessellator::earClip(DrawList& out, std::uint32_t base, std::size_t n, floa
         std::size_t m = ring_.size();
         bool clipped = false;
         for (std::size_t i = 0; i < m && !clipped; ++i) {
-            std::uint32_t ia = ring_[i == 0 ? m - 1 : i - 1], ib = ring_[i], ic = ring_[i + 1 == m ? 0 : i + 1];
+            std::uint32_t ia = ring_[i == 0 ? m - 1 : i - 1], ib = ring_[i],
+                          ic = ring_[i + 1 == m ? 0 : i + 1];
             Judged& seen = judged_[ib];
             if (seen.prev == ia && seen.next == ic &&
                 (seen.blocker == Judged::kReflex || judged_[seen.blocker].inRing))

@@ -117,8 +117,9 @@ class Tessellator {
     std::vector<Vec2> screen_;
     // Scratch that only grows, written through pointers: the outline being filled, a column for
     // each of its coordinates and of what is worked out from them, `rows_` apart.
+    static constexpr std::size_t kScratchColumns = 7;
     std::vector<float> columns_;
-    float* column_[7] = {};
+    float* column_[kScratchColumns] = {};
     std::size_t rows_ = 0;
     std::vector<Vertex> ringVertices_;
     std::vector<std::vector<Vec2>> unitCircles_; // by number of segments

@@ -290,6 +290,88 @@ TEST(Tessellate, DegenerateInputDrawsNothingOrADotButNeverGarbage) {
     expectWellFormed(list);
 }
 
+// Shapes are mapped to the screen and cleaned several points at a time where the processor allows;
+// outlines given in screen points one at a time. Both must keep and drop the same points.
+TEST(Tessellate, OutlinesMappedToTheScreenMatchTheSamePointsGivenOnIt) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Vec2> octagon{{10, 0}, {7, 7}, {0, 10}, {-7, 7}, {-10, 0}, {-7, -7}, {0, -10}, {7, -7}};
+    const auto with = [&](std::vector<Vec2> v, std::size_t at, Vec2 p) {
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), p);
+        return v;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Vec2> points;
+    };
+    const Case cases[] = {
+        {"plain", octagon},
+        {"repeat inside a run of four", with(octagon, 2, octagon[1])},
+        {"repeat starting a run of four", with(octagon, 4, octagon[3])},
+        {"first point twice", with(octagon, 1, octagon[0])},
+        {"closed on its first point", with(octagon, 8, octagon[0])},
+        {"nearly repeated", with(octagon, 5, octagon[4] + Vec2{1e-6f, 0})},
+        {"not finite late on", with(octagon, 7, {nan, 1})},
+        {"concave", {{0, 0}, {4, 0}, {4, 4}, {3, 1}, {2, 4}, {1, 1}, {0, 4}, {-1, 2}, {-2, 0}}},
+        {"three points", {{0, 0}, {4, 0}, {0, 4}}},
+    };
+    // Turned, squashed and placed so that some outlines reach past the screen's left edge.
+    const Affine toScreen{{9.5f, 3.25f}, {-1.5f, 7.75f}, {40.3f, 60.1f}};
+    for (const Case& c : cases)
+        for (std::size_t start = 0; start < c.points.size(); ++start) { // each point in each place
+            SCOPED_TRACE(std::string(c.name) + ", from point " + std::to_string(start));
+            std::vector<Vec2> points(c.points.begin() + static_cast<std::ptrdiff_t>(start), c.points.end());
+            points.insert(points.end(), c.points.begin(),
+                          c.points.begin() + static_cast<std::ptrdiff_t>(start));
+            std::vector<Vec2> onScreen;
+            for (Vec2 p : points)
+                onScreen.push_back(toScreen.apply(p));
+            Tessellator mapped, given;
+            DrawList a, b;
+            a.screen = b.screen = {200, 150};
+            a.shift = b.shift = {3, 0}; // so that what is drawn records how far it reaches
+            mapped.polygon(a, points, toScreen, kRed);
+            given.fillOutline(b, onScreen, kRed);
+            ASSERT_EQ(a.vertices.size(), b.vertices.size());
+            EXPECT_EQ(a.indices, b.indices);
+            for (std::size_t i = 0; i < a.vertices.size(); ++i) {
+                EXPECT_EQ(a.vertices[i].x, b.vertices[i].x) << i;
+                EXPECT_EQ(a.vertices[i].y, b.vertices[i].y) << i;
+            }
+            EXPECT_EQ(mapped.offScreen.farthestDrawn, given.offScreen.farthestDrawn);
+        }
+}
+
+// Corners are worked out several at a time where the processor allows, and the rest one at a time.
+// Where an outline starts decides which corners go which way; each corner's rim must not change.
+TEST(Tessellate, EachCornersRimIsTheSameWhereverTheOutlineStarts) {
+    std::vector<Vec2> outline; // seven corners, one of them reflex
+    for (int i = 0; i < 7; ++i) {
+        double a = 0.3 + i * 2 * kPi / 7, r = i == 3 ? 30.0 : 80.0;
+        outline.push_back({float(100 + r * std::cos(a)), float(100 + r * std::sin(a))});
+    }
+    const std::size_t n = outline.size();
+    Tessellator t;
+    DrawList first;
+    t.polygon(first, outline, {}, kRed);
+    ASSERT_EQ(first.vertices.size(), 2 * n);
+    for (std::size_t start = 1; start < n; ++start) {
+        SCOPED_TRACE(start);
+        std::vector<Vec2> turned(outline.begin() + static_cast<std::ptrdiff_t>(start), outline.end());
+        turned.insert(turned.end(), outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(start));
+        DrawList list;
+        t.polygon(list, turned, {}, kRed);
+        ASSERT_EQ(list.vertices.size(), 2 * n);
+        for (std::size_t k = 0; k < n; ++k)
+            for (std::size_t ring : {0u, 1u}) {
+                const plat::Vertex& was = first.vertices[ring * n + (k + start) % n];
+                const plat::Vertex& is = list.vertices[ring * n + k];
+                EXPECT_EQ(is.x, was.x) << k;
+                EXPECT_EQ(is.y, was.y) << k;
+                EXPECT_EQ(is.a, was.a) << k;
+            }
+    }
+}
+
 TEST(Tessellate, HairlinesFadeRatherThanVanish) {
     Tessellator t;
     t.feather = 1.0f;
