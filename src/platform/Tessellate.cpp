@@ -134,18 +134,21 @@ void rimAt(float* const* col, std::size_t i, float orient, float inward, float o
     putVertices(outer + i, x + rimX * away, y + rimY * away, look.uv, look.outer);
 }
 
+#if defined(LONGSHOT_LANES)
+__m128i indicesFrom(std::uint32_t base, int a, int b, int c, int d) {
+    return _mm_add_epi32(_mm_set1_epi32(static_cast<int>(base)), _mm_setr_epi32(a, b, c, d));
+}
+#endif
+
 // The rim's quads of an outline of m corners from `base` (inner ring, then outer), corner by corner
 // as addQuad would make them: a, a', b', then a, b', b.
 void putRimQuads(std::uint32_t* to, std::uint32_t base, std::uint32_t m) {
     std::uint32_t k = 0;
 #if defined(LONGSHOT_LANES)
     // Two corners at a time, each quad's indices a step on from the last's.
-    const auto run = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-        return _mm_add_epi32(_mm_set1_epi32(static_cast<int>(base)),
-                             _mm_setr_epi32(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c),
-                                            static_cast<int>(d)));
-    };
-    __m128i first = run(0, m, m + 1, 0), second = run(m + 1, 1, 1, m + 1), third = run(m + 2, 1, m + 2, 2);
+    const auto run = [base](int a, int b, int c, int d) { return indicesFrom(base, a, b, c, d); };
+    const int n = static_cast<int>(m);
+    __m128i first = run(0, n, n + 1, 0), second = run(n + 1, 1, 1, n + 1), third = run(n + 2, 1, n + 2, 2);
     const __m128i step = _mm_set1_epi32(2);
     for (; k + 2 < m; k += 2, to += 12) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), first);
@@ -173,11 +176,7 @@ void putFan(std::uint32_t* to, std::uint32_t base, std::uint32_t m) {
     std::uint32_t k = 1;
 #if defined(LONGSHOT_LANES)
     // Four triangles at a time.
-    const auto run = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-        return _mm_add_epi32(_mm_set1_epi32(static_cast<int>(base)),
-                             _mm_setr_epi32(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c),
-                                            static_cast<int>(d)));
-    };
+    const auto run = [base](int a, int b, int c, int d) { return indicesFrom(base, a, b, c, d); };
     __m128i first = run(0, 1, 2, 0), second = run(2, 3, 0, 3), third = run(4, 0, 4, 5);
     const __m128i stepFirst = _mm_setr_epi32(0, 4, 4, 0), stepSecond = _mm_setr_epi32(4, 4, 0, 4),
                   stepThird = _mm_setr_epi32(4, 0, 4, 4);

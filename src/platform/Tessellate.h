@@ -116,7 +116,8 @@ class Tessellator {
     std::vector<Vec2> local_;
     std::vector<Vec2> screen_;
     // Scratch that only grows, written through pointers: the outline being filled, a column for
-    // each of its coordinates and of what is worked out from them, `rows_` apart.
+    // each of its coordinates and of what is worked out from them, `rows_` apart (set afresh for
+    // each outline).
     static constexpr std::size_t kScratchColumns = 7;
     std::vector<float> columns_;
     float* column_[kScratchColumns] = {};
