@@ -1,5 +1,6 @@
 // Covers GameHost and PlayerScreen: the rule that a full-screen advertisement suspends the game, the
-// player's pointer going to the advertisement meanwhile, and the picture held on a head shot.
+// player's pointer going to the advertisement meanwhile, the picture held on a head shot and the
+// picture fitted into a screen of another shape.
 #include "host/GameHost.h"
 #include "host/AdOverlay.h"
 #include "host/PlayerScreen.h"
@@ -9,6 +10,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Object.h"
+#include "platform/SceneDraw.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
 
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -182,4 +185,36 @@ TEST(GameHost, AHeadShotHoldsThePictureWhileTheGameRunsOnUnchanged) {
         EXPECT_NE(shown[i], shown[i - 1]) << "the game ran on at frame " << i;
     }
     EXPECT_FALSE(samePicture(pictures[kHit], pictures[kHit - 1])) << "the hit itself is drawn";
+}
+
+// A screen of another shape than the game's (a window resized, a phone held the other way) shows
+// the game's picture scaled to fit and centred, every triangle of it: those the drawer kept from
+// the frame before as well as those drawn afresh.
+TEST(GameHost, AScreenOfAnotherShapeShowsEveryTriangleScaledIntoItsMiddle) {
+    Hosted h;
+    host::PlayerScreen screen(*h.host, plat::GlyphAtlas());
+    h.enterPlay();
+    const plat::Vec2 window{1000, 1000};
+    const float scale = std::min(window.x / kScreen.x, window.y / kScreen.y);
+    const plat::Vec2 offset = (window - kScreen * scale) * 0.5f;
+    for (int frame = 0; frame < 4; ++frame) { // from the second on, still things come kept
+        h.world().frame(kFrame);
+        const plat::DrawList shown = screen.draw(window).flattened();
+        plat::SceneDrawer fresh;
+        plat::DrawList game;
+        fresh.build(h.world(), kScreen, screen.atlas(), game);
+        const plat::DrawList want = game.flattened();
+        // The advertisements' banner may follow the game's triangles; those are not the game's.
+        ASSERT_GE(shown.indices.size(), want.indices.size()) << "frame " << frame;
+        ASSERT_GE(shown.vertices.size(), want.vertices.size()) << "frame " << frame;
+        EXPECT_TRUE(std::equal(want.indices.begin(), want.indices.end(), shown.indices.begin()))
+            << "frame " << frame;
+        std::size_t misplaced = 0;
+        for (std::size_t i = 0; i < want.vertices.size(); ++i) {
+            const plat::Vertex &v = shown.vertices[i], &w = want.vertices[i];
+            misplaced += v.x != w.x * scale + offset.x || v.y != w.y * scale + offset.y || v.u != w.u ||
+                         v.v != w.v || v.a != w.a;
+        }
+        EXPECT_EQ(misplaced, 0u) << "of " << want.vertices.size() << " vertices, frame " << frame;
+    }
 }
