@@ -104,7 +104,8 @@ class SdlDraw {
     std::uint64_t stillGeneration_ = 0;
     // With the software renderer the still picture is drawn as the frame is, by a software renderer
     // of its own onto a surface of its own (so SDL's rasteriser, whose int arithmetic overflows on
-    // triangles bigger than the screen, never gets them), then uploaded into `still_`.
+    // triangles bigger than the screen, never gets them), then copied row by row onto the frame's
+    // surface; it is uploaded into `still_` only for a frame's surface it cannot be copied onto.
     SDL_Surface* stillSurface_ = nullptr;
     SDL_Renderer* stillRenderer_ = nullptr;
     SDL_Texture* stillAtlas_ = nullptr;
