@@ -5,6 +5,7 @@
 // only where the processor has them (SSE2, every x86-64); elsewhere the float version serves alone.
 
 #include <cmath>
+#include <cstddef>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -80,6 +81,14 @@ inline Mask atMost(Lanes a, Lanes b) {
 }
 inline Mask either(Mask a, Mask b) {
     return {_mm_or_ps(a.v, b.v)};
+}
+inline Mask both(Mask a, Mask b) {
+    return {_mm_and_ps(a.v, b.v)};
+}
+// The first `count` lanes (all four from four on).
+inline Mask firstLanes(std::size_t count) {
+    const int n = count < 4 ? static_cast<int>(count) : 4;
+    return {_mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n)))};
 }
 inline Lanes select(Mask m, Lanes a, Lanes b) {
     return {_mm_or_ps(_mm_and_ps(m.v, a.v), _mm_andnot_ps(m.v, b.v))};

@@ -281,7 +281,10 @@ void Tessellator::roundedBoxPoints(Vec2 centre, Vec2 size, float cornerRadius, f
 // ---- Fills --------------------------------------------------------------------------------------
 
 void Tessellator::shape(DrawList& out, const Shape& s, const Affine& toScreen, Color tint) {
-    Rgba8 c = toRgba8(multiply(s.color, tint));
+    // A renderer's shapes often share a colour and its tint; equal colours round to equal bytes.
+    if (!(s.color == shapeColour_.colour && tint == shapeColour_.tint))
+        shapeColour_ = {s.color, tint, toRgba8(multiply(s.color, tint))};
+    const Rgba8 c = shapeColour_.bytes;
     if (c.a == 0) return;
     switch (s.kind) {
     case Shape::Kind::Polygon:
@@ -515,10 +518,12 @@ void Tessellator::fillCleaned(DrawList& out, Cleaner& keep, Rgba8 c) {
     float area2 = 0.0f, perimeter = 0.0f;
     std::size_t i = 0;
 #if defined(LONGSHOT_LANES)
-    for (; i + 4 <= n; i += 4) {
+    // Runs of four to the end, the last reaching past the outline into rows of scratch: what its
+    // lanes beyond the last corner work out is left out of the sums, the turns and the vertices.
+    for (; i < n; i += 4) {
         float cross[4];
         store(cross, edgesAt(col, i, lanes::Lanes{}));
-        for (std::size_t k = 0; k < 4; ++k) {
+        for (std::size_t k = 0; k < 4 && i + k < n; ++k) {
             area2 += cross[k];
             perimeter += col[kLength][i + k];
         }
@@ -538,11 +543,13 @@ void Tessellator::fillCleaned(DrawList& out, Cleaner& keep, Rgba8 c) {
     bool againstCcw = false, againstCw = false;
     i = 0;
 #if defined(LONGSHOT_LANES)
-    lanes::Mask ccw{_mm_setzero_ps()}, cw{_mm_setzero_ps()};
-    for (; i + 4 <= n; i += 4)
+    for (; i < n; i += 4) {
+        lanes::Mask ccw{_mm_setzero_ps()}, cw{_mm_setzero_ps()};
         turnsAt(col, i, ccw, cw, lanes::Lanes{});
-    againstCcw = ccw.any();
-    againstCw = cw.any();
+        const lanes::Mask live = lanes::firstLanes(n - i);
+        againstCcw = againstCcw || lanes::both(ccw, live).any();
+        againstCw = againstCw || lanes::both(cw, live).any();
+    }
 #endif
     for (; i < n; ++i)
         turnsAt(col, i, againstCcw, againstCw, 0.0f);
@@ -562,20 +569,22 @@ void Tessellator::fillCleaned(DrawList& out, Cleaner& keep, Rgba8 c) {
         // out once for both. Laid out in scratch and appended whole: the list neither checks its
         // room nor clears what it grows by a corner at a time.
         const float inward = -0.5f * f, outward = 0.5f * f;
-        if (ringVertices_.size() < 2 * n) ringVertices_.resize(2 * n);
+        // The rings three apart, room for the last run of four's lanes beyond the last corner.
+        if (ringVertices_.size() < 2 * n + 6) ringVertices_.resize(2 * n + 6);
         Vertex* const inner = ringVertices_.data();
-        Vertex* const outer = inner + n;
+        Vertex* const outer = inner + n + 3;
         Rgba8 clear = c;
         clear.a = 0;
         const RimLook look{out.solidUv(), c, clear};
         i = 0;
 #if defined(LONGSHOT_LANES)
-        for (; i + 4 <= n; i += 4)
+        for (; i < n; i += 4)
             rimAt(col, i, orient, inward, outward, inner, outer, look, lanes::Lanes{});
 #endif
         for (; i < n; ++i)
             rimAt(col, i, orient, inward, outward, inner, outer, look, 0.0f);
-        out.vertices.insert(out.vertices.end(), inner, inner + 2 * n);
+        out.vertices.insert(out.vertices.end(), inner, inner + n);
+        out.vertices.insert(out.vertices.end(), outer, outer + n);
         out.indices.resize(first + 6 * n + (convex ? 3 * (n - 2) : 0));
         putRimQuads(out.indices.data() + first, base, m);
     }

@@ -133,6 +133,11 @@ class Tessellator {
         bool inRing = true;
     };
     std::vector<Judged> judged_;
+    struct ShapeColour {
+        Color colour, tint;
+        Rgba8 bytes;
+    };
+    ShapeColour shapeColour_{{}, {}, toRgba8({})}; // the last shape's
     std::vector<StrokePoint> strokeLocal_;
     std::vector<StrokePoint> strokeScreen_;
     std::uint32_t lastStation_ = 0;
