@@ -79,8 +79,8 @@ class SceneDrawer {
     template <class Draw>
     Still* drawStill(const Component& who, const StillKey& key, bool sameContent, DrawList& out, Draw draw);
     void drawShapes(DrawList& out, const ShapeRenderer& r, const Affine& toScreen);
-    // What an item (from the index and vertex given) drew hides everything before it: dropped,
-    // and the item's start moved to the front. True when it did.
+    // What an item (from the mark given on) drew hides everything before it: dropped, and the
+    // item's start moved to the front. True when it did.
     static bool dropWhatItHides(DrawList& out, DrawList::Mark& start);
     void forgetUnseen();
     // The list's still prefix: the background and the world's renderers from the first on, for as

@@ -15,7 +15,7 @@ float referenceScale(Vec2 screen) {
 }
 
 // UiRect is final, so a component is one exactly when it was added as one: a comparison a component
-// instead of the general lookup, in a walk of every object of the scene each frame.
+// instead of the general lookup, asked for every widget of every walk.
 const UiRect* uiRectOf(const Object& o) {
     for (const auto& c : o.components()) {
         if (c->kindTag() == &detail::kKindTag<UiRect>) return static_cast<const UiRect*>(c.get());
